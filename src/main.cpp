@@ -1,0 +1,48 @@
+// Marrowfen: parse the command line, build the platform and the game, run.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/sdl/sdl_platform.h"
+#include "shell/frame_loop.h"
+#include "shell/game.h"
+#include "shell/options.h"
+
+namespace {
+
+// The directory of the executable: the build places data/ beside it.
+std::string ExecutableDirectory(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) exe = std::filesystem::absolute(argv0, ec);
+    return exe.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mf::CommandLine command;
+    std::string error;
+    if (!mf::ParseCommandLine(argc, argv, ExecutableDirectory(argv[0]), command, error)) {
+        std::fprintf(stderr, "marrowfen: %s\n", error.c_str());
+        return 2;
+    }
+    if (command.help) {
+        std::fputs(mf::UsageText(), stdout);
+        return 0;
+    }
+    if (!command.seedGiven) command.platform.seed = std::random_device{}();
+
+    mf::SdlPlatform platform(command.platform);
+    auto game = mf::MakeGame(platform);
+    if (mf::StartUp(*game) != 0) {
+        platform.ShutdownPlatform();
+        return -1;
+    }
+    mf::RunFrameLoop(*game);
+    mf::ShutDown(*game);
+    return 0;
+}

@@ -1,0 +1,324 @@
+#include "media/graphics.h"
+
+#include <string>
+
+#include "media/tagged_file.h"
+#include "platform/platform.h"
+#include "shell/game.h"
+
+namespace mf {
+
+namespace {
+
+const char kPlainDir[] = "data\\graphic\\plain\\";
+const char kDivDir[] = "data\\graphic\\div\\";
+const char kAnimationDir[] = "data\\graphic\\animation\\";
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+int FrameHandle(const Animation& a, int frame) {
+    return (frame >= 0 && frame < kAnimationFrames) ? a.frames[frame] : 0;
+}
+
+}  // namespace
+
+void SetBlend(Game& g, int mode, int parameter) {
+    g.blend.mode = mode;
+    g.blend.parameter = parameter;
+    g.platform.SetBlendMode(mode, parameter);
+}
+
+// --- Plain images ------------------------------------------------------------------------
+
+int LoadPlainImage(Game& g, PlainImage& image, const char* name) {
+    const std::string path = std::string(kPlainDir) + name + ".png";
+    const int handle = g.platform.LoadImage(path.c_str(), 0);
+    if (handle == -1) {
+        image = PlainImage{};
+        return -1;
+    }
+    image.handle = handle;
+    image.loaded = 1;
+    image.named = 1;
+    CopyName(image.name, name);
+    return 0;
+}
+
+void FreePlainImage(Game& g, PlainImage& image) {
+    if (image.loaded && image.handle != 0) g.platform.DeleteImage(image.handle);
+    image = PlainImage{};
+}
+
+void DrawPlainImage(Game& g, const PlainImage& image, float x, float y, float scale) {
+    g.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, 0.0, image.handle, true,
+                                false);
+}
+
+// --- Grid strips -------------------------------------------------------------------------
+
+int LoadGridStrip(Game& g, GridStrip& strip, const char* name) {
+    int count = 0, columns = 0, rows = 0, width = 0, height = 0;
+    {
+        DataFile file(g.platform, g.line, std::string(kDivDir) + name + ".txt");
+        if (!file.ok()) {
+            strip.loaded = 0;
+            return -1;
+        }
+        if (!file.FindTag("#DATA")) {
+            strip.loaded = 0;
+            return -1;
+        }
+        count = file.ReadInt();
+        columns = file.ReadInt();
+        rows = file.ReadInt();
+        width = file.ReadInt();
+        height = file.ReadInt();
+    }
+    // The strip holds at most 128 cells; a description asking for more gets the first 128.
+    count = Clamp(count, 0, kGridCells);
+    const std::string path = std::string(kDivDir) + name + ".png";
+    GridStrip loaded;
+    if (count < 1 || g.platform.LoadImageGrid(path.c_str(), count, columns, rows, width, height,
+                                              loaded.cells, 0) == -1) {
+        strip = GridStrip{};
+        return -1;
+    }
+    loaded.loaded = 1;
+    loaded.named = 1;
+    CopyName(loaded.name, name);
+    loaded.count = count;
+    strip = loaded;
+    return 0;
+}
+
+void FreeGridStrip(Game& g, GridStrip& strip) {
+    for (int i = 0; i < kGridCells && strip.cells[i] != 0; ++i) g.platform.DeleteImage(strip.cells[i]);
+    strip = GridStrip{};
+}
+
+int GridCell(const GridStrip& strip, int index) {
+    return (index >= 0 && index < kGridCells) ? strip.cells[index] : 0;
+}
+
+void DrawGridCell(Game& g, const GridStrip& strip, int index, float x, float y) {
+    g.platform.DrawImage(TruncToInt(x), TruncToInt(y), GridCell(strip, index), true);
+}
+
+void DrawGridCellRotated(Game& g, const GridStrip& strip, int index, float x, float y, float angle,
+                         float scale) {
+    g.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle, GridCell(strip, index),
+                                true, false);
+}
+
+// --- Animations --------------------------------------------------------------------------
+
+void ResetAnimation(Animation& animation) { animation = Animation{}; }
+
+int LoadAnimation(Game& g, const char* name, Animation& animation) {
+    int count = 0, columns = 0, rows = 0, width = 0, height = 0, ticks = 0, loop = 0;
+    {
+        DataFile file(g.platform, g.line, std::string(kAnimationDir) + name + ".txt");
+        if (!file.ok()) {
+            animation.loaded = 0;
+            return -1;
+        }
+        animation.named = 1;
+        CopyName(animation.name, name);
+        if (!file.FindTag("#DATA")) {
+            animation.loaded = 0;
+            return -1;
+        }
+        count = file.ReadInt();
+        columns = file.ReadInt();
+        rows = file.ReadInt();
+        width = file.ReadInt();
+        height = file.ReadInt();
+        ticks = file.ReadInt();
+        loop = file.ReadInt();
+    }
+    // 1..64 frames and at least one tick per frame, whatever the file says.
+    count = Clamp(count, 1, kAnimationFrames);
+    if (ticks < 1) ticks = 1;
+    for (int& f : animation.frames) f = 0;
+    const std::string path = std::string(kAnimationDir) + name + ".png";
+    if (g.platform.LoadImageGrid(path.c_str(), count, columns, rows, width, height, animation.frames,
+                                 0) == -1) {
+        for (int& f : animation.frames) f = 0;  // an unreadable picture simply draws nothing
+    }
+    animation.ticksPerFrame = ticks;
+    animation.lastFrame = count - 1;
+    animation.loopMode = loop;
+    const long long run = static_cast<long long>(count) * ticks;
+    animation.alphaStep = static_cast<int>(255 / run);
+    if (animation.alphaStep < 1) animation.alphaStep = 1;
+    animation.loaded = 1;
+    return 0;
+}
+
+void FreeAnimation(Game& g, Animation& animation) {
+    for (int i = 0; i < kAnimationFrames && animation.frames[i] != 0; ++i) {
+        g.platform.DeleteImage(animation.frames[i]);
+        animation.frames[i] = 0;
+    }
+    animation.loaded = 0;
+}
+
+void AdvanceAnimation(AnimationPlayer& player) {
+    const Animation* a = player.animation;
+    if (a == nullptr) return;
+    player.tick += 1;
+    if (player.tick < a->ticksPerFrame) return;
+    player.tick = 0;
+    if (a->loopMode == 1) {
+        player.frame += 1;
+        if (player.frame > a->lastFrame) player.frame = 0;
+    } else if (a->loopMode == 4) {
+        player.frame += 1;
+        if (player.frame > a->lastFrame) player.frame = a->lastFrame;
+    }
+}
+
+int CurrentFrameHandle(const AnimationPlayer& player) {
+    return player.animation == nullptr ? 0 : FrameHandle(*player.animation, player.frame);
+}
+
+void DrawAnimationPlayer(Game& g, const AnimationPlayer& player, float x, float y, float angle,
+                         float scale) {
+    g.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle,
+                                CurrentFrameHandle(player), true, false);
+}
+
+void DrawAnimationPlayerAt(Game& g, const AnimationPlayer& player, int x, int y, float angle,
+                           float scale) {
+    g.platform.DrawImageRotated(x, y, scale, angle, CurrentFrameHandle(player), true, false);
+}
+
+// --- Animation sets ----------------------------------------------------------------------
+
+int LoadAnimationSet(Game& g, AnimationSet& set, const char* name) {
+    Animation temp;
+    if (LoadAnimation(g, name, temp) == -1) return -1;
+    int count = 0;
+    int quadrants = 0;
+    {
+        DataFile file(g.platform, g.line, std::string(kAnimationDir) + name + ".txt");
+        if (!file.ok()) {
+            FreeAnimation(g, temp);
+            return -1;
+        }
+        set.named = 1;
+        CopyName(set.name, name);
+        if (!file.FindTagFromStart("#DIR_DATA")) {
+            FreeAnimation(g, temp);
+            return -1;
+        }
+        count = file.ReadInt();
+        quadrants = file.ReadInt();
+    }
+    int mode = 0;
+    int directions = 1;
+    if (count == 0) {
+        mode = 0;
+    } else if (count == 4) {
+        mode = quadrants != 0 ? 5 : 4;
+        directions = 4;
+    } else if (count == 8) {
+        mode = 8;
+        directions = 8;
+    } else {
+        FreeAnimation(g, temp);
+        return -1;
+    }
+    for (Animation& d : set.directions) FreeAnimation(g, d);
+    set.directionMode = mode;
+    const int perDirection = (temp.lastFrame + 1) / directions;
+    set.lastFramePerDirection = directions == 1 ? temp.lastFrame : perDirection - 1;
+    const int framesEach = set.lastFramePerDirection + 1;
+    for (int k = 0; k < 8; ++k) {
+        Animation& d = set.directions[k];
+        for (int& f : d.frames) f = 0;
+        if (k < directions) {
+            for (int f = 0; f < framesEach; ++f) d.frames[f] = temp.frames[k * framesEach + f];
+        }
+        d.lastFrame = set.lastFramePerDirection;
+        d.ticksPerFrame = temp.ticksPerFrame;
+        d.loopMode = temp.loopMode;
+        d.alphaStep = temp.alphaStep;
+        d.loaded = k < directions ? 1 : 0;
+    }
+    // Frames past the last complete direction are never shown; give their pictures back.
+    for (int f = directions * (framesEach > 0 ? framesEach : 0); f < kAnimationFrames; ++f) {
+        if (temp.frames[f] != 0) g.platform.DeleteImage(temp.frames[f]);
+    }
+    set.loaded = 1;
+    return 0;
+}
+
+void FreeAnimationSet(Game& g, AnimationSet& set) {
+    for (Animation& d : set.directions) FreeAnimation(g, d);
+    set.loaded = 0;
+    set.named = 0;
+    CopyName(set.name, "");
+}
+
+void AdvanceAnimationSet(AnimationSetPlayer& player, float heading) {
+    const AnimationSet* set = player.set;
+    if (set == nullptr) return;
+    if (heading < 0.0f) {
+        player.previousDirection = player.direction;
+        player.frame = 0;
+        player.tick = 0;
+    } else {
+        const float h = WrapAngle(heading);
+        int d = player.direction;
+        switch (set->directionMode) {
+            case 0: d = 0; break;
+            case 4:
+                d = static_cast<int>((h + kEighthTurn) / kQuarterTurn);
+                if (d >= 4) d = 0;
+                break;
+            case 5:
+                d = static_cast<int>(h / kQuarterTurn);
+                if (d >= 4) d = 0;
+                break;
+            case 8:
+                d = static_cast<int>((h + 0.39269876f) / kEighthTurn);
+                if (d >= 8) d = 0;
+                break;
+            default: break;
+        }
+        player.direction = Clamp(d, 0, 7);
+    }
+    if (player.direction == player.previousDirection) {
+        player.tick += 1;
+    } else {
+        player.frame = 0;
+        player.tick = 0;
+    }
+    player.previousDirection = player.direction;
+    const Animation& dir = set->directions[Clamp(player.direction, 0, 7)];
+    if (player.tick >= dir.ticksPerFrame) {
+        player.frame += 1;
+        player.tick = 0;
+        if (player.frame > dir.lastFrame) {
+            if (dir.loopMode == 1) player.frame = 0;
+            else if (dir.loopMode == 4) player.frame = dir.lastFrame;
+        }
+    }
+}
+
+int CurrentSetFrameHandle(const AnimationSetPlayer& player) {
+    if (player.set == nullptr) return 0;
+    return FrameHandle(player.set->directions[Clamp(player.direction, 0, 7)], player.frame);
+}
+
+void DrawAnimationSetPlayer(Game& g, const AnimationSetPlayer& player, float x, float y) {
+    g.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), 1.0, 0.0,
+                                CurrentSetFrameHandle(player), true, false);
+}
+
+void DrawAnimationSetPlayerHud(Game& g, const AnimationSetPlayer& player, int x, int y) {
+    g.platform.DrawImageRotated(x, y, 1.4, 0.0, CurrentSetFrameHandle(player), true, false);
+}
+
+}  // namespace mf

@@ -1,0 +1,120 @@
+#include "media/meters.h"
+
+#include <string>
+
+#include "media/tagged_file.h"
+#include "platform/platform.h"
+#include "shell/game.h"
+
+namespace mf {
+
+int LoadStretchMeter(Game& g, const char* name, StretchMeter& meter) {
+    char frameName[96] = {};
+    char barName[96] = {};
+    {
+        DataFile file(g.platform, g.line,
+                      std::string("data\\indicator\\stretchMeter\\") + name + ".txt");
+        if (!file.ok()) {
+            meter.loaded = 0;
+            return -1;
+        }
+        if (file.FindTagFromStart("#DATA")) {
+            file.ReadName(frameName);
+            file.ReadName(barName);
+            meter.rightMargin = file.ReadInt();
+            meter.bottomMargin = file.ReadInt();
+            meter.leftMargin = file.ReadInt();
+            meter.topMargin = file.ReadInt();
+            meter.fillDirection = file.ReadInt();
+        }
+    }
+    LoadPlainImage(g, meter.frame, frameName);  // an empty name simply fails
+    LoadPlainImage(g, meter.bar, barName);
+    meter.width = meter.height = 0;
+    if (meter.frame.loaded) {
+        g.platform.ImageSize(meter.frame.handle, &meter.width, &meter.height);
+    } else if (meter.bar.loaded) {
+        g.platform.ImageSize(meter.bar.handle, &meter.width, &meter.height);
+    }
+    meter.loaded = 1;
+    return 0;
+}
+
+void FreeStretchMeter(Game& g, StretchMeter& meter) {
+    FreePlainImage(g, meter.frame);
+    FreePlainImage(g, meter.bar);
+    meter = StretchMeter{};
+}
+
+void DrawStretchMeter(Game& g, const StretchMeter& meter, int x, int y, int value, int maximum) {
+    if (meter.frame.loaded) g.platform.DrawImage(x, y, meter.frame.handle, true);
+    int mode = 0;
+    int p = 0;
+    g.platform.GetBlendMode(&mode, &p);
+    // The bar is drawn three times as strong as the frame, so it stays vivid while a fading
+    // display group dims the frame.
+    SetBlend(g, g.blend.mode, 3 * p);
+    const int left = x + meter.leftMargin;
+    const int right = x + meter.width - meter.rightMargin;
+    const int top = y + meter.topMargin;
+    const int bottom = y + meter.height - meter.bottomMargin;
+    const double fraction = maximum != 0 ? static_cast<double>(value) / maximum : 0.0;
+    const int h = meter.bar.handle;
+    auto filled = [&](int length) { return TruncToInt(length * fraction); };
+    switch (meter.fillDirection) {
+        case 0: {
+            const int f = filled(right - left);
+            g.platform.DrawImageQuad(left, top, left + f, top, left + f, bottom, left, bottom, h, true);
+            break;
+        }
+        case 1: {
+            const int f = filled(bottom - top);
+            g.platform.DrawImageQuad(left, top, right, top, right, top + f, left, top + f, h, true);
+            break;
+        }
+        case 2: {
+            // Grows from the right edge, with the picture mirrored so its left edge leads.
+            const int f = filled(right - left);
+            g.platform.DrawImageQuad(right, top, right - f, top, right - f, bottom, right, bottom, h,
+                                     true);
+            break;
+        }
+        case 3: {
+            const int f = filled(bottom - top);
+            g.platform.DrawImageQuad(left, bottom - f, right, bottom - f, right, bottom, left, bottom,
+                                     h, true);
+            break;
+        }
+        default: break;
+    }
+    SetBlend(g, g.blend.mode, p);
+}
+
+void DrawNumber(Game& g, int value, float x, float y, int pitch, const GridStrip& digits,
+                bool leftAligned) {
+    if (value < 0) value = 0;
+    int n = 1;
+    for (int v = value; v >= 10; v /= 10) ++n;
+    int X = TruncToInt(x) + (leftAligned ? (n - 1) * pitch : 0);
+    const int Y = TruncToInt(y);
+    int v = value;
+    for (int i = 0; i < n; ++i) {
+        g.platform.DrawImage(X, Y, GridCell(digits, v % 10), true);
+        v /= 10;
+        X -= pitch;
+    }
+}
+
+void DrawNumberPadded(Game& g, int value, float x, float y, int pitch, const GridStrip& digits) {
+    if (value < 0) value = 0;
+    int X = TruncToInt(x);
+    const int Y = TruncToInt(y);
+    int v = value;
+    for (int i = 0; i < 10; ++i) {
+        g.platform.DrawImage(X, Y, GridCell(digits, v % 10), true);
+        v /= 10;
+        X -= pitch;
+    }
+}
+
+}  // namespace mf

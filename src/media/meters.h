@@ -1,0 +1,35 @@
+// Stretch meters (a frame picture with a bar stretched inside it) and digit displays drawn
+// from a grid strip whose cells 0-9 are the digits.
+#pragma once
+
+#include <cstdint>
+
+#include "media/graphics.h"
+
+namespace mf {
+
+struct StretchMeter {
+    std::uint8_t loaded = 0;
+    PlainImage frame;
+    PlainImage bar;
+    int width = 0;
+    int height = 0;
+    int topMargin = 0;
+    int bottomMargin = 0;
+    int leftMargin = 0;
+    int rightMargin = 0;
+    int fillDirection = 0;  // 0 from the left, 1 from the top, 2 from the right, 3 from the bottom
+};
+
+int LoadStretchMeter(Game& g, const char* name, StretchMeter& meter);
+void FreeStretchMeter(Game& g, StretchMeter& meter);
+void DrawStretchMeter(Game& g, const StretchMeter& meter, int x, int y, int value, int maximum);
+
+// Draws value with as many digits as it has. Left-aligned: the number starts at x; otherwise x
+// is where its last digit goes and the number grows to the left.
+void DrawNumber(Game& g, int value, float x, float y, int pitch, const GridStrip& digits,
+                bool leftAligned);
+// Exactly ten digits with leading zeros, the last one at x.
+void DrawNumberPadded(Game& g, int value, float x, float y, int pitch, const GridStrip& digits);
+
+}  // namespace mf

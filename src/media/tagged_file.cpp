@@ -1,0 +1,195 @@
+#include "media/tagged_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace mf {
+
+namespace {
+
+// The last piece after splitting at runs of '='; empty when there is none.
+std::string LastPiece(const char* text, char separator) {
+    std::string last;
+    std::string current;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == separator) {
+            if (!current.empty()) last = current;
+            current.clear();
+        } else {
+            current.push_back(*p);
+        }
+    }
+    if (!current.empty()) last = current;
+    return last;
+}
+
+}  // namespace
+
+int ParseIntText(const char* text) {
+    const char* p = text;
+    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = (*p++ == '-');
+    long long value = 0;
+    bool any = false;
+    while (*p >= '0' && *p <= '9') {
+        any = true;
+        if (value < 10000000000LL) value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (!any) return 0;
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+float ParseFloatText(const char* text) {
+    const char* p = text;
+    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-') ++p;
+    bool digits = false;
+    while (*p >= '0' && *p <= '9') {
+        digits = true;
+        ++p;
+    }
+    if (*p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9') {
+            digits = true;
+            ++p;
+        }
+    }
+    if (!digits) return 0.0f;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        if (*q == '+' || *q == '-') ++q;
+        if (*q >= '0' && *q <= '9') {
+            while (*q >= '0' && *q <= '9') ++q;
+            p = q;
+        }
+    }
+    const std::string number(start, p);
+    const double v = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(v) || v > FLT_MAX) return v < 0 ? -FLT_MAX : FLT_MAX;
+    if (v < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(v);
+}
+
+int ReadIntValue(const LineBuffer& line) {
+    const std::string piece = LastPiece(line.text, '=');
+    return piece.empty() ? 0 : ParseIntText(piece.c_str());
+}
+
+float ReadFloatValue(const LineBuffer& line) {
+    const std::string piece = LastPiece(line.text, '=');
+    return piece.empty() ? 0.0f : ParseFloatText(piece.c_str());
+}
+
+void ParseValueQuad(const NameField& text, Pose& out) {
+    out.x = out.y = out.pushX = out.pushY = out.heading = out.speed = 0.0f;
+    if (!text.isSet) return;
+    std::string pieces[4];
+    int count = 0;
+    std::string current;
+    auto flush = [&]() {
+        if (!current.empty() && count < 4) pieces[count++] = current;
+        current.clear();
+    };
+    for (const char* p = text.text; p < text.text + sizeof text.text && *p != '\0'; ++p) {
+        if (*p == ',') {
+            flush();
+        } else {
+            current.push_back(*p);
+        }
+    }
+    flush();
+    if (count > 0) out.x = static_cast<float>(ParseIntText(pieces[0].c_str()));
+    if (count > 1) out.y = static_cast<float>(ParseIntText(pieces[1].c_str()));
+    if (count > 2) out.heading = ParseFloatText(pieces[2].c_str());
+    if (count > 3) out.speed = ParseFloatText(pieces[3].c_str());
+}
+
+int FindTag(Platform& platform, LineBuffer& line, int handle, const char* tag) {
+    if (handle == 0) return -1;
+    while (platform.FileAtEnd(handle) == 0) {
+        if (platform.FileReadLine(line.text, sizeof line.text, handle) < 0) break;
+        if (std::strcmp(line.text, tag) == 0) return 0;
+    }
+    return -1;
+}
+
+int FindTagFromStart(Platform& platform, LineBuffer& line, int handle, const char* tag) {
+    if (handle == 0) return -1;
+    if (platform.FileSeek(handle, 0, 0) == -1) return -1;
+    return FindTag(platform, line, handle, tag);
+}
+
+DataFile::DataFile(Platform& platform, LineBuffer& line, const std::string& path)
+    : platform_(platform), line_(line) {
+    handle_ = platform_.FileOpen(path.c_str(), 0);
+}
+
+DataFile::~DataFile() { Close(); }
+
+void DataFile::Close() {
+    if (handle_ != 0) platform_.FileClose(handle_);
+    handle_ = 0;
+}
+
+bool DataFile::FindTag(const char* tag) { return mf::FindTag(platform_, line_, handle_, tag) == 0; }
+
+bool DataFile::FindTagFromStart(const char* tag) {
+    return mf::FindTagFromStart(platform_, line_, handle_, tag) == 0;
+}
+
+bool DataFile::AtEnd() { return handle_ == 0 || platform_.FileAtEnd(handle_) != 0; }
+
+int DataFile::ReadLine() {
+    if (handle_ == 0) return -1;
+    return platform_.FileReadLine(line_.text, sizeof line_.text, handle_);
+}
+
+int DataFile::ReadInt() {
+    ReadLine();
+    return ReadIntValue(line_);
+}
+
+float DataFile::ReadFloat() {
+    ReadLine();
+    return ReadFloatValue(line_);
+}
+
+void DataFile::ReadName(NameField& out) {
+    ReadLine();
+    SetName(out, line_.text);
+}
+
+void DataFile::ReadName(char (&out)[96]) {
+    ReadLine();
+    CopyName(out, line_.text);
+}
+
+int ReadListFile(Platform& platform, LineBuffer& line, const std::string& path, NameField* out,
+                 int capacity) {
+    for (int i = 0; i < capacity; ++i) out[i] = NameField{};
+    DataFile file(platform, line, path);
+    if (!file.ok()) return 0;
+    int count = 0;
+    while (count < capacity) {
+        if (file.ReadLine() < 0) break;  // an empty file has no entries
+        SetName(out[count++], line.text);
+        if (file.AtEnd()) break;
+    }
+    return count;
+}
+
+}  // namespace mf

@@ -1,0 +1,66 @@
+// The tagged text files every description is written in: a tag line such as "#DATA" starts a
+// block, value lines follow in a fixed order, and a value is the text after the last "=".
+#pragma once
+
+#include <string>
+
+#include "shell/types.h"
+
+namespace mf {
+
+class Platform;
+
+// The line buffer all readers share: a line must be converted before the next one is read.
+struct LineBuffer {
+    char text[512] = {};
+};
+
+// Number conversions of the line in the buffer (the buffer is not modified).
+int ReadIntValue(const LineBuffer& line);
+float ReadFloatValue(const LineBuffer& line);
+int ParseIntText(const char* text);      // the plain decimal rule, no "=" splitting
+float ParseFloatText(const char* text);  // the plain decimal rule, no "=" splitting
+
+// Fills x, y, heading and speed from "x,y,heading,speed"; push is zeroed, reserved kept.
+void ParseValueQuad(const NameField& text, Pose& out);
+
+// Tag search on an open handle: 0 when found (read position just after the tag line), -1 when
+// the handle is 0 or the end came first.
+int FindTag(Platform& platform, LineBuffer& line, int handle, const char* tag);
+int FindTagFromStart(Platform& platform, LineBuffer& line, int handle, const char* tag);
+
+// One open description file. Reads past the end leave the buffer as it was, so a missing value
+// repeats the last line read. Closes itself.
+class DataFile {
+public:
+    DataFile(Platform& platform, LineBuffer& line, const std::string& path);
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    bool ok() const { return handle_ != 0; }
+    int handle() const { return handle_; }
+    bool FindTag(const char* tag);           // from the current position
+    bool FindTagFromStart(const char* tag);  // rewinds first
+    bool HasTag(const char* tag) { return FindTagFromStart(tag); }  // presence tags
+    bool AtEnd();
+    int ReadLine();  // length, or -1 at the end (buffer unchanged)
+    int ReadInt();
+    float ReadFloat();
+    void ReadName(NameField& out);  // the whole line, at most 95 characters
+    void ReadName(char (&out)[96]);
+    const LineBuffer& line() const { return line_; }
+    void Close();
+
+private:
+    Platform& platform_;
+    LineBuffer& line_;
+    int handle_ = 0;
+};
+
+// A list file: one name per line, at most `capacity` entries; returns how many were read.
+// Entries beyond the count are left empty (not set).
+int ReadListFile(Platform& platform, LineBuffer& line, const std::string& path, NameField* out,
+                 int capacity);
+
+}  // namespace mf

@@ -1,0 +1,70 @@
+// Data-file access for the game: paths in the game's backslash form ("data\graphic\x.png"),
+// resolved under one root directory only, served from loose files (and, once an archive sits
+// beside a directory, from that archive). Open files are whole in memory, so reads never touch
+// the disk after the open.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mf {
+
+class FileLayer {
+public:
+    static constexpr int kMaxOpenFiles = 512;
+    static constexpr int kLineBytes = 511;
+
+    explicit FileLayer(std::filesystem::path root);
+    ~FileLayer();
+    FileLayer(const FileLayer&) = delete;
+    FileLayer& operator=(const FileLayer&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+    int Open(const char* path);  // handle 1..512, or 0
+    void Close(int handle);
+    int Seek(int handle, long offset, int origin);
+    int AtEnd(int handle) const;
+    int ReadLine(char* buffer, int size, int handle);
+    // Whole-file read for images and sounds.
+    bool ReadAll(const char* path, std::vector<std::uint8_t>& out);
+
+    void SetArchiveExtension(const char* extension);
+    void SetArchiveKey(const char* key);
+    const std::string& archiveExtension() const { return archiveExtension_; }
+    const std::string& archiveKey() const { return archiveKey_; }
+
+    // Splits a game path into clean components below the root. Fails (false) on an empty path,
+    // an absolute path, a drive letter, or ".." climbing above the root.
+    static bool SplitGamePath(const char* path, std::vector<std::string>& components);
+
+private:
+    struct OpenFile {
+        bool used = false;
+        std::vector<std::uint8_t> bytes;
+        std::size_t position = 0;
+    };
+
+    bool Load(const char* path, std::vector<std::uint8_t>& out);
+    bool LoadLoose(const std::vector<std::string>& components, std::vector<std::uint8_t>& out);
+    OpenFile* Get(int handle);
+    const OpenFile* Get(int handle) const;
+
+    std::filesystem::path root_;
+    std::string archiveExtension_ = "DXA";
+    std::string archiveKey_;
+    std::vector<OpenFile> files_;
+};
+
+// The line rule of the game's text files, on a byte range: a line ends at CR LF (a lone LF or
+// CR is content), a line longer than 511 bytes comes back in 511-byte pieces that never split a
+// double-byte (Shift-JIS) character. Copies the line into buffer (zero-terminated, at most
+// size - 1 bytes), advances position and returns the length, or -1 at the end.
+int ReadTextLine(const std::uint8_t* data, std::size_t length, std::size_t& position, char* buffer,
+                 int size);
+
+bool IsShiftJisLeadByte(std::uint8_t byte);
+
+}  // namespace mf

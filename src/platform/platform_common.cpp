@@ -1,0 +1,175 @@
+#include "platform/platform_common.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace mf {
+
+bool IsPlainFileName(const char* name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    for (const char* p = name; *p != '\0'; ++p) {
+        if (*p == '/' || *p == '\\' || *p == ':') return false;
+    }
+    return true;
+}
+
+PlatformCommon::PlatformCommon(const PlatformOptions& options)
+    : options_(options),
+      files_(options.root),
+      scripted_input_(options.scriptedInput),
+      shotTaken_(options.screenshots.size(), false),
+      rng_(options.seed) {
+    script_.Reset(options.inputEvents);
+}
+
+int PlatformCommon::FileOpen(const char* path, int) { return files_.Open(path); }
+void PlatformCommon::FileClose(int handle) { files_.Close(handle); }
+int PlatformCommon::FileSeek(int handle, long offset, int origin) {
+    return files_.Seek(handle, offset, origin);
+}
+int PlatformCommon::FileAtEnd(int handle) { return files_.AtEnd(handle); }
+int PlatformCommon::FileReadLine(char* buffer, int size, int handle) {
+    return files_.ReadLine(buffer, size, handle);
+}
+void PlatformCommon::SetArchiveExtension(const char* extension) {
+    files_.SetArchiveExtension(extension);
+}
+void PlatformCommon::SetArchiveKey(const char* key) { files_.SetArchiveKey(key); }
+
+long PlatformCommon::ReadSavedFile(const char* name, void* buffer, std::size_t capacity) {
+    if (!IsPlainFileName(name)) return -1;
+    std::ifstream in(options_.root / name, std::ios::binary);
+    if (!in) return -1;
+    in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(capacity));
+    return static_cast<long>(in.gcount());
+}
+
+int PlatformCommon::WriteSavedFile(const char* name, const void* data, std::size_t size) {
+    if (!IsPlainFileName(name)) return -1;
+    // Write beside the old file and swap it in only once the new bytes are safely on disk, so
+    // a crash or a full disk never leaves a half-written file behind.
+    const std::filesystem::path target = options_.root / name;
+    const std::filesystem::path temp = options_.root / (std::string(name) + ".new");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::remove(temp.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+void PlatformCommon::SampleInput() {
+    ++frame_;
+    if (options_.frameLimit > 0 && frame_ > options_.frameLimit) closed_ = true;
+    if (scripted_input_) {
+        script_.ApplyThrough(frame_, scripted_);
+        if (scripted_.closeRequested) closed_ = true;
+    } else {
+        SampleDevices();
+    }
+}
+
+int PlatformCommon::GetMouseButtons() {
+    return scripted_input_ ? scripted_.buttons : DeviceMouseButtons();
+}
+
+int PlatformCommon::DeviceWheel(bool) { return 0; }
+
+int PlatformCommon::GetWheelDelta(bool clear) {
+    if (!scripted_input_) return DeviceWheel(clear);
+    const int w = scripted_.wheel;
+    if (clear) scripted_.wheel = 0;
+    return w;
+}
+
+void PlatformCommon::DeviceKeys(std::uint8_t keys[256]) { std::memset(keys, 0, 256); }
+
+void PlatformCommon::GetKeyboardState(std::uint8_t keys[256]) {
+    if (scripted_input_) {
+        std::memcpy(keys, scripted_.keys, 256);
+    } else {
+        DeviceKeys(keys);
+    }
+}
+
+void PlatformCommon::DeviceMousePosition(int* x, int* y) {
+    *x = 0;
+    *y = 0;
+}
+
+void PlatformCommon::GetMousePosition(int* x, int* y) {
+    int mx = 0;
+    int my = 0;
+    if (scripted_input_) {
+        mx = scripted_.mouseX;
+        my = scripted_.mouseY;
+    } else {
+        DeviceMousePosition(&mx, &my);
+    }
+    if (x != nullptr) *x = mx;
+    if (y != nullptr) *y = my;
+}
+
+void PlatformCommon::SetMousePosition(int x, int y) {
+    if (scripted_input_) {
+        scripted_.mouseX = x;
+        scripted_.mouseY = y;
+    } else {
+        DeviceSetMousePosition(x, y);
+    }
+}
+
+int PlatformCommon::Random(int n) {
+    if (n <= 0) return 0;
+    // Scale a 32-bit draw into 0..n; same results on every system for the same seed.
+    const std::uint64_t draw = static_cast<std::uint32_t>(rng_());
+    return static_cast<int>((draw * (static_cast<std::uint64_t>(n) + 1)) >> 32);
+}
+
+std::vector<std::string> PlatformCommon::ScreenshotsForFrame(int frame) const {
+    std::vector<std::string> paths;
+    for (const auto& [f, path] : options_.screenshots) {
+        if (f == frame) paths.push_back(path);
+    }
+    return paths;
+}
+
+bool PlatformCommon::AnyScreenshotForFrame(int frame) const {
+    for (const auto& shot : options_.screenshots) {
+        if (shot.first == frame) return true;
+    }
+    return false;
+}
+
+void PlatformCommon::ReportMissedScreenshots() const {
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        if (!shotTaken_[i]) {
+            std::fprintf(stderr, "marrowfen: screenshot of frame %d was not taken (the run ended at frame %d)\n",
+                         options_.screenshots[i].first, frame_);
+        }
+    }
+}
+
+}  // namespace mf

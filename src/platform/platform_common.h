@@ -1,0 +1,91 @@
+// What both backends share: the data-file layer, the saved files, the random generator, the
+// frame counter and scripted input. A backend adds drawing, sound and real devices.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/file_layer.h"
+#include "platform/input_script.h"
+#include "platform/platform.h"
+
+namespace mf {
+
+struct PlatformOptions {
+    std::filesystem::path root = ".";
+    bool headless = false;
+    int frameLimit = 0;  // 0 = run until closed
+    std::vector<std::pair<int, std::string>> screenshots;  // frame, PNG path
+    bool scriptedInput = false;
+    std::vector<InputEvent> inputEvents;
+    std::uint32_t seed = 0;
+    std::string recordAudioPath;  // headless only: the mixed sound as a WAV file
+};
+
+class PlatformCommon : public Platform {
+public:
+    explicit PlatformCommon(const PlatformOptions& options);
+
+    int FileOpen(const char* path, int async) override;
+    void FileClose(int handle) override;
+    int FileSeek(int handle, long offset, int origin) override;
+    int FileAtEnd(int handle) override;
+    int FileReadLine(char* buffer, int size, int handle) override;
+    void SetArchiveExtension(const char* extension) override;
+    void SetArchiveKey(const char* key) override;
+
+    long ReadSavedFile(const char* name, void* buffer, std::size_t capacity) override;
+    int WriteSavedFile(const char* name, const void* data, std::size_t size) override;
+
+    void SampleInput() override;
+    int GetMouseButtons() override;
+    int GetWheelDelta(bool clear) override;
+    void GetKeyboardState(std::uint8_t keys[256]) override;
+    void GetMousePosition(int* x, int* y) override;
+    void SetMousePosition(int x, int y) override;
+
+    int Random(int n) override;
+
+    // Frames counted by SampleInput; the picture in the back buffer belongs to this frame.
+    int frame() const { return frame_; }
+    FileLayer& files() { return files_; }
+    // The scripted state (tests may also set it directly).
+    InputSnapshot& scriptedInput() { return scripted_; }
+    bool closeRequested() const { return closed_; }
+    void RequestClose() { closed_ = true; }
+
+protected:
+    // Real devices, for backends that have them: called by SampleInput when input is not
+    // scripted.
+    virtual void SampleDevices() {}
+    virtual int DeviceMouseButtons() { return 0; }
+    virtual int DeviceWheel(bool clear);
+    virtual void DeviceKeys(std::uint8_t keys[256]);
+    virtual void DeviceMousePosition(int* x, int* y);
+    virtual void DeviceSetMousePosition(int, int) {}
+
+    // Screenshots due for the picture of the current frame.
+    std::vector<std::string> ScreenshotsForFrame(int frame) const;
+    bool AnyScreenshotForFrame(int frame) const;
+    // Says which requested screenshots were never taken (the run ended first).
+    void ReportMissedScreenshots() const;
+
+    PlatformOptions options_;
+    FileLayer files_;
+    InputScript script_;
+    InputSnapshot scripted_;
+    bool scripted_input_ = false;
+    bool closed_ = false;
+    int frame_ = 0;
+    std::vector<bool> shotTaken_;
+    std::mt19937 rng_;
+};
+
+// A saved file's name is a bare file name in the root directory.
+bool IsPlainFileName(const char* name);
+
+}  // namespace mf

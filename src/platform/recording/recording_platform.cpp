@@ -1,0 +1,264 @@
+#include "platform/recording/recording_platform.h"
+
+#include "platform/png_codec.h"
+
+namespace mf {
+
+namespace {
+int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+}  // namespace
+
+RecordingPlatform::RecordingPlatform(const PlatformOptions& options) : PlatformCommon(options) {
+    scripted_input_ = true;  // there are no devices: input is whatever the test scripts
+}
+
+void RecordingPlatform::FakeImage(const std::string& path, int width, int height) {
+    fakeImages_[path] = {width, height};
+}
+
+void RecordingPlatform::FakeSound(const std::string& path) { fakeSounds_[path] = true; }
+
+void RecordingPlatform::SetSoundPlaying(int handle, bool playing) {
+    auto it = sounds_.find(handle);
+    if (it != sounds_.end()) it->second.playing = playing;
+}
+
+std::string RecordingPlatform::ImagePath(int handle) const {
+    auto it = images_.find(handle);
+    return it == images_.end() ? std::string() : it->second.path;
+}
+
+std::string RecordingPlatform::SoundPath(int handle) const {
+    auto it = sounds_.find(handle);
+    return it == sounds_.end() ? std::string() : it->second.path;
+}
+
+int RecordingPlatform::SoundVolume(int handle) const {
+    auto it = sounds_.find(handle);
+    return it == sounds_.end() ? -1 : it->second.volume;
+}
+
+int RecordingPlatform::SoundLoopPosition(int handle) const {
+    auto it = sounds_.find(handle);
+    return it == sounds_.end() ? -1 : it->second.loopMs;
+}
+
+void RecordingPlatform::SetWindowTitle(const char* title) { windowTitle = title; }
+
+int RecordingPlatform::SetScreenMode(int, int, int, int) { return failScreenMode ? -1 : 0; }
+
+void RecordingPlatform::SetWindowed(bool w) { windowed = w; }
+
+void RecordingPlatform::SetWindowIcon(int resourceId) { windowIcon = resourceId; }
+
+int RecordingPlatform::InitPlatform() {
+    if (failInit) return -1;
+    initialised = true;
+    return 0;
+}
+
+void RecordingPlatform::ShowSystemCursor(bool visible) { systemCursorVisible = visible; }
+
+void RecordingPlatform::Present() { ++presents; }
+
+int RecordingPlatform::ProcessMessages() { return closed_ ? 1 : 0; }
+
+void RecordingPlatform::ShutdownPlatform() {
+    shutDown = true;
+    DeleteAllImages();
+    DeleteAllSounds();
+}
+
+void RecordingPlatform::SleepMs(int ms) {
+    sleeps.push_back(ms);
+    if (ms > 0) clockMs += ms;
+}
+
+bool RecordingPlatform::ImageFileSize(const char* path, int& width, int& height) {
+    auto fake = fakeImages_.find(path);
+    if (fake != fakeImages_.end()) {
+        width = fake->second.first;
+        height = fake->second.second;
+        return true;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!files_.ReadAll(path, bytes)) return false;
+    RgbaImage image;
+    if (!DecodePng(bytes.data(), bytes.size(), image)) return false;
+    width = image.width;
+    height = image.height;
+    return true;
+}
+
+int RecordingPlatform::LoadImage(const char* path, int) {
+    int w = 0;
+    int h = 0;
+    if (!ImageFileSize(path, w, h)) return -1;
+    const int handle = nextImage_++;
+    images_[handle] = FakeImageInfo{path, w, h};
+    return handle;
+}
+
+int RecordingPlatform::LoadImageGrid(const char* path, int count, int columns, int rows, int width,
+                                     int height, int* handles, int) {
+    if (handles == nullptr || count < 1 || columns < 1 || rows < 1 || width < 1 || height < 1)
+        return -1;
+    if (static_cast<long long>(columns) * rows < count) return -1;
+    int w = 0;
+    int h = 0;
+    if (!ImageFileSize(path, w, h)) return -1;
+    const long long lastRow = (count - 1) / columns;
+    const long long usedColumns = count < columns ? count : columns;
+    if (usedColumns * width > w || (lastRow + 1) * height > h) return -1;
+    for (int i = 0; i < count; ++i) {
+        const int handle = nextImage_++;
+        images_[handle] = FakeImageInfo{std::string(path) + "#" + std::to_string(i), width, height};
+        handles[i] = handle;
+    }
+    return 0;
+}
+
+int RecordingPlatform::ImageSize(int handle, int* width, int* height) {
+    auto it = images_.find(handle);
+    if (it == images_.end()) return -1;
+    if (width != nullptr) *width = it->second.width;
+    if (height != nullptr) *height = it->second.height;
+    return 0;
+}
+
+int RecordingPlatform::DeleteImage(int handle) { return images_.erase(handle) > 0 ? 0 : -1; }
+
+void RecordingPlatform::DeleteAllImages() { images_.clear(); }
+
+DrawCall RecordingPlatform::Begin(DrawKind kind, int handle) const {
+    DrawCall c;
+    c.kind = kind;
+    c.handle = handle;
+    c.blendMode = blendMode_;
+    c.blendParam = blendParam_;
+    c.frame = frame_;
+    return c;
+}
+
+void RecordingPlatform::DrawImage(int x, int y, int handle, bool) {
+    DrawCall c = Begin(DrawKind::Image, handle);
+    c.x = static_cast<float>(x);
+    c.y = static_cast<float>(y);
+    draws.push_back(c);
+}
+
+void RecordingPlatform::DrawImageF(float x, float y, int handle, bool) {
+    DrawCall c = Begin(DrawKind::ImageF, handle);
+    c.x = x;
+    c.y = y;
+    draws.push_back(c);
+}
+
+void RecordingPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
+                                         bool, bool mirror) {
+    DrawCall c = Begin(DrawKind::Rotated, handle);
+    c.x = static_cast<float>(cx);
+    c.y = static_cast<float>(cy);
+    c.scale = scale;
+    c.angle = angle;
+    c.mirror = mirror;
+    draws.push_back(c);
+}
+
+void RecordingPlatform::DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+                                      int y4, int handle, bool) {
+    DrawCall c = Begin(DrawKind::Quad, handle);
+    c.x = static_cast<float>(x1);
+    c.y = static_cast<float>(y1);
+    c.x2 = x2;
+    c.y2 = y2;
+    c.x3 = x3;
+    c.y3 = y3;
+    c.x4 = x4;
+    c.y4 = y4;
+    draws.push_back(c);
+}
+
+void RecordingPlatform::DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) {
+    DrawCall c = Begin(DrawKind::Rect, 0);
+    c.x = static_cast<float>(x1);
+    c.y = static_cast<float>(y1);
+    c.x2 = x2;
+    c.y2 = y2;
+    c.colour = colour;
+    c.filled = filled;
+    draws.push_back(c);
+}
+
+int RecordingPlatform::MakeColor(int red, int green, int blue) {
+    return (ClampByte(red) << 16) | (ClampByte(green) << 8) | ClampByte(blue);
+}
+
+void RecordingPlatform::SetBlendMode(int mode, int parameter) {
+    blendMode_ = mode;
+    blendParam_ = ClampByte(parameter);
+}
+
+void RecordingPlatform::GetBlendMode(int* mode, int* parameter) {
+    if (mode != nullptr) *mode = blendMode_;
+    if (parameter != nullptr) *parameter = blendParam_;
+}
+
+int RecordingPlatform::LoadSound(const char* path, int, int) {
+    if (path == nullptr) return -1;
+    if (fakeSounds_.count(path) == 0) {
+        std::vector<std::uint8_t> bytes;
+        if (!files_.ReadAll(path, bytes) || bytes.empty()) return -1;
+    }
+    const int handle = nextSound_++;
+    sounds_[handle] = FakeSoundInfo{path, false, 255, 0};
+    return handle;
+}
+
+int RecordingPlatform::PlaySound(int handle, bool) {
+    auto it = sounds_.find(handle);
+    if (it == sounds_.end()) return -1;
+    it->second.playing = true;
+    soundCalls.push_back({SoundCallKind::Play, handle, 0});
+    return 0;
+}
+
+int RecordingPlatform::StopSound(int handle) {
+    auto it = sounds_.find(handle);
+    if (it == sounds_.end()) return -1;
+    it->second.playing = false;
+    soundCalls.push_back({SoundCallKind::Stop, handle, 0});
+    return 0;
+}
+
+int RecordingPlatform::IsSoundPlaying(int handle) {
+    auto it = sounds_.find(handle);
+    if (it == sounds_.end()) return -1;
+    return it->second.playing ? 1 : 0;
+}
+
+int RecordingPlatform::SetSoundVolume(int volume, int handle) {
+    auto it = sounds_.find(handle);
+    if (it == sounds_.end()) return -1;
+    it->second.volume = volume;
+    soundCalls.push_back({SoundCallKind::Volume, handle, volume});
+    return 0;
+}
+
+int RecordingPlatform::SetSoundLoopPosition(int milliseconds, int handle) {
+    auto it = sounds_.find(handle);
+    if (it == sounds_.end()) return -1;
+    it->second.loopMs = milliseconds;
+    soundCalls.push_back({SoundCallKind::LoopPosition, handle, milliseconds});
+    return 0;
+}
+
+int RecordingPlatform::DeleteSound(int handle) {
+    if (sounds_.erase(handle) == 0) return -1;
+    soundCalls.push_back({SoundCallKind::Delete, handle, 0});
+    return 0;
+}
+
+void RecordingPlatform::DeleteAllSounds() { sounds_.clear(); }
+
+}  // namespace mf

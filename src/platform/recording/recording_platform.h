@@ -1,0 +1,137 @@
+// The test double: no window, no sound device. It logs every draw call with the blend state it
+// was made in, logs every sound call, serves scripted input, runs a virtual clock and can fake
+// the size of pictures, so scene logic is testable without a display.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform_common.h"
+
+namespace mf {
+
+enum class DrawKind { Image, ImageF, Rotated, Quad, Rect };
+
+struct DrawCall {
+    DrawKind kind = DrawKind::Image;
+    int handle = 0;
+    float x = 0.0f;  // top-left (Image, ImageF), centre (Rotated), first corner (Quad), x1 (Rect)
+    float y = 0.0f;
+    double scale = 1.0;
+    double angle = 0.0;
+    bool mirror = false;
+    int x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;  // Quad corners; Rect end in x2, y2
+    int colour = 0;
+    bool filled = false;
+    int blendMode = 0;
+    int blendParam = 0;
+    int frame = 0;
+};
+
+enum class SoundCallKind { Play, Stop, Volume, LoopPosition, Delete };
+
+struct SoundCall {
+    SoundCallKind kind = SoundCallKind::Play;
+    int handle = 0;
+    int value = 0;
+};
+
+class RecordingPlatform final : public PlatformCommon {
+public:
+    explicit RecordingPlatform(const PlatformOptions& options);
+
+    // --- Test controls ---
+    std::vector<DrawCall> draws;
+    std::vector<SoundCall> soundCalls;
+    int clockMs = 1000;   // the virtual clock; SleepMs advances it
+    std::vector<int> sleeps;
+    bool failScreenMode = false;
+    bool failInit = false;
+    // Pictures with a faked size load without a file (keyed by the game path as passed).
+    void FakeImage(const std::string& path, int width, int height);
+    // Sounds that "exist" without a file.
+    void FakeSound(const std::string& path);
+    void SetSoundPlaying(int handle, bool playing);
+    int LiveImageCount() const { return static_cast<int>(images_.size()); }
+    int LiveSoundCount() const { return static_cast<int>(sounds_.size()); }
+    std::string ImagePath(int handle) const;
+    std::string SoundPath(int handle) const;
+    int SoundVolume(int handle) const;
+    int SoundLoopPosition(int handle) const;
+    std::string windowTitle;
+    bool windowed = false;
+    int windowIcon = 0;
+    bool initialised = false;
+    bool shutDown = false;
+    int presents = 0;
+    bool systemCursorVisible = true;
+
+    void SetWindowTitle(const char* title) override;
+    void SetPlatformLog(bool) override {}
+    int SetScreenMode(int width, int height, int bits, int refreshRate) override;
+    void SetWindowed(bool windowed) override;
+    void SetWindowIcon(int resourceId) override;
+    int InitPlatform() override;
+    void SetDrawFilter(bool) override {}
+    void SetDrawTarget(int) override {}
+    void ShowSystemCursor(bool visible) override;
+    void Present() override;
+    int ProcessMessages() override;
+    void ShutdownPlatform() override;
+
+    int NowMs() override { return clockMs; }
+    void SleepMs(int ms) override;
+
+    int LoadImage(const char* path, int async) override;
+    int LoadImageGrid(const char* path, int count, int columns, int rows, int width, int height,
+                      int* handles, int async) override;
+    int ImageSize(int handle, int* width, int* height) override;
+    int DeleteImage(int handle) override;
+    void DeleteAllImages() override;
+    void DrawImage(int x, int y, int handle, bool transparent) override;
+    void DrawImageF(float x, float y, int handle, bool transparent) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
+                          bool transparent, bool mirror) override;
+    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+                       bool transparent) override;
+    void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
+    int MakeColor(int red, int green, int blue) override;
+    void SetBlendMode(int mode, int parameter) override;
+    void GetBlendMode(int* mode, int* parameter) override;
+
+    int LoadSound(const char* path, int bufferCount, int reserved) override;
+    int PlaySound(int handle, bool restart) override;
+    int StopSound(int handle) override;
+    int IsSoundPlaying(int handle) override;
+    int SetSoundVolume(int volume, int handle) override;
+    int SetSoundLoopPosition(int milliseconds, int handle) override;
+    int DeleteSound(int handle) override;
+    void DeleteAllSounds() override;
+
+private:
+    struct FakeImageInfo {
+        std::string path;
+        int width = 0;
+        int height = 0;
+    };
+    struct FakeSoundInfo {
+        std::string path;
+        bool playing = false;
+        int volume = 255;
+        int loopMs = 0;
+    };
+    bool ImageFileSize(const char* path, int& width, int& height);
+    DrawCall Begin(DrawKind kind, int handle) const;
+
+    std::map<std::string, std::pair<int, int>> fakeImages_;
+    std::map<std::string, bool> fakeSounds_;
+    std::map<int, FakeImageInfo> images_;
+    std::map<int, FakeSoundInfo> sounds_;
+    int nextImage_ = 1;
+    int nextSound_ = 1;
+    int blendMode_ = kBlendAlpha;
+    int blendParam_ = 255;
+};
+
+}  // namespace mf

@@ -1,0 +1,501 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <csignal>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/png_codec.h"
+#include "platform/resources.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace mf {
+
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int) { gStopSignal = 1; }
+
+void InstallStopSignals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const PlatformOptions& options) : PlatformCommon(options) {}
+
+SdlPlatform::~SdlPlatform() { ShutdownPlatform(); }
+
+void SdlPlatform::SetWindowTitle(const char* title) {
+    title_ = title != nullptr ? title : "";
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void SdlPlatform::SetPlatformLog(bool enabled) {
+    // SDL's own chatter stays quiet unless asked for.
+    SDL_LogSetAllPriority(enabled ? SDL_LOG_PRIORITY_INFO : SDL_LOG_PRIORITY_CRITICAL);
+}
+
+int SdlPlatform::SetScreenMode(int width, int height, int bits, int) {
+    // The back buffer is fixed; only that mode is offered.
+    return (width == kScreenWidth && height == kScreenHeight && (bits == 32 || bits == 24)) ? 0 : -1;
+}
+
+void SdlPlatform::SetWindowed(bool windowed) { windowed_ = windowed; }
+
+void SdlPlatform::SetWindowIcon(int resourceId) { iconResource_ = resourceId; }
+
+int SdlPlatform::InitPlatform() {
+    if (sdlStarted_) return 0;
+    if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_Init(systems) != 0) {
+        std::fprintf(stderr, "marrowfen: cannot start SDL: %s\n", SDL_GetError());
+        return -1;
+    }
+    sdlStarted_ = true;
+    InstallStopSignals();
+
+    if (options_.headless) {
+        headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+        if (headlessSurface_ == nullptr) return -1;
+        SDL_FillRect(headlessSurface_, nullptr, SDL_MapRGB(headlessSurface_->format, 0, 0, 0));
+        renderer_ = SDL_CreateSoftwareRenderer(headlessSurface_);
+        if (renderer_ == nullptr) return -1;
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (!windowed_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kScreenWidth, kScreenHeight, flags);
+        if (window_ == nullptr) {
+            std::fprintf(stderr, "marrowfen: cannot open the window: %s\n", SDL_GetError());
+            return -1;
+        }
+        SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+        if (iconResource_ == kWindowIconResource && kWindowIconPngSize > 0) {
+            RgbaImage icon;
+            if (DecodePng(kWindowIconPng, kWindowIconPngSize, icon)) {
+                SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                    icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4,
+                    SDL_PIXELFORMAT_RGBA32);
+                if (surface != nullptr) {
+                    SDL_SetWindowIcon(window_, surface);
+                    SDL_FreeSurface(surface);
+                }
+            }
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_ == nullptr) {
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (renderer_ == nullptr) {
+            std::fprintf(stderr, "marrowfen: no renderer: %s\n", SDL_GetError());
+            return -1;
+        }
+        backBuffer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+        if (backBuffer_ == nullptr) return -1;
+        SDL_SetTextureScaleMode(backBuffer_, SDL_ScaleModeLinear);
+        SDL_SetRenderTarget(renderer_, backBuffer_);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return 0;
+}
+
+void SdlPlatform::SetDrawFilter(bool bilinear) { bilinear_ = bilinear; }
+
+void SdlPlatform::SetDrawTarget(int) {
+    if (renderer_ != nullptr && backBuffer_ != nullptr) SDL_SetRenderTarget(renderer_, backBuffer_);
+}
+
+void SdlPlatform::ShowSystemCursor(bool visible) {
+    cursorVisible_ = visible;
+    if (sdlStarted_ && window_ != nullptr) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+SDL_Rect SdlPlatform::LetterboxRect() const {
+    int ow = kScreenWidth;
+    int oh = kScreenHeight;
+    if (renderer_ != nullptr && window_ != nullptr) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (ow <= 0 || oh <= 0) return SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
+    const double scale = std::min(static_cast<double>(ow) / kScreenWidth,
+                                  static_cast<double>(oh) / kScreenHeight);
+    SDL_Rect r;
+    r.w = static_cast<int>(kScreenWidth * scale + 0.5);
+    r.h = static_cast<int>(kScreenHeight * scale + 0.5);
+    r.x = (ow - r.w) / 2;
+    r.y = (oh - r.h) / 2;
+    return r;
+}
+
+void SdlPlatform::TakeScreenshots() {
+    if (renderer_ == nullptr) return;
+    bool wanted = false;
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        if (options_.screenshots[i].first == frame_) wanted = true;
+    }
+    if (!wanted) return;
+    RgbaImage shot;
+    shot.width = kScreenWidth;
+    shot.height = kScreenHeight;
+    shot.pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0);
+    if (headlessSurface_ != nullptr) {
+        SDL_ConvertPixels(kScreenWidth, kScreenHeight, headlessSurface_->format->format,
+                          headlessSurface_->pixels, headlessSurface_->pitch, SDL_PIXELFORMAT_RGBA32,
+                          shot.pixels.data(), kScreenWidth * 4);
+    } else {
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(),
+                             kScreenWidth * 4);
+    }
+    for (std::size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        if (options_.screenshots[i].first != frame_) continue;
+        if (EncodePngFile(options_.screenshots[i].second, shot)) {
+            shotTaken_[i] = true;
+        } else {
+            std::fprintf(stderr, "marrowfen: cannot write screenshot %s\n",
+                         options_.screenshots[i].second.c_str());
+            shotTaken_[i] = true;  // reported once is enough
+        }
+    }
+}
+
+void SdlPlatform::Present() {
+    if (renderer_ == nullptr) return;
+    TakeScreenshots();
+    if (window_ == nullptr) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dst = LetterboxRect();
+    SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(backBuffer_, 255);
+    SDL_SetTextureColorMod(backBuffer_, 255, 255, 255);
+    SDL_RenderCopy(renderer_, backBuffer_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, backBuffer_);
+}
+
+int SdlPlatform::ProcessMessages() {
+    if (sdlStarted_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: closed_ = true; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+                    break;
+                case SDL_MOUSEWHEEL:
+                    wheel_ += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) ? -e.wheel.y : e.wheel.y;
+                    break;
+                default: break;
+            }
+        }
+    }
+    if (gStopSignal != 0) closed_ = true;
+    return closed_ ? 1 : 0;
+}
+
+void SdlPlatform::ShutdownPlatform() {
+    if (!sdlStarted_) return;
+    ReportMissedScreenshots();
+    DeleteAllSounds();
+    DeleteAllImages();
+    if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
+    backBuffer_ = nullptr;
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (headlessSurface_ != nullptr) SDL_FreeSurface(headlessSurface_);
+    headlessSurface_ = nullptr;
+    SDL_Quit();
+    sdlStarted_ = false;
+}
+
+int SdlPlatform::NowMs() { return static_cast<int>(SDL_GetTicks()); }
+
+void SdlPlatform::SleepMs(int ms) {
+    // A headless run goes as fast as the machine allows.
+    if (!options_.headless && ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+// --- Images -----------------------------------------------------------------------------
+
+SdlPlatform::Image* SdlPlatform::FindImage(int handle) {
+    auto it = images_.find(handle);
+    return it == images_.end() ? nullptr : &it->second;
+}
+
+int SdlPlatform::AddImage(const std::uint8_t* rgba, int width, int height, int stride) {
+    if (renderer_ == nullptr) return -1;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) return -1;
+    SDL_UpdateTexture(texture, nullptr, rgba, stride);
+    SDL_SetTextureScaleMode(texture, bilinear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const int handle = nextImage_++;
+    images_[handle] = Image{texture, width, height};
+    return handle;
+}
+
+int SdlPlatform::LoadImage(const char* path, int) {
+    std::vector<std::uint8_t> bytes;
+    if (!files_.ReadAll(path, bytes)) return -1;
+    RgbaImage image;
+    if (!DecodePng(bytes.data(), bytes.size(), image)) return -1;
+    return AddImage(image.pixels.data(), image.width, image.height, image.width * 4);
+}
+
+int SdlPlatform::LoadImageGrid(const char* path, int count, int columns, int rows, int width,
+                               int height, int* handles, int) {
+    if (handles == nullptr || count < 1 || columns < 1 || rows < 1 || width < 1 || height < 1)
+        return -1;
+    if (static_cast<long long>(columns) * rows < count) return -1;
+    std::vector<std::uint8_t> bytes;
+    if (!files_.ReadAll(path, bytes)) return -1;
+    RgbaImage image;
+    if (!DecodePng(bytes.data(), bytes.size(), image)) return -1;
+    // Every cell must lie inside the picture.
+    const long long lastRow = (count - 1) / columns;
+    const long long usedColumns = count < columns ? count : columns;
+    if (usedColumns * width > image.width || (lastRow + 1) * height > image.height) return -1;
+    for (int i = 0; i < count; ++i) {
+        const int cx = (i % columns) * width;
+        const int cy = (i / columns) * height;
+        const std::uint8_t* start =
+            image.pixels.data() + (static_cast<std::size_t>(cy) * image.width + cx) * 4;
+        const int h = AddImage(start, width, height, image.width * 4);
+        if (h < 0) {
+            for (int j = 0; j < i; ++j) DeleteImage(handles[j]);
+            return -1;
+        }
+        handles[i] = h;
+    }
+    return 0;
+}
+
+int SdlPlatform::ImageSize(int handle, int* width, int* height) {
+    const Image* image = FindImage(handle);
+    if (image == nullptr) return -1;
+    if (width != nullptr) *width = image->width;
+    if (height != nullptr) *height = image->height;
+    return 0;
+}
+
+int SdlPlatform::DeleteImage(int handle) {
+    auto it = images_.find(handle);
+    if (it == images_.end()) return -1;
+    SDL_DestroyTexture(it->second.texture);
+    images_.erase(it);
+    return 0;
+}
+
+void SdlPlatform::DeleteAllImages() {
+    for (auto& [handle, image] : images_) SDL_DestroyTexture(image.texture);
+    images_.clear();
+}
+
+bool SdlPlatform::Rasterising() const {
+    if (renderer_ == nullptr) return false;
+    // A headless run only paints the frames somebody asked to see.
+    return !options_.headless || AnyScreenshotForFrame(frame_);
+}
+
+void SdlPlatform::ApplyTextureBlend(SDL_Texture* texture) const {
+    SDL_SetTextureBlendMode(texture,
+                            blendMode_ == kBlendAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(blendParam_));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+}
+
+void SdlPlatform::ApplyDrawBlend() const {
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               blendMode_ == kBlendAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
+void SdlPlatform::DrawImage(int x, int y, int handle, bool) {
+    Image* image = FindImage(handle);
+    if (image == nullptr || !Rasterising()) return;
+    ApplyTextureBlend(image->texture);
+    const SDL_Rect dst{x, y, image->width, image->height};
+    SDL_RenderCopy(renderer_, image->texture, nullptr, &dst);
+}
+
+void SdlPlatform::DrawImageF(float x, float y, int handle, bool) {
+    Image* image = FindImage(handle);
+    if (image == nullptr || !Rasterising()) return;
+    ApplyTextureBlend(image->texture);
+    const SDL_FRect dst{x, y, static_cast<float>(image->width), static_cast<float>(image->height)};
+    SDL_RenderCopyF(renderer_, image->texture, nullptr, &dst);
+}
+
+void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool,
+                                   bool mirror) {
+    Image* image = FindImage(handle);
+    if (image == nullptr || !Rasterising()) return;
+    if (!std::isfinite(scale) || !std::isfinite(angle) || scale <= 0.0) return;
+    const double w = image->width * scale;
+    const double h = image->height * scale;
+    if (w > 65536.0 || h > 65536.0) return;  // nothing that big is worth painting
+    ApplyTextureBlend(image->texture);
+    const SDL_FRect dst{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0),
+                        static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(renderer_, image->texture, nullptr, &dst, angle * kRadiansToDegrees, nullptr,
+                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlPlatform::DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                                int handle, bool) {
+    Image* image = FindImage(handle);
+    if (image == nullptr || !Rasterising()) return;
+    ApplyTextureBlend(image->texture);
+    const Uint8 a = static_cast<Uint8>(blendParam_);
+    const SDL_Color c{255, 255, 255, a};
+    const SDL_Vertex v[4] = {
+        {{static_cast<float>(x1), static_cast<float>(y1)}, c, {0.0f, 0.0f}},
+        {{static_cast<float>(x2), static_cast<float>(y2)}, c, {1.0f, 0.0f}},
+        {{static_cast<float>(x3), static_cast<float>(y3)}, c, {1.0f, 1.0f}},
+        {{static_cast<float>(x4), static_cast<float>(y4)}, c, {0.0f, 1.0f}},
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, image->texture, v, 4, indices, 6);
+}
+
+void SdlPlatform::DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) {
+    if (!Rasterising()) return;
+    if (x2 <= x1 || y2 <= y1) return;
+    ApplyDrawBlend();
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>((colour >> 16) & 0xFF),
+                           static_cast<Uint8>((colour >> 8) & 0xFF),
+                           static_cast<Uint8>(colour & 0xFF), static_cast<Uint8>(blendParam_));
+    const SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
+    if (filled) {
+        SDL_RenderFillRect(renderer_, &r);
+    } else {
+        SDL_RenderDrawRect(renderer_, &r);
+    }
+}
+
+int SdlPlatform::MakeColor(int red, int green, int blue) {
+    return (ClampByte(red) << 16) | (ClampByte(green) << 8) | ClampByte(blue);
+}
+
+void SdlPlatform::SetBlendMode(int mode, int parameter) {
+    blendMode_ = mode;
+    blendParam_ = ClampByte(parameter);
+}
+
+void SdlPlatform::GetBlendMode(int* mode, int* parameter) {
+    if (mode != nullptr) *mode = blendMode_;
+    if (parameter != nullptr) *parameter = blendParam_;
+}
+
+// --- Sound (silent until the mixer lands) ------------------------------------------------
+
+int SdlPlatform::LoadSound(const char*, int, int) { return -1; }
+int SdlPlatform::PlaySound(int, bool) { return -1; }
+int SdlPlatform::StopSound(int) { return -1; }
+int SdlPlatform::IsSoundPlaying(int) { return -1; }
+int SdlPlatform::SetSoundVolume(int, int) { return -1; }
+int SdlPlatform::SetSoundLoopPosition(int, int) { return -1; }
+int SdlPlatform::DeleteSound(int) { return -1; }
+void SdlPlatform::DeleteAllSounds() {}
+
+// --- Input devices ---------------------------------------------------------------------
+
+void SdlPlatform::SampleDevices() {
+    if (!sdlStarted_ || window_ == nullptr) return;
+    int wx = 0;
+    int wy = 0;
+    Uint32 buttons = 0;
+    if (SDL_GetMouseFocus() == window_) {
+        buttons = SDL_GetMouseState(&wx, &wy);
+    } else {
+        int gx = 0;
+        int gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        int px = 0;
+        int py = 0;
+        SDL_GetWindowPosition(window_, &px, &py);
+        wx = gx - px;
+        wy = gy - py;
+        buttons = 0;
+    }
+    deviceButtons_ = ((buttons & SDL_BUTTON_LMASK) ? kMouseLeft : 0) |
+                     ((buttons & SDL_BUTTON_RMASK) ? kMouseRight : 0) |
+                     ((buttons & SDL_BUTTON_MMASK) ? kMouseMiddle : 0);
+    // Window points -> renderer pixels -> back-buffer pixels.
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    int ow = ww;
+    int oh = wh;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const SDL_Rect box = LetterboxRect();
+    const double px = wx * (static_cast<double>(ow) / (ww > 0 ? ww : 1));
+    const double py = wy * (static_cast<double>(oh) / (wh > 0 ? wh : 1));
+    deviceX_ = static_cast<int>(std::floor((px - box.x) * kScreenWidth / (box.w > 0 ? box.w : 1)));
+    deviceY_ = static_cast<int>(std::floor((py - box.y) * kScreenHeight / (box.h > 0 ? box.h : 1)));
+
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    std::memset(deviceKeys_, 0, sizeof deviceKeys_);
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
+        if (state[s] == 0) continue;
+        const int code = KeyCodeFromScancode(static_cast<SDL_Scancode>(s));
+        if (code >= 0 && code < 256) deviceKeys_[code] = 1;
+    }
+}
+
+int SdlPlatform::DeviceMouseButtons() { return deviceButtons_; }
+
+int SdlPlatform::DeviceWheel(bool clear) {
+    const int w = wheel_;
+    if (clear) wheel_ = 0;
+    return w;
+}
+
+void SdlPlatform::DeviceKeys(std::uint8_t keys[256]) { std::memcpy(keys, deviceKeys_, 256); }
+
+void SdlPlatform::DeviceMousePosition(int* x, int* y) {
+    *x = deviceX_;
+    *y = deviceY_;
+}
+
+void SdlPlatform::DeviceSetMousePosition(int x, int y) {
+    deviceX_ = x;
+    deviceY_ = y;
+    if (window_ == nullptr) return;
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    int ow = ww;
+    int oh = wh;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const SDL_Rect box = LetterboxRect();
+    const double px = box.x + static_cast<double>(x) * box.w / kScreenWidth;
+    const double py = box.y + static_cast<double>(y) * box.h / kScreenHeight;
+    SDL_WarpMouseInWindow(window_, static_cast<int>(px * ww / (ow > 0 ? ow : 1)),
+                          static_cast<int>(py * wh / (oh > 0 ? oh : 1)));
+}
+
+}  // namespace mf

@@ -1,0 +1,110 @@
+// The real backend: an SDL2 window (or, headless, SDL's software renderer on an off-screen
+// surface), a 1024 x 768 back buffer letterboxed into the window, PNG pictures, our own audio
+// mixer, and the mouse and keyboard.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/platform_common.h"
+
+namespace mf {
+
+class SdlPlatform final : public PlatformCommon {
+public:
+    explicit SdlPlatform(const PlatformOptions& options);
+    ~SdlPlatform() override;
+
+    void SetWindowTitle(const char* title) override;
+    void SetPlatformLog(bool enabled) override;
+    int SetScreenMode(int width, int height, int bits, int refreshRate) override;
+    void SetWindowed(bool windowed) override;
+    void SetWindowIcon(int resourceId) override;
+    int InitPlatform() override;
+    void SetDrawFilter(bool bilinear) override;
+    void SetDrawTarget(int target) override;
+    void ShowSystemCursor(bool visible) override;
+    void Present() override;
+    int ProcessMessages() override;
+    void ShutdownPlatform() override;
+
+    int NowMs() override;
+    void SleepMs(int ms) override;
+
+    int LoadImage(const char* path, int async) override;
+    int LoadImageGrid(const char* path, int count, int columns, int rows, int width, int height,
+                      int* handles, int async) override;
+    int ImageSize(int handle, int* width, int* height) override;
+    int DeleteImage(int handle) override;
+    void DeleteAllImages() override;
+    void DrawImage(int x, int y, int handle, bool transparent) override;
+    void DrawImageF(float x, float y, int handle, bool transparent) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
+                          bool transparent, bool mirror) override;
+    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+                       bool transparent) override;
+    void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
+    int MakeColor(int red, int green, int blue) override;
+    void SetBlendMode(int mode, int parameter) override;
+    void GetBlendMode(int* mode, int* parameter) override;
+
+    int LoadSound(const char* path, int bufferCount, int reserved) override;
+    int PlaySound(int handle, bool restart) override;
+    int StopSound(int handle) override;
+    int IsSoundPlaying(int handle) override;
+    int SetSoundVolume(int volume, int handle) override;
+    int SetSoundLoopPosition(int milliseconds, int handle) override;
+    int DeleteSound(int handle) override;
+    void DeleteAllSounds() override;
+
+protected:
+    void SampleDevices() override;
+    int DeviceMouseButtons() override;
+    int DeviceWheel(bool clear) override;
+    void DeviceKeys(std::uint8_t keys[256]) override;
+    void DeviceMousePosition(int* x, int* y) override;
+    void DeviceSetMousePosition(int x, int y) override;
+
+private:
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    Image* FindImage(int handle);
+    int AddImage(const std::uint8_t* rgba, int width, int height, int stride);
+    bool Rasterising() const;
+    void ApplyTextureBlend(SDL_Texture* texture) const;
+    void ApplyDrawBlend() const;
+    SDL_Rect LetterboxRect() const;
+    void TakeScreenshots();
+
+    std::string title_ = "Marrowfen";
+    bool windowed_ = false;
+    bool bilinear_ = true;
+    bool cursorVisible_ = true;
+    int iconResource_ = 0;
+
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* backBuffer_ = nullptr;   // windowed: the render target
+    SDL_Surface* headlessSurface_ = nullptr;  // headless: the back buffer itself
+
+    std::unordered_map<int, Image> images_;
+    int nextImage_ = 1;
+    int blendMode_ = kBlendAlpha;
+    int blendParam_ = 255;
+
+    int wheel_ = 0;
+    int deviceButtons_ = 0;
+    int deviceX_ = 0;
+    int deviceY_ = 0;
+    std::uint8_t deviceKeys_[256] = {};
+};
+
+}  // namespace mf

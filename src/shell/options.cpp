@@ -1,0 +1,152 @@
+#include "shell/options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace mf {
+
+const char* UsageText() {
+    return "usage: marrowfen [options]\n"
+           "  --headless            no window, no sound device, no frame sleep\n"
+           "  --frames N            shut down in order after N frames\n"
+           "  --screenshot F:PATH   write the picture of frame F as a PNG (repeatable)\n"
+           "  --input FILE          take mouse and keys from a script (\"FRAME EVENT ...\" lines)\n"
+           "  --seed N              seed of the random numbers\n"
+           "  --root DIR            directory holding data/, config.ini and scoreNote.dat\n"
+           "  --record-audio PATH   headless: write the mixed sound to a WAV file\n"
+           "  --help                show this text\n";
+}
+
+namespace {
+
+bool ParseLong(const std::string& text, long long lo, long long hi, long long& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+bool ParentDirectoryExists(const std::string& path) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    std::error_code ec;
+    return std::filesystem::is_directory(parent, ec);
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, const std::string& defaultRoot,
+                      CommandLine& out, std::string& error) {
+    out = CommandLine{};
+    out.platform.root = defaultRoot;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        std::string value;
+        bool hasValue = false;
+        if (const auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            hasValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue) return true;
+            if (i + 1 >= argc) {
+                error = flag + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (hasValue) {
+                error = flag + " takes no value";
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return false;
+            out.help = true;
+        } else if (flag == "--headless") {
+            if (!noValue()) return false;
+            out.platform.headless = true;
+        } else if (flag == "--frames") {
+            if (!takeValue()) return false;
+            if (!ParseLong(value, 1, INT_MAX, n)) {
+                error = "--frames needs a whole number of frames from 1 up, not '" + value + "'";
+                return false;
+            }
+            out.platform.frameLimit = static_cast<int>(n);
+        } else if (flag == "--screenshot") {
+            if (!takeValue()) return false;
+            const auto colon = value.find(':');
+            if (colon == std::string::npos ||
+                !ParseLong(value.substr(0, colon), 1, INT_MAX, n) || colon + 1 >= value.size()) {
+                error = "--screenshot needs FRAME:PATH with a frame from 1 up, not '" + value + "'";
+                return false;
+            }
+            const std::string path = value.substr(colon + 1);
+            if (!ParentDirectoryExists(path)) {
+                error = "--screenshot: the directory of '" + path + "' does not exist";
+                return false;
+            }
+            out.platform.screenshots.emplace_back(static_cast<int>(n), path);
+        } else if (flag == "--input") {
+            if (!takeValue()) return false;
+            std::ifstream in(value, std::ios::binary);
+            if (!in) {
+                error = "--input: cannot read '" + value + "'";
+                return false;
+            }
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string why;
+            if (!ParseInputScript(text.str(), out.platform.inputEvents, why)) {
+                error = "--input " + value + ": " + why;
+                return false;
+            }
+            out.platform.scriptedInput = true;
+        } else if (flag == "--seed") {
+            if (!takeValue()) return false;
+            if (!ParseLong(value, 0, 4294967295LL, n)) {
+                error = "--seed needs a number from 0 to 4294967295, not '" + value + "'";
+                return false;
+            }
+            out.platform.seed = static_cast<std::uint32_t>(n);
+            out.seedGiven = true;
+        } else if (flag == "--root") {
+            if (!takeValue()) return false;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(value, ec)) {
+                error = "--root: '" + value + "' is not a directory";
+                return false;
+            }
+            out.platform.root = value;
+        } else if (flag == "--record-audio") {
+            if (!takeValue()) return false;
+            if (!ParentDirectoryExists(value)) {
+                error = "--record-audio: the directory of '" + value + "' does not exist";
+                return false;
+            }
+            out.platform.recordAudioPath = value;
+        } else {
+            error = "unknown option '" + std::string(argv[i]) + "' (try --help)";
+            return false;
+        }
+    }
+    if (!out.platform.recordAudioPath.empty() && !out.platform.headless) {
+        error = "--record-audio works with --headless only";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mf

@@ -1,0 +1,22 @@
+// The command line of the marrowfen program.
+#pragma once
+
+#include <string>
+
+#include "platform/platform_common.h"
+
+namespace mf {
+
+struct CommandLine {
+    bool help = false;
+    bool seedGiven = false;
+    PlatformOptions platform;
+};
+
+// On a bad flag or value, returns false with a one-line message.
+bool ParseCommandLine(int argc, const char* const* argv, const std::string& defaultRoot,
+                      CommandLine& out, std::string& error);
+
+const char* UsageText();
+
+}  // namespace mf

@@ -1,0 +1,74 @@
+#include "e2e/e2e.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+extern char** environ;
+
+namespace mf::e2e {
+
+RunResult RunGame(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {MF_GAME_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    char errPath[] = "/tmp/marrowfen-e2e-err-XXXXXX";
+    const int errFd = ::mkstemp(errPath);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    pid_t pid = 0;
+    RunResult result;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errFd);
+    std::ifstream err(errPath);
+    std::stringstream s;
+    s << err.rdbuf();
+    result.errorOutput = s.str();
+    ::unlink(errPath);
+    return result;
+}
+
+RgbaImage ReadPng(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    RgbaImage image;
+    DecodePng(bytes.data(), bytes.size(), image);
+    return image;
+}
+
+double NonBlankFraction(const RgbaImage& image, int x0, int y0, int x1, int y1) {
+    if (image.width == 0) return 0.0;
+    if (x1 < 0) x1 = image.width;
+    if (y1 < 0) y1 = image.height;
+    std::map<std::uint32_t, long> counts;
+    long total = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            counts[(p[0] << 16) | (p[1] << 8) | p[2]]++;
+            ++total;
+        }
+    }
+    long most = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n);
+    return total == 0 ? 0.0 : 1.0 - static_cast<double>(most) / total;
+}
+
+std::filesystem::path DataDir() { return std::filesystem::path(MF_SOURCE_DIR) / "data"; }
+
+}  // namespace mf::e2e

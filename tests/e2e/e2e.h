@@ -1,0 +1,24 @@
+// Running the real marrowfen binary from tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/png_codec.h"
+
+namespace mf::e2e {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string errorOutput;
+};
+
+// Runs the game with the given arguments (the binary path is added first).
+RunResult RunGame(const std::vector<std::string>& args);
+RgbaImage ReadPng(const std::filesystem::path& path);
+// Fraction of pixels that differ from the picture's most common colour.
+double NonBlankFraction(const RgbaImage& image, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1);
+std::filesystem::path DataDir();
+
+}  // namespace mf::e2e

@@ -1,0 +1,68 @@
+#include "platform/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "platform/platform.h"
+
+namespace mf {
+namespace {
+
+TEST(InputScriptTest, EventsPersistUntilChanged) {
+    std::vector<InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("# a comment\n"
+                                 "2 mouse 100 200\n"
+                                 "2 down left   # press\n"
+                                 "4 up left\n"
+                                 "3 keydown escape\n"
+                                 "5 keyup escape\n"
+                                 "5 wheel -3\n"
+                                 "6 close\n",
+                                 events, error))
+        << error;
+    InputScript script;
+    script.Reset(events);
+    InputSnapshot s;
+    script.ApplyThrough(1, s);
+    EXPECT_EQ(s.buttons, 0);
+    script.ApplyThrough(2, s);
+    EXPECT_EQ(s.mouseX, 100);
+    EXPECT_EQ(s.mouseY, 200);
+    EXPECT_EQ(s.buttons, kMouseLeft);
+    script.ApplyThrough(3, s);
+    EXPECT_EQ(s.buttons, kMouseLeft);
+    EXPECT_EQ(s.keys[kKeyEscape], 1);
+    script.ApplyThrough(5, s);
+    EXPECT_EQ(s.buttons, 0);
+    EXPECT_EQ(s.keys[kKeyEscape], 0);
+    EXPECT_EQ(s.wheel, -3);
+    EXPECT_FALSE(s.closeRequested);
+    script.ApplyThrough(6, s);
+    EXPECT_TRUE(s.closeRequested);
+}
+
+TEST(InputScriptTest, BadLinesAreReportedWithTheirNumber) {
+    const char* bad[] = {"x mouse 1 2", "0 mouse 1 2", "3 mouse 1", "3 down thumb",
+                         "3 keydown banana", "3 jump", "3", "3 close now", "3 wheel"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        std::vector<InputEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(std::string("1 mouse 0 0\n") + line + "\n", events, error));
+        EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+    }
+}
+
+TEST(KeyNames, CoverTheGameKeys) {
+    EXPECT_EQ(KeyCodeFromName("escape"), 0x01);
+    EXPECT_EQ(KeyCodeFromName("space"), 0x39);
+    EXPECT_EQ(KeyCodeFromName("lshift"), 0x2A);
+    EXPECT_EQ(KeyCodeFromName("d"), 0x20);
+    EXPECT_EQ(KeyCodeFromName("right"), 0xCD);
+    EXPECT_EQ(KeyCodeFromName("kp8"), 0x48);
+    EXPECT_EQ(KeyCodeFromName("Escape"), -1);
+}
+
+}  // namespace
+}  // namespace mf

@@ -1,0 +1,53 @@
+// Shared test helpers: temporary directory trees, fixture files, and a game on the recording
+// platform.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/recording/recording_platform.h"
+#include "shell/game.h"
+
+namespace mf::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes a file below root; gamePath may use the game's backslashes. Parents are created.
+void WriteFile(const std::filesystem::path& root, const std::string& gamePath,
+               const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+// A solid RGBA picture of the given size.
+void WritePng(const std::filesystem::path& root, const std::string& gamePath, int width, int height,
+              unsigned rgba = 0xFFFFFFFFu);
+// Text lines joined with CR LF (and one after the last line).
+std::string CrLf(const std::vector<std::string>& lines);
+
+// A fresh game on the recording platform, rooted in its own temporary directory.
+struct TestGame {
+    TestGame();
+    explicit TestGame(const PlatformOptions& options);
+    Game& operator*() { return *game; }
+    Game* operator->() { return game.get(); }
+    const std::filesystem::path& root() const { return dir.path(); }
+
+    TempDir dir;
+    std::unique_ptr<RecordingPlatform> platform;
+    std::unique_ptr<Game> game;
+};
+
+// The repository root (for tests that read the shipped data).
+std::filesystem::path SourceDir();
+
+}  // namespace mf::test
