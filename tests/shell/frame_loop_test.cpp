@@ -133,3 +133,31 @@ TEST(FrameLoopTest, QuitRequestedEndsTheLoopBeforeTheNextSceneStep) {
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(FadeGatedSwitch, DarkensFirstAndSwitchesOnceCovered) {
+    test::TestGame game;
+    HandleSceneRequest(*game, kSceneNone);
+    EXPECT_EQ(game->fade.state, 0);
+    HandleSceneRequest(*game, kSceneTitle);
+    EXPECT_EQ(game->fade.state, 1);
+    EXPECT_EQ(game->fade.colour, 0);
+    int frames = 0;
+    while (game->currentScene != kSceneTitle && frames < 100) {
+        UpdateFade(game->fade);
+        HandleSceneRequest(*game, kSceneTitle);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 22);  // switched in the frame after the screen became covered
+    // A request while the fade clears switches at once, without darkening again.
+    game->fade.state = 3;
+    game->fade.level = 0.5f;
+    HandleSceneRequest(*game, kSceneTutorial);
+    EXPECT_EQ(game->currentScene, kSceneTutorial);
+    EXPECT_EQ(game->fade.state, 3);
+}
+
+}  // namespace
+}  // namespace mf

@@ -91,3 +91,117 @@ std::filesystem::path SourceDir() {
 }
 
 }  // namespace mf::test
+
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+
+namespace mf::test {
+
+namespace {
+void Put16(std::vector<std::uint8_t>& v, int x) {
+    v.push_back(static_cast<std::uint8_t>(x & 0xFF));
+    v.push_back(static_cast<std::uint8_t>((x >> 8) & 0xFF));
+}
+void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+}
+}  // namespace
+
+std::vector<std::uint8_t> MakeWav(const std::vector<float>& s, int channels, int rate, int bits) {
+    const int bytes = bits / 8;
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(s.size()) * bytes;
+    std::vector<std::uint8_t> v = {'R', 'I', 'F', 'F'};
+    Put32(v, 36 + dataSize);
+    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(v, 16);
+    Put16(v, 1);
+    Put16(v, channels);
+    Put32(v, static_cast<std::uint32_t>(rate));
+    Put32(v, static_cast<std::uint32_t>(rate * channels * bytes));
+    Put16(v, channels * bytes);
+    Put16(v, bits);
+    v.insert(v.end(), {'d', 'a', 't', 'a'});
+    Put32(v, dataSize);
+    for (float x : s) {
+        if (bits == 8) {
+            v.push_back(static_cast<std::uint8_t>(std::lrint(x * 127.0f) + 128));
+        } else {
+            Put16(v, static_cast<int>(std::lrint(x * 32767.0f)));
+        }
+    }
+    return v;
+}
+
+std::vector<std::uint8_t> MakeOgg(const std::vector<float>& s, int channels, int rate) {
+    std::vector<std::uint8_t> out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    vorbis_encode_init_vbr(&vi, channels, rate, 0.4f);
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1234);
+    ogg_packet header, comments, code;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &code);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &code);
+    ogg_page page;
+    auto append = [&](const ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+    while (ogg_stream_flush(&os, &page) != 0) append(page);
+    const std::size_t frames = s.size() / static_cast<std::size_t>(channels);
+    std::size_t at = 0;
+    bool finished = false;
+    while (!finished) {
+        const std::size_t n = std::min<std::size_t>(1024, frames - at);
+        if (n == 0) {
+            vorbis_analysis_wrote(&vd, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i) {
+                for (int c = 0; c < channels; ++c) buffer[c][i] = s[(at + i) * channels + c];
+            }
+            vorbis_analysis_wrote(&vd, static_cast<int>(n));
+            at += n;
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page) != 0) {
+                    append(page);
+                    if (ogg_page_eos(&page)) finished = true;
+                }
+            }
+        }
+        if (n == 0) finished = true;
+    }
+    while (ogg_stream_flush(&os, &page) != 0) append(page);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+std::vector<float> SineWave(double hz, double amplitude, int frames, int rate, int channels) {
+    std::vector<float> s(static_cast<std::size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        const float v = static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * i / rate));
+        for (int c = 0; c < channels; ++c) s[static_cast<std::size_t>(i) * channels + c] = v;
+    }
+    return s;
+}
+
+}  // namespace mf::test

@@ -68,6 +68,7 @@ int SdlPlatform::InitPlatform() {
     }
     sdlStarted_ = true;
     InstallStopSignals();
+    OpenAudio();
 
     if (options_.headless) {
         headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
@@ -219,6 +220,8 @@ void SdlPlatform::ShutdownPlatform() {
     if (!sdlStarted_) return;
     ReportMissedScreenshots();
     DeleteAllSounds();
+    CloseAudio();
+    WriteRecordedAudio();
     DeleteAllImages();
     if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
     backBuffer_ = nullptr;
@@ -410,16 +413,113 @@ void SdlPlatform::GetBlendMode(int* mode, int* parameter) {
     if (parameter != nullptr) *parameter = blendParam_;
 }
 
-// --- Sound (silent until the mixer lands) ------------------------------------------------
+// --- Sound ----------------------------------------------------------------------------------
 
-int SdlPlatform::LoadSound(const char*, int, int) { return -1; }
-int SdlPlatform::PlaySound(int, bool) { return -1; }
-int SdlPlatform::StopSound(int) { return -1; }
-int SdlPlatform::IsSoundPlaying(int) { return -1; }
-int SdlPlatform::SetSoundVolume(int, int) { return -1; }
-int SdlPlatform::SetSoundLoopPosition(int, int) { return -1; }
-int SdlPlatform::DeleteSound(int) { return -1; }
-void SdlPlatform::DeleteAllSounds() {}
+namespace {
+
+void AudioCallback(void* userdata, Uint8* stream, int length) {
+    static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<std::int16_t*>(stream), length / 4);
+}
+
+void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+void SdlPlatform::OpenAudio() {
+    if (options_.headless) {
+        audio_ = std::make_unique<AudioEngine>(false);
+        return;
+    }
+    audio_ = std::make_unique<AudioEngine>(true);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "marrowfen: no sound: %s\n", SDL_GetError());
+        audio_ = std::make_unique<AudioEngine>(false);
+        return;
+    }
+    SDL_AudioSpec want;
+    std::memset(&want, 0, sizeof want);
+    want.freq = kMixRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    want.userdata = &audio_->mixer();
+    SDL_AudioSpec have;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audioDevice_ == 0) {
+        std::fprintf(stderr, "marrowfen: no sound device: %s\n", SDL_GetError());
+        // Without a device the mixer still runs, one frame's worth at a time.
+        audio_ = std::make_unique<AudioEngine>(false);
+        return;
+    }
+    SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlPlatform::CloseAudio() {
+    if (audioDevice_ != 0) {
+        SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+    }
+    audio_.reset();
+}
+
+void SdlPlatform::WriteRecordedAudio() {
+    if (options_.recordAudioPath.empty()) return;
+    std::vector<std::uint8_t> wav;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(recordedAudio_.size() * 2);
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    PutLe32(wav, 36 + dataBytes);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLe32(wav, 16);
+    wav.insert(wav.end(), {1, 0, 2, 0});
+    PutLe32(wav, kMixRate);
+    PutLe32(wav, kMixRate * 4);
+    wav.insert(wav.end(), {4, 0, 16, 0, 'd', 'a', 't', 'a'});
+    PutLe32(wav, dataBytes);
+    for (std::int16_t v : recordedAudio_) {
+        wav.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        wav.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    }
+    std::FILE* f = std::fopen(options_.recordAudioPath.c_str(), "wb");
+    if (f == nullptr || std::fwrite(wav.data(), 1, wav.size(), f) != wav.size()) {
+        std::fprintf(stderr, "marrowfen: cannot write %s\n", options_.recordAudioPath.c_str());
+    }
+    if (f != nullptr) std::fclose(f);
+}
+
+void SdlPlatform::SampleInput() {
+    PlatformCommon::SampleInput();
+    if (audio_ && audioDevice_ == 0) {
+        // No device: the mixer follows the game's clock, 16 ms of sound per frame.
+        audioDue_ += static_cast<long long>(kMixRate) * 16;
+        const int frames = static_cast<int>(audioDue_ / 1000);
+        audioDue_ %= 1000;
+        audio_->Pump(frames, options_.recordAudioPath.empty() ? nullptr : &recordedAudio_);
+    }
+}
+
+int SdlPlatform::LoadSound(const char* path, int, int) {
+    if (!audio_) return -1;
+    std::vector<std::uint8_t> bytes;
+    if (!files_.ReadAll(path, bytes)) return -1;
+    return audio_->Load(std::move(bytes));
+}
+
+int SdlPlatform::PlaySound(int handle, bool) { return audio_ ? audio_->Play(handle) : -1; }
+int SdlPlatform::StopSound(int handle) { return audio_ ? audio_->Stop(handle) : -1; }
+int SdlPlatform::IsSoundPlaying(int handle) { return audio_ ? audio_->IsPlaying(handle) : -1; }
+int SdlPlatform::SetSoundVolume(int volume, int handle) {
+    return audio_ ? audio_->SetVolume(volume, handle) : -1;
+}
+int SdlPlatform::SetSoundLoopPosition(int milliseconds, int handle) {
+    return audio_ ? audio_->SetLoopPosition(milliseconds, handle) : -1;
+}
+int SdlPlatform::DeleteSound(int handle) { return audio_ ? audio_->Delete(handle) : -1; }
+void SdlPlatform::DeleteAllSounds() {
+    if (audio_) audio_->DeleteAll();
+}
 
 // --- Input devices ---------------------------------------------------------------------
 

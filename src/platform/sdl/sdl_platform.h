@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/audio/mixer.h"
 #include "platform/platform_common.h"
 
 namespace mf {
@@ -60,6 +61,8 @@ public:
     int DeleteSound(int handle) override;
     void DeleteAllSounds() override;
 
+    void SampleInput() override;
+
 protected:
     void SampleDevices() override;
     int DeviceMouseButtons() override;
@@ -105,6 +108,15 @@ private:
     int deviceX_ = 0;
     int deviceY_ = 0;
     std::uint8_t deviceKeys_[256] = {};
+
+    // Sound: mixed by the audio device's callback, or pumped once per frame without a device.
+    void OpenAudio();
+    void CloseAudio();
+    void WriteRecordedAudio();
+    std::unique_ptr<AudioEngine> audio_;
+    SDL_AudioDeviceID audioDevice_ = 0;
+    long long audioDue_ = 0;  // frames owed to the mixer, in thousandths
+    std::vector<std::int16_t> recordedAudio_;
 };
 
 }  // namespace mf

@@ -1,0 +1,103 @@
+#include "platform/audio/wav.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace mf {
+
+namespace {
+
+std::uint32_t Le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t Le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Effects are short; anything past ten minutes at the highest rate is not a sound we ship.
+constexpr std::size_t kMaxFrames = 48000u * 60u * 10u;
+
+}  // namespace
+
+bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
+    out = PcmSound{};
+    if (d == nullptr || n < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
+        return false;
+    int format = 0, channels = 0, bits = 0, blockAlign = 0;
+    std::uint32_t rate = 0;
+    const std::uint8_t* samples = nullptr;
+    std::size_t sampleBytes = 0;
+    std::size_t pos = 12;
+    while (pos + 8 <= n) {
+        const std::uint8_t* chunk = d + pos;
+        const std::uint32_t size = Le32(chunk + 4);
+        const std::size_t body = pos + 8;
+        const std::size_t available = n - body;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || size > available) return false;
+            format = Le16(chunk + 8);
+            channels = Le16(chunk + 10);
+            rate = Le32(chunk + 12);
+            blockAlign = Le16(chunk + 20);
+            bits = Le16(chunk + 22);
+            if (format == 0xFFFE && size >= 40) format = Le16(chunk + 8 + 24);  // extensible
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            samples = d + body;
+            // A data size past the end (a truncated file) keeps what is there.
+            sampleBytes = size <= available ? size : available;
+        }
+        if (size > available) break;
+        pos = body + size + (size & 1u);
+    }
+    if (format != 1 || samples == nullptr) return false;
+    if (channels < 1 || channels > 2 || (bits != 8 && bits != 16)) return false;
+    if (rate < 1000 || rate > 192000) return false;
+    const int bytesPerSample = bits / 8;
+    if (blockAlign != channels * bytesPerSample) return false;
+    std::size_t frames = sampleBytes / static_cast<std::size_t>(blockAlign);
+    if (frames > kMaxFrames) frames = kMaxFrames;
+    out.rate = static_cast<int>(rate);
+    out.channels = channels;
+    out.samples.resize(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < out.samples.size(); ++i) {
+        if (bits == 8) {
+            out.samples[i] = (static_cast<int>(samples[i]) - 128) / 128.0f;
+        } else {
+            const auto v = static_cast<std::int16_t>(Le16(samples + i * 2));
+            out.samples[i] = v / 32768.0f;
+        }
+    }
+    return true;
+}
+
+std::vector<std::int16_t> ToDeviceStereo(const PcmSound& s, int deviceRate) {
+    const std::size_t inFrames = s.channels > 0 ? s.samples.size() / static_cast<std::size_t>(s.channels) : 0;
+    if (inFrames == 0 || s.rate <= 0) return {};
+    const double step = static_cast<double>(s.rate) / deviceRate;
+    const std::size_t outFrames =
+        static_cast<std::size_t>(std::floor((inFrames - 1) / step)) + 1;
+    std::vector<std::int16_t> out(outFrames * 2);
+    auto sample = [&](std::size_t frame, int channel) {
+        return s.samples[frame * static_cast<std::size_t>(s.channels) +
+                         static_cast<std::size_t>(s.channels == 1 ? 0 : channel)];
+    };
+    auto toInt = [](float v) {
+        const float c = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+        return static_cast<std::int16_t>(std::lrint(c * 32767.0f));
+    };
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        const double at = i * step;
+        const std::size_t a = static_cast<std::size_t>(at);
+        const std::size_t b = a + 1 < inFrames ? a + 1 : a;
+        const float f = static_cast<float>(at - a);
+        for (int c = 0; c < 2; ++c) {
+            out[i * 2 + static_cast<std::size_t>(c)] =
+                toInt(sample(a, c) + (sample(b, c) - sample(a, c)) * f);
+        }
+    }
+    return out;
+}
+
+}  // namespace mf

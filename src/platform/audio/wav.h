@@ -1,0 +1,22 @@
+// WAV decoding (PCM 8 and 16 bit, mono or stereo, any rate) into the mixer's format: 44.1 kHz
+// interleaved stereo 16-bit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace mf {
+
+struct PcmSound {
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved, -1..1
+};
+
+bool DecodeWav(const std::uint8_t* data, std::size_t size, PcmSound& out);
+
+// Resamples (linear interpolation) and spreads mono to both sides.
+std::vector<std::int16_t> ToDeviceStereo(const PcmSound& sound, int deviceRate);
+
+}  // namespace mf
