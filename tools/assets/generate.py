@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Regenerate every generated Marrowfen asset: pictures, sounds and music, contact sheets.
+
+    /usr/bin/python3 tools/assets/generate.py [--only pictures|audio|sheets]
+
+Works from any directory; outputs land in the repository this file belongs to. Output is
+deterministic: a second run rewrites the same bytes.
+"""
+
+import argparse
+import importlib
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO_ROOT = os.path.dirname(os.path.dirname(HERE))
+if HERE not in sys.path:
+    sys.path.insert(0, HERE)
+
+import formats  # noqa: E402
+import sheets  # noqa: E402
+
+# Picture modules, built in this order. Each has build(out) taking a formats.Output, and may
+# have SHEET_NOTES (name -> {"pitch": ...}) for the contact sheets.
+PICTURE_MODULES = [
+    "kit",
+]
+
+FONT_PROBE = ("DejaVu Sans:bold", "DejaVu Sans Condensed:bold", "DejaVu Serif:bold")
+
+
+def check_fonts():
+    """Stop early if fontconfig would hand cairo something other than DejaVu."""
+    for pattern in FONT_PROBE:
+        try:
+            found = subprocess.run(["fc-match", "-f", "%{file}", pattern], check=True,
+                                   capture_output=True, text=True).stdout
+        except (OSError, subprocess.CalledProcessError):
+            return  # no fc-match to ask; cairo will still find the fonts through fontconfig
+        if "DejaVu" not in found:
+            sys.exit("font %r resolves to %r; install fonts-dejavu" % (pattern, found))
+
+
+def build_pictures(repo_root):
+    check_fonts()
+    out = formats.Output(repo_root)
+    for name in PICTURE_MODULES:
+        importlib.import_module(name).build(out)
+    return out.written
+
+
+def build_audio(repo_root):
+    if not os.path.exists(os.path.join(HERE, "audio", "__init__.py")):
+        print("audio: tools/assets/audio not present, skipped")
+        return []
+    audio = importlib.import_module("audio")
+    if not callable(getattr(audio, "build", None)):
+        print("audio: tools/assets/audio has no build(repo_root) yet, skipped")
+        return []
+    result = audio.build(repo_root)
+    return list(result) if result else []
+
+
+def build_sheets(repo_root):
+    notes = {}
+    for name in PICTURE_MODULES:
+        notes.update(getattr(importlib.import_module(name), "SHEET_NOTES", {}))
+    return sheets.write_all(repo_root, notes)
+
+
+STEPS = [("pictures", build_pictures), ("audio", build_audio), ("sheets", build_sheets)]
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--only", choices=[name for name, _ in STEPS],
+                        help="run just one step")
+    args = parser.parse_args(argv)
+    for name, step in STEPS:
+        if args.only and args.only != name:
+            continue
+        written = step(REPO_ROOT)
+        print("%s: %d files" % (name, len(written)))
+        for path in written:
+            print("  " + str(path))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
