@@ -1,5 +1,7 @@
 #include "platform/file_layer.h"
 
+#include "platform/archive/archive_reader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -69,7 +71,8 @@ int ReadTextLine(const std::uint8_t* data, std::size_t length, std::size_t& posi
     return n;
 }
 
-FileLayer::FileLayer(std::filesystem::path root) : root_(std::move(root)), files_(kMaxOpenFiles) {}
+FileLayer::FileLayer(std::filesystem::path root)
+    : root_(std::move(root)), files_(kMaxOpenFiles), archives_(kMaxArchives) {}
 
 FileLayer::~FileLayer() = default;
 
@@ -107,15 +110,15 @@ bool FileLayer::SplitGamePath(const char* path, std::vector<std::string>& compon
     return !components.empty();
 }
 
-bool FileLayer::LoadLoose(const std::vector<std::string>& components,
-                          std::vector<std::uint8_t>& out) {
+std::optional<std::filesystem::path> FileLayer::ResolveLoose(
+    const std::vector<std::string>& components) const {
     std::filesystem::path path = root_;
     std::error_code ec;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        std::filesystem::path next = path / components[i];
+    for (const std::string& component : components) {
+        std::filesystem::path next = path / component;
         if (!std::filesystem::exists(next, ec)) {
             // The data was written on a system whose file names ignore case; accept any case.
-            const std::string wanted = Lower(components[i]);
+            const std::string wanted = Lower(component);
             bool found = false;
             if (std::filesystem::is_directory(path, ec)) {
                 for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
@@ -126,27 +129,107 @@ bool FileLayer::LoadLoose(const std::vector<std::string>& components,
                     }
                 }
             }
-            if (!found) return false;
+            if (!found) return std::nullopt;
         }
         path = next;
     }
-    return ReadWholeFile(path, out);
+    return path;
 }
 
-bool FileLayer::Load(const char* path, std::vector<std::uint8_t>& out) {
+namespace {
+
+bool SameDirectory(const std::vector<std::string>& a, const std::vector<std::string>& path) {
+    if (a.empty() || a.size() >= path.size()) return false;  // the path must go on below it
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(path[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int FileLayer::FindOrOpenArchive(const std::filesystem::path& file,
+                                 const std::vector<std::string>& directory) {
+    for (std::size_t i = 0; i < archives_.size(); ++i) {
+        if (archives_[i].archive && archives_[i].file == file) return static_cast<int>(i);
+    }
+    auto opened = archive::Archive::Open(archive::OpenFileSource(file), archiveKey_);
+    if (!opened) return -1;  // not an archive of ours (or a broken one): ignored
+    int slot = -1;
+    for (std::size_t i = 0; i < archives_.size() && slot < 0; ++i) {
+        if (!archives_[i].archive) slot = static_cast<int>(i);
+    }
+    // A full table first closes an archive nothing is reading from.
+    for (std::size_t i = 0; i < archives_.size() && slot < 0; ++i) {
+        if (archives_[i].uses == 0 && static_cast<int>(i) != lastArchive_) {
+            slot = static_cast<int>(i);
+            archives_[i] = ArchiveSlot{};
+        }
+    }
+    if (slot < 0) return -1;
+    ArchiveSlot& a = archives_[static_cast<std::size_t>(slot)];
+    a.file = file;
+    a.directory = directory;
+    a.archive = std::move(opened);
+    a.uses = 0;
+    return slot;
+}
+
+void FileLayer::DropArchives() {
+    for (OpenFile& f : files_) f.archive = -1;
+    for (ArchiveSlot& a : archives_) a = ArchiveSlot{};
+    lastArchive_ = -1;
+}
+
+bool FileLayer::Load(const char* path, std::vector<std::uint8_t>& out, int& archiveIndex) {
+    archiveIndex = -1;
     std::vector<std::string> components;
     if (!SplitGamePath(path, components)) return false;
-    return LoadLoose(components, out);
+    auto fromArchive = [&](int index) {
+        ArchiveSlot& a = archives_[static_cast<std::size_t>(index)];
+        const std::vector<std::string> member(
+            components.begin() + static_cast<long>(a.directory.size()), components.end());
+        archive::Member m;
+        // Once an archive stands for a directory, a member it lacks is missing: the loose
+        // files there are not consulted.
+        if (!a.archive->Find(member, m) || !a.archive->Read(m, out)) return false;
+        archiveIndex = index;
+        return true;
+    };
+    if (lastArchive_ >= 0 &&
+        SameDirectory(archives_[static_cast<std::size_t>(lastArchive_)].directory, components)) {
+        return fromArchive(lastArchive_);
+    }
+    if (!archiveExtension_.empty()) {
+        for (std::size_t k = 1; k < components.size(); ++k) {
+            const std::vector<std::string> directory(components.begin(),
+                                                     components.begin() + static_cast<long>(k));
+            std::vector<std::string> archiveName = directory;
+            archiveName.back() += "." + archiveExtension_;
+            const auto file = ResolveLoose(archiveName);
+            std::error_code ec;
+            if (!file || !std::filesystem::is_regular_file(*file, ec)) continue;
+            const int index = FindOrOpenArchive(*file, directory);
+            if (index < 0) continue;
+            lastArchive_ = index;
+            return fromArchive(index);
+        }
+    }
+    const auto loose = ResolveLoose(components);
+    return loose && ReadWholeFile(*loose, out);
 }
 
 int FileLayer::Open(const char* path) {
     auto slot = std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return !f.used; });
     if (slot == files_.end()) return 0;
     std::vector<std::uint8_t> bytes;
-    if (!Load(path, bytes)) return 0;
+    int archive = -1;
+    if (!Load(path, bytes, archive)) return 0;
     slot->used = true;
     slot->bytes = std::move(bytes);
     slot->position = 0;
+    slot->archive = archive;
+    if (archive >= 0) archives_[static_cast<std::size_t>(archive)].uses += 1;
     return static_cast<int>(slot - files_.begin()) + 1;
 }
 
@@ -162,6 +245,9 @@ const FileLayer::OpenFile* FileLayer::Get(int handle) const {
 
 void FileLayer::Close(int handle) {
     if (OpenFile* f = Get(handle)) {
+        if (f->archive >= 0 && archives_[static_cast<std::size_t>(f->archive)].uses > 0)
+            archives_[static_cast<std::size_t>(f->archive)].uses -= 1;
+        f->archive = -1;
         f->used = false;
         f->bytes.clear();
         f->bytes.shrink_to_fit();
@@ -194,12 +280,19 @@ int FileLayer::ReadLine(char* buffer, int size, int handle) {
     return ReadTextLine(f->bytes.data(), f->bytes.size(), f->position, buffer, size);
 }
 
-bool FileLayer::ReadAll(const char* path, std::vector<std::uint8_t>& out) { return Load(path, out); }
+bool FileLayer::ReadAll(const char* path, std::vector<std::uint8_t>& out) {
+    int archive = -1;
+    return Load(path, out, archive);
+}
 
 void FileLayer::SetArchiveExtension(const char* extension) {
     archiveExtension_ = extension != nullptr ? extension : "";
+    DropArchives();
 }
 
-void FileLayer::SetArchiveKey(const char* key) { archiveKey_ = key != nullptr ? key : ""; }
+void FileLayer::SetArchiveKey(const char* key) {
+    archiveKey_ = key != nullptr ? key : "";
+    DropArchives();
+}
 
 }  // namespace mf

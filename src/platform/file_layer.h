@@ -1,19 +1,27 @@
 // Data-file access for the game: paths in the game's backslash form ("data\graphic\x.png"),
-// resolved under one root directory only, served from loose files (and, once an archive sits
-// beside a directory, from that archive). Open files are whole in memory, so reads never touch
-// the disk after the open.
+// resolved under one root directory only. When a directory has a keyed archive beside it
+// ("data" -> "data.qdt"), every path below that directory is served from the archive and the
+// loose files there are not used. Open files are whole in memory, so reads never touch the disk
+// after the open.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace mf::archive {
+class Archive;
+}
 
 namespace mf {
 
 class FileLayer {
 public:
     static constexpr int kMaxOpenFiles = 512;
+    static constexpr int kMaxArchives = 512;
     static constexpr int kLineBytes = 511;
 
     explicit FileLayer(std::filesystem::path root);
@@ -45,10 +53,19 @@ private:
         bool used = false;
         std::vector<std::uint8_t> bytes;
         std::size_t position = 0;
+        int archive = -1;  // the archive it was served from
+    };
+    struct ArchiveSlot {
+        std::filesystem::path file;
+        std::vector<std::string> directory;  // the components of the directory it stands for
+        std::unique_ptr<archive::Archive> archive;
+        int uses = 0;
     };
 
-    bool Load(const char* path, std::vector<std::uint8_t>& out);
-    bool LoadLoose(const std::vector<std::string>& components, std::vector<std::uint8_t>& out);
+    bool Load(const char* path, std::vector<std::uint8_t>& out, int& archiveIndex);
+    std::optional<std::filesystem::path> ResolveLoose(const std::vector<std::string>& components) const;
+    int FindOrOpenArchive(const std::filesystem::path& file, const std::vector<std::string>& directory);
+    void DropArchives();
     OpenFile* Get(int handle);
     const OpenFile* Get(int handle) const;
 
@@ -56,6 +73,8 @@ private:
     std::string archiveExtension_ = "DXA";
     std::string archiveKey_;
     std::vector<OpenFile> files_;
+    std::vector<ArchiveSlot> archives_;
+    int lastArchive_ = -1;
 };
 
 // The line rule of the game's text files, on a byte range: a line ends at CR LF (a lone LF or

@@ -13,18 +13,21 @@ extern char** environ;
 
 namespace mf::e2e {
 
-RunResult RunGame(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {MF_GAME_BINARY};
+RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                     std::string* output) {
+    std::vector<std::string> all = {binary};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     char errPath[] = "/tmp/marrowfen-e2e-err-XXXXXX";
+    char outPath[] = "/tmp/marrowfen-e2e-out-XXXXXX";
     const int errFd = ::mkstemp(errPath);
+    const int outFd = ::mkstemp(outPath);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     pid_t pid = 0;
     RunResult result;
@@ -35,13 +38,21 @@ RunResult RunGame(const std::vector<std::string>& args) {
     }
     posix_spawn_file_actions_destroy(&actions);
     ::close(errFd);
-    std::ifstream err(errPath);
-    std::stringstream s;
-    s << err.rdbuf();
-    result.errorOutput = s.str();
+    ::close(outFd);
+    auto slurp = [](const char* path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    result.errorOutput = slurp(errPath);
+    if (output != nullptr) *output = slurp(outPath);
     ::unlink(errPath);
+    ::unlink(outPath);
     return result;
 }
+
+RunResult RunGame(const std::vector<std::string>& args) { return RunProgram(MF_GAME_BINARY, args); }
 
 RgbaImage ReadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

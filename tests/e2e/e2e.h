@@ -14,7 +14,10 @@ struct RunResult {
     std::string errorOutput;
 };
 
-// Runs the game with the given arguments (the binary path is added first).
+// Runs a program with the given arguments; its standard output goes to `output` when given.
+RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                     std::string* output = nullptr);
+// Runs the game with the given arguments.
 RunResult RunGame(const std::vector<std::string>& args);
 RgbaImage ReadPng(const std::filesystem::path& path);
 // Fraction of pixels that differ from the picture's most common colour.
