@@ -18,7 +18,7 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -Isrc src/platform/archive/archive_format.cpp src/platform/archive/archive_reader.cpp \
   fuzz/archive_fuzz.cpp -o "$out/archive_fuzz"
 
-# Seeds: small archives of the shipped data (made with qdtpack), and raw compressed blocks.
+# Seeds: small archives of parts of the shipped data, made with qdtpack.
 cmake -S . -B "$out/tools" -DMARROWFEN_TESTS=OFF -DMARROWFEN_BENCHMARKS=OFF >/dev/null
 cmake --build "$out/tools" --target qdtpack -j "$(nproc)" >/dev/null
 corpus="$out/corpus"

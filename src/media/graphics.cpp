@@ -28,6 +28,16 @@ void SetBlend(Game& g, int mode, int parameter) {
     g.platform.SetBlendMode(mode, parameter);
 }
 
+GridLayout ReadGridLayout(DataFile& file) {
+    GridLayout l;
+    l.count = file.ReadInt();
+    l.columns = file.ReadInt();
+    l.rows = file.ReadInt();
+    l.width = file.ReadInt();
+    l.height = file.ReadInt();
+    return l;
+}
+
 // --- Plain images ------------------------------------------------------------------------
 
 int LoadPlainImage(Game& g, PlainImage& image, const char* name) {
@@ -57,28 +67,20 @@ void DrawPlainImage(Game& g, const PlainImage& image, float x, float y, float sc
 // --- Grid strips -------------------------------------------------------------------------
 
 int LoadGridStrip(Game& g, GridStrip& strip, const char* name) {
-    int count = 0, columns = 0, rows = 0, width = 0, height = 0;
+    GridLayout l;
     {
         DataFile file(g.platform, g.line, std::string(kDivDir) + name + ".txt");
-        if (!file.ok()) {
+        if (!file.ok() || !file.FindTag("#DATA")) {
             strip.loaded = 0;
             return -1;
         }
-        if (!file.FindTag("#DATA")) {
-            strip.loaded = 0;
-            return -1;
-        }
-        count = file.ReadInt();
-        columns = file.ReadInt();
-        rows = file.ReadInt();
-        width = file.ReadInt();
-        height = file.ReadInt();
+        l = ReadGridLayout(file);
     }
     // The strip holds at most 128 cells; a description asking for more gets the first 128.
-    count = Clamp(count, 0, kGridCells);
+    const int count = Clamp(l.count, 0, kGridCells);
     const std::string path = std::string(kDivDir) + name + ".png";
     GridStrip loaded;
-    if (count < 1 || g.platform.LoadImageGrid(path.c_str(), count, columns, rows, width, height,
+    if (count < 1 || g.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width, l.height,
                                               loaded.cells, 0) == -1) {
         strip = GridStrip{};
         return -1;
@@ -115,7 +117,9 @@ void DrawGridCellRotated(Game& g, const GridStrip& strip, int index, float x, fl
 void ResetAnimation(Animation& animation) { animation = Animation{}; }
 
 int LoadAnimation(Game& g, const char* name, Animation& animation) {
-    int count = 0, columns = 0, rows = 0, width = 0, height = 0, ticks = 0, loop = 0;
+    GridLayout l;
+    int ticks = 0;
+    int loop = 0;
     {
         DataFile file(g.platform, g.line, std::string(kAnimationDir) + name + ".txt");
         if (!file.ok()) {
@@ -128,21 +132,17 @@ int LoadAnimation(Game& g, const char* name, Animation& animation) {
             animation.loaded = 0;
             return -1;
         }
-        count = file.ReadInt();
-        columns = file.ReadInt();
-        rows = file.ReadInt();
-        width = file.ReadInt();
-        height = file.ReadInt();
+        l = ReadGridLayout(file);
         ticks = file.ReadInt();
         loop = file.ReadInt();
     }
     // 1..64 frames and at least one tick per frame, whatever the file says.
-    count = Clamp(count, 1, kAnimationFrames);
+    const int count = Clamp(l.count, 1, kAnimationFrames);
     if (ticks < 1) ticks = 1;
     for (int& f : animation.frames) f = 0;
     const std::string path = std::string(kAnimationDir) + name + ".png";
-    if (g.platform.LoadImageGrid(path.c_str(), count, columns, rows, width, height, animation.frames,
-                                 0) == -1) {
+    if (g.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width, l.height,
+                                 animation.frames, 0) == -1) {
         for (int& f : animation.frames) f = 0;  // an unreadable picture simply draws nothing
     }
     animation.ticksPerFrame = ticks;

@@ -71,6 +71,17 @@ struct AnimationSetPlayer {
     int tick = 0;
 };
 
+// The cells of a grid strip or animation description: the five values after "#DATA".
+struct GridLayout {
+    int count = 0;
+    int columns = 0;
+    int rows = 0;
+    int width = 0;
+    int height = 0;
+};
+class DataFile;
+GridLayout ReadGridLayout(DataFile& file);
+
 int LoadPlainImage(Game& g, PlainImage& image, const char* name);
 void FreePlainImage(Game& g, PlainImage& image);
 void DrawPlainImage(Game& g, const PlainImage& image, float x, float y, float scale);

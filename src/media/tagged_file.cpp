@@ -84,15 +84,19 @@ float ParseFloatText(const char* text) {
     return static_cast<float>(v);
 }
 
-int ReadIntValue(const LineBuffer& line) {
-    const std::string piece = LastPiece(line.text, '=');
+int IntValueOf(const char* text) {
+    const std::string piece = LastPiece(text, '=');
     return piece.empty() ? 0 : ParseIntText(piece.c_str());
 }
 
-float ReadFloatValue(const LineBuffer& line) {
-    const std::string piece = LastPiece(line.text, '=');
+float FloatValueOf(const char* text) {
+    const std::string piece = LastPiece(text, '=');
     return piece.empty() ? 0.0f : ParseFloatText(piece.c_str());
 }
+
+int ReadIntValue(const LineBuffer& line) { return IntValueOf(line.text); }
+
+float ReadFloatValue(const LineBuffer& line) { return FloatValueOf(line.text); }
 
 void ParseValueQuad(const NameField& text, Pose& out) {
     out.x = out.y = out.pushX = out.pushY = out.heading = out.speed = 0.0f;
@@ -150,6 +154,8 @@ bool DataFile::FindTag(const char* tag) { return mf::FindTag(platform_, line_, h
 bool DataFile::FindTagFromStart(const char* tag) {
     return mf::FindTagFromStart(platform_, line_, handle_, tag) == 0;
 }
+
+bool DataFile::Rewind() { return handle_ != 0 && platform_.FileSeek(handle_, 0, 0) != -1; }
 
 bool DataFile::AtEnd() { return handle_ == 0 || platform_.FileAtEnd(handle_) != 0; }
 

@@ -19,6 +19,8 @@ struct LineBuffer {
 int ReadIntValue(const LineBuffer& line);
 float ReadFloatValue(const LineBuffer& line);
 int ParseIntText(const char* text);      // the plain decimal rule, no "=" splitting
+int IntValueOf(const char* text);        // the rule of ReadIntValue on any text
+float FloatValueOf(const char* text);    // the rule of ReadFloatValue on any text
 float ParseFloatText(const char* text);  // the plain decimal rule, no "=" splitting
 
 // Fills x, y, heading and speed from "x,y,heading,speed"; push is zeroed, reserved kept.
@@ -43,6 +45,7 @@ public:
     bool FindTag(const char* tag);           // from the current position
     bool FindTagFromStart(const char* tag);  // rewinds first
     bool HasTag(const char* tag) { return FindTagFromStart(tag); }  // presence tags
+    bool Rewind();
     bool AtEnd();
     int ReadLine();  // length, or -1 at the end (buffer unchanged)
     int ReadInt();

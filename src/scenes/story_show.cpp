@@ -1,19 +1,259 @@
 #include "scenes/story_show.h"
 
+#include <cstring>
+#include <string>
+
+#include "combat/effects.h"
+#include "media/field.h"
+#include "media/sound.h"
+#include "media/tagged_file.h"
+#include "platform/platform.h"
 #include "shell/game.h"
 
 namespace mf {
 
-void LoadStoryScript(Game& g, const char*) { ResetStoryShow(g); }
+namespace {
 
-void ResetStoryShow(Game& g) {
-    g.story.frame = 0;
-    g.story.nextScene = kSceneNone;
-    g.story.skipScene = kSceneNone;
+int IntArgument(const StoryCommand& c, int index) { return IntValueOf(c.arguments[index].text); }
+
+float RealArgument(const StoryCommand& c, int index) { return FloatValueOf(c.arguments[index].text); }
+
+// The story's animation of that name, loaded into the first free slot on first use.
+Animation* FindStoryAnimation(Game& g, const char* name) {
+    StoryShow& s = g.story;
+    for (Animation& a : s.animations) {
+        if (a.named && std::strncmp(a.name, name, sizeof a.name) == 0) return a.loaded ? &a : nullptr;
+    }
+    for (Animation& a : s.animations) {
+        if (!a.named && !a.loaded) {
+            return LoadAnimation(g, name, a) == 0 ? &a : nullptr;
+        }
+    }
+    return nullptr;  // more different pictures than a script may use
 }
 
-void SortStoryCommands(Game&) {}
-void UpdateStoryShow(Game& g) { g.story.frame += 1; }
-void DrawStoryShow(Game&) {}
+void ShowPicture(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        c.animation = FindStoryAnimation(g, c.arguments[0].text);
+        c.intValue = IntArgument(c, 1);
+        ParseValueQuad(c.arguments[2], c.poseA);
+        ParseValueQuad(c.arguments[3], c.poseB);
+        return;
+    }
+    if (c.animation == nullptr) return;
+    StoryPicture p;
+    p.player = AnimationPlayer{c.animation, 0, 0};
+    p.tween.from = c.poseA;
+    p.tween.to = c.poseB;
+    p.tween.current = c.poseA;
+    p.tween.step = 0;
+    p.tween.total = static_cast<std::uint32_t>(c.intValue < 0 ? 0 : c.intValue);
+    g.story.pictures.push_back(p);
+}
+
+void ClearPictures(Game& g, StoryCommand&, int phase) {
+    if (phase == 2) g.story.pictures.clear();
+}
+
+void PlayMusic(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        c.intValue = IntArgument(c, 0);
+    } else {
+        PlayMusicTrack(g, c.intValue);
+    }
+}
+
+void FadeMusic(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        c.intValue = IntArgument(c, 0);
+    } else {
+        StartMusicFade(g, c.intValue);
+    }
+}
+
+void Flash(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        c.intValue = IntArgument(c, 0);
+    } else {
+        g.field.flashLevel = c.intValue;
+    }
+}
+
+void PrepareLayer(Game& g, StoryCommand& c) {
+    const int slot = IntArgument(c, 1);
+    c.realValue = RealArgument(c, 2);
+    c.layer = nullptr;
+    if (slot < 0 || slot >= kFieldLayers) return;
+    if (std::strcmp(c.arguments[0].text, "bottom") == 0) c.layer = &g.field.back[slot];
+    if (std::strcmp(c.arguments[0].text, "top") == 0) c.layer = &g.field.front[slot];
+}
+
+void SetLayerPhase(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        PrepareLayer(g, c);
+    } else if (c.layer != nullptr) {
+        c.layer->phase = c.realValue;
+    }
+}
+
+void SetLayerSpeed(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        PrepareLayer(g, c);
+    } else if (c.layer != nullptr) {
+        c.layer->phaseSpeed = c.realValue;
+    }
+}
+
+void DustBurst(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        ParseValueQuad(c.arguments[0], c.poseA);
+        c.realValue = RealArgument(c, 1);
+    } else {
+        SpawnDust(g, c.poseA.x, c.poseA.y, c.realValue, 1.0f, 1.0f);
+    }
+}
+
+void Sound(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        c.sound = FindSoundEffect(g, c.arguments[0].text);
+    } else if (c.sound != nullptr) {
+        PlaySoundEffect(g, *c.sound);
+    }
+}
+
+void HoldSound(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        c.sound = FindSoundEffect(g, c.arguments[0].text);
+        c.intValue = IntArgument(c, 1);
+        c.counter = 0;
+        c.keep = 1;
+        return;
+    }
+    if (c.sound == nullptr || !c.sound->loaded) {
+        c.dead = 1;
+        return;
+    }
+    if (g.platform.IsSoundPlaying(c.sound->handle) == 0) PlaySoundEffect(g, *c.sound);
+    c.counter += 1;
+    if (c.counter >= c.intValue) c.dead = 1;
+}
+
+void NextScene(Game& g, StoryCommand& c, int phase) {
+    if (phase == 1) {
+        c.intValue = IntArgument(c, 0);
+        g.story.skipScene = c.intValue;
+    } else {
+        g.story.nextScene = c.intValue;
+    }
+}
+
+StoryRoutine RoutineFor(int number) {
+    switch (number) {
+        case 1: return &ShowPicture;
+        case 10: return &ClearPictures;
+        case 300: return &PlayMusic;
+        case 310: return &FadeMusic;
+        case 400: return &Flash;
+        case 410: return &SetLayerPhase;
+        case 411: return &SetLayerSpeed;
+        case 450: return &DustBurst;
+        case 460: return &Sound;
+        case 461: return &HoldSound;
+        case 500: return &NextScene;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void ResetStoryShow(Game& g) {
+    StoryShow& s = g.story;
+    s.commands.clear();
+    s.pictures.clear();
+    for (Animation& a : s.animations) {
+        FreeAnimation(g, a);
+        ResetAnimation(a);
+    }
+    s.frame = 0;
+    s.nextScene = kSceneNone;
+    s.skipScene = kSceneNone;
+}
+
+void LoadStoryScript(Game& g, const char* name) {
+    ResetStoryShow(g);
+    NameField music[kMusicTracks];
+    char fieldName[96] = {};
+    std::list<StoryCommand> commands;
+    {
+        DataFile file(g.platform, g.line, std::string("data\\storyShow\\") + name + ".txt");
+        if (!file.ok()) return;  // nothing to show: a black screen that never ends by itself
+        while (file.FindTag("#USE_BGM")) {
+            const int slot = file.ReadInt();
+            if (slot < 0 || slot >= kMusicTracks) continue;  // the next search starts after this
+            file.ReadName(music[slot]);
+        }
+        if (file.FindTagFromStart("#USE_FIELD")) file.ReadName(fieldName);
+        file.Rewind();
+        while (static_cast<int>(commands.size()) < kStoryCommands && file.FindTag("#NEW_STORYSHOWSCRIPT")) {
+            StoryCommand c;
+            c.used = 1;
+            c.time = static_cast<std::uint32_t>(file.ReadInt());
+            c.number = file.ReadInt();
+            for (NameField& a : c.arguments) file.ReadName(a);
+            commands.push_back(c);
+        }
+    }
+    for (int i = 0; i < kMusicTracks; ++i) {
+        if (music[i].isSet) LoadMusicTrack(g, music[i].text, g.music.tracks[i]);
+    }
+    LoadFieldLayers(g, fieldName, g.field);
+    LoadWallGrid(g, fieldName);
+    for (StoryCommand& c : commands) {
+        g.story.commands.push_back(c);
+        StoryCommand& stored = g.story.commands.back();
+        stored.routine = RoutineFor(stored.number);
+        if (stored.routine != nullptr) stored.routine(g, stored, 1);
+    }
+}
+
+void SortStoryCommands(Game& g) {
+    g.story.commands.sort(
+        [](const StoryCommand& a, const StoryCommand& b) { return a.time < b.time; });
+}
+
+void UpdateStoryShow(Game& g) {
+    StoryShow& s = g.story;
+    s.frame += 1;
+    s.pictures.remove_if([](const StoryPicture& p) { return p.dead != 0; });
+    for (StoryPicture& p : s.pictures) {
+        StepPoseTween(p.tween);
+        AdvanceAnimation(p.player);
+        if (p.tween.step >= p.tween.total) p.dead = 1;  // drawn once more at its end pose
+    }
+    for (StoryCommand& c : s.commands) {
+        if (c.time > s.frame) break;
+        if (c.routine != nullptr) c.routine(g, c, 2);
+        if (!c.keep) c.dead = 1;
+    }
+    s.commands.remove_if([](const StoryCommand& c) { return c.dead != 0; });
+    UpdateFieldBackground(g.field);
+    UpdateDust(g);
+    UpdateMusicFade(g);
+    if (g.input.escCounter == -1) s.nextScene = s.skipScene;
+}
+
+void DrawStoryShow(Game& g) {
+    SetBlend(g, kBlendAlpha, 255);
+    g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
+    DrawFieldBackLayers(g, g.field);
+    SetBlend(g, kBlendAlpha, 255);
+    for (const StoryPicture& p : g.story.pictures) {
+        const Pose& pose = p.tween.current;
+        g.platform.DrawImageRotated(TruncToInt(pose.x), TruncToInt(pose.y), pose.speed, pose.heading,
+                                    CurrentFrameHandle(p.player), true, false);
+    }
+    DrawDust(g);
+    DrawFieldFrontLayers(g, g.field);
+}
 
 }  // namespace mf

@@ -39,6 +39,8 @@ int StartUp(Game& g) {
     g.music.volumeSource = &g.settings.bgmVolume;
     g.music.volume = EffectiveVolume(g.music.volumeSource);
 
+    g.effects.dustEnabled = g.settings.useDustEffect;
+
     SetName(g.story.pendingStoryScript, "qeuCall");
     SwitchScene(g, kSceneStoryShow);
     return 0;
@@ -148,6 +150,9 @@ void SwitchScene(Game& g, SceneId next) {
         case kSceneMainGame: EndMainGame(g); break;
         case kSceneStoryShow:
         case kSceneTutorial:
+            ClearWallGrid(g);
+            ResetFieldBackground(g, g.field);
+            ResetDust(g);
             ResetStoryShow(g);
             if (g.currentScene == kSceneTutorial) LeaveTutorial(g);
             break;
@@ -179,6 +184,7 @@ void SwitchScene(Game& g, SceneId next) {
             LoadStoryScript(g, g.story.pendingStoryScript.text);
             SortStoryCommands(g);
             g.story.frame = 0;
+            ClearDust(g);
             break;
         case kSceneTutorial:
             EnterTutorial(g);

@@ -4,7 +4,10 @@
 
 #include <memory>
 
+#include "combat/effects.h"
+#include "game/characters.h"
 #include "game/main_game.h"
+#include "media/field.h"
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "media/tagged_file.h"
@@ -44,6 +47,12 @@ struct Game {
     BlendState blend;
     SoundEffectTable sounds;
     MusicBank music;
+    FieldBackground field;
+    WallGrid walls;
+
+    // Combat entities
+    EffectSystem effects;
+    Characters characters;
 
     // Scenes
     TitleScene title;

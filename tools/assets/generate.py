@@ -25,6 +25,10 @@ import sheets  # noqa: E402
 # have SHEET_NOTES (name -> {"pitch": ...}) for the contact sheets.
 PICTURE_MODULES = [
     "kit",
+    "fields",
+    "dust",
+    "story",
+    "effects_gfx",
 ]
 
 FONT_PROBE = ("DejaVu Sans:bold", "DejaVu Sans Condensed:bold", "DejaVu Serif:bold")

@@ -48,6 +48,8 @@ COLOURS = {
     "dusk_sky": (92, 82, 120),
     "dusk_violet": (62, 52, 86),
     "dusk_deep": (36, 32, 52),
+    "dusk_rose": (190, 122, 140),  # the dusty rose band of a dusk sky
+    "haze": (176, 164, 196),  # far hills fading into the evening air
     "spirit": (238, 248, 240),  # vorsk's pale body
     "spirit_glow": (214, 244, 226),
     # Review backdrops (contact sheets only, never in game pictures).

@@ -4,7 +4,9 @@ Every picture found in data/graphic/div, data/graphic/animation and data/graphic
 shown with its name and layout, every cell or frame apart on a light checkerboard, the same
 again on a dusk backdrop (and on any backdrop the picture module's SHEET_NOTES asks for),
 small cells also enlarged, and digit strips as the game would print a number (pitch from
-SHEET_NOTES). The sheets read the
+SHEET_NOTES). Full-screen pictures are shown at half size; a plain picture whose note has a
+"stack" (a list of (name, "over" or "add")) is followed by those layers composed, and a
+"role" note is printed after its name. The sheets read the
 written files back, so they show exactly what the game will load.
 
 Two more sheets: resources.png (the window icon at its real sizes) and style.png (the
@@ -80,6 +82,40 @@ class Sheet:
             row_h = max(row_h, h)
         self.y += row_h + GAP
 
+    def row_pairs(self, tiles, backdrops, zoom):
+        """Each tile once per backdrop, side by side, scaled by zoom."""
+        for tile in tiles:
+            self.row_mixed([(tile, b) for b in backdrops], zoom)
+
+    def row_mixed(self, pairs, zoom):
+        """(tile, backdrop) pairs in one row, scaled by zoom."""
+        ctx = self.ctx
+        x = MARGIN
+        row_h = 0
+        for tile, backdrop in pairs:
+            w, h = tile.get_width() * zoom, tile.get_height() * zoom
+            if x + w > SHEET_WIDTH - MARGIN and x > MARGIN:
+                x = MARGIN
+                self.y += row_h + GAP
+                row_h = 0
+            if backdrop == "check":
+                draw.checkerboard(ctx, x, self.y, w, h, size=8)
+            else:
+                draw.set_colour(ctx, backdrop)
+                ctx.rectangle(x, self.y, w, h)
+                ctx.fill()
+            ctx.save()
+            ctx.translate(x, self.y)
+            ctx.scale(zoom, zoom)
+            pattern = cairo.SurfacePattern(tile)
+            pattern.set_filter(cairo.FILTER_GOOD)
+            ctx.set_source(pattern)
+            ctx.paint()
+            ctx.restore()
+            x += w + GAP
+            row_h = max(row_h, h)
+        self.y += row_h + GAP
+
     def finish(self, path):
         height = int(self.y + MARGIN)
         out, ctx = draw.canvas(SHEET_WIDTH, height)
@@ -121,7 +157,12 @@ def _show(sheet, cells, note):
     note = note or {}
     backdrops = ["check", DARK] + ([note["backdrop"]] if "backdrop" in note else [])
     height = max(c.get_height() for c in cells)
+    width = max(c.get_width() for c in cells)
     zoom = 3 if height <= 32 else 2 if height <= 64 else 1
+    # Full-screen pictures are shown at half size, the two backdrops side by side.
+    if width > SHEET_WIDTH / 2:
+        sheet.row_pairs(cells, backdrops, 0.5)
+        return
     for backdrop in backdrops:
         sheet.row(cells, backdrop)
     if zoom > 1:
@@ -134,6 +175,18 @@ def _show(sheet, cells, note):
             sheet.row([number], backdrop)
         if zoom == 3:
             sheet.row([number], DARK, zoom=zoom)
+
+
+def _stack(directory, layers):
+    """Layers (name, 'over' or 'add') painted in order onto one picture."""
+    first = cairo.ImageSurface.create_from_png(os.path.join(directory, layers[0][0] + ".png"))
+    out, ctx = draw.canvas(first.get_width(), first.get_height())
+    for name, mode in layers:
+        layer = cairo.ImageSurface.create_from_png(os.path.join(directory, name + ".png"))
+        ctx.set_operator(cairo.OPERATOR_ADD if mode == "add" else cairo.OPERATOR_OVER)
+        ctx.set_source_surface(layer, 0, 0)
+        ctx.paint()
+    return out
 
 
 def _names(directory):
@@ -152,9 +205,15 @@ def directory_sheet(repo_root, kind, notes):
     for name in names:
         image = cairo.ImageSurface.create_from_png(os.path.join(directory, name + ".png"))
         if kind == "plain":
-            sheet.label("%s   %dx%d" % (name, image.get_width(), image.get_height()),
+            note = notes.get(name) or {}
+            sheet.label("%s   %dx%d%s" % (name, image.get_width(), image.get_height(),
+                                          "   " + note["role"] if "role" in note else ""),
                         font=draw.SANS_BOLD)
             _show(sheet, [image], None)
+            if "stack" in note:
+                sheet.label("the layers above as the game stacks them (additive ones add "
+                            "light):")
+                sheet.row_pairs([_stack(directory, note["stack"])], ["check"], 0.75)
             continue
         with open(os.path.join(directory, name + ".txt"), "rb") as f:
             data = f.read()

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "combat/effects.h"
 #include "media/graphics.h"
 #include "media/tagged_file.h"
 #include "platform/audio/mixer.h"
@@ -32,8 +33,12 @@ public:
         Each("data/graphic/div", ".txt", [&](const fs::path& p) { CheckGrid(p); });
         Each("data/graphic/animation", ".txt", [&](const fs::path& p) { CheckAnimation(p); });
         Each("data/indicator/stretchMeter", ".txt", [&](const fs::path& p) { CheckMeter(p); });
-        Each("data/audio/se", ".wav", [&](const fs::path& p) { CheckEffect(p); });
+        Each("data/audio/se", ".wav", [&](const fs::path& p) { CheckSoundEffect(p); });
         Each("data/audio/bgm", ".ogg", [&](const fs::path& p) { CheckMusic(p); });
+        Each("data/gameDetail/field", ".txt", [&](const fs::path& p) { CheckField(p); });
+        Each("data/gameDetail/effectDust", ".txt", [&](const fs::path& p) { CheckDust(p); });
+        Each("data/gameDetail/effectGraphic", ".txt", [&](const fs::path& p) { CheckGraphicEffect(p); });
+        Each("data/storyShow", ".txt", [&](const fs::path& p) { CheckStory(p); });
         CheckAllTextFiles();
         return report_;
     }
@@ -46,7 +51,9 @@ private:
     }
 
     void Problem(const fs::path& path, const std::string& what) {
-        report_.problems.push_back(fs::relative(path, root_).generic_string() + ": " + what);
+        const std::string p = fs::relative(path, root_).generic_string() + ": " + what;
+        if (std::find(report_.problems.begin(), report_.problems.end(), p) == report_.problems.end())
+            report_.problems.push_back(p);
     }
 
     // Every file with the extension in the directory, in name order.
@@ -84,8 +91,10 @@ private:
     }
 
     // Checks that a grid of the description's cells fits its picture.
-    void CheckCells(const fs::path& txt, const fs::path& png, int count, int columns, int rows,
-                    int width, int height, int maxCount) {
+    void CheckCells(const fs::path& txt, const GridLayout& l, int maxCount) {
+        const int count = l.count, columns = l.columns, rows = l.rows, width = l.width, height = l.height;
+        fs::path png = txt;
+        png.replace_extension(".png");
         if (count < 1 || count > maxCount) {
             Problem(txt, "cell count " + std::to_string(count) + " is outside 1.." + std::to_string(maxCount));
         }
@@ -122,14 +131,7 @@ private:
             Problem(txt, "no #DATA block");
             return;
         }
-        const int count = file.ReadInt();
-        const int columns = file.ReadInt();
-        const int rows = file.ReadInt();
-        const int width = file.ReadInt();
-        const int height = file.ReadInt();
-        fs::path png = txt;
-        png.replace_extension(".png");
-        CheckCells(txt, png, count, columns, rows, width, height, kGridCells);
+        CheckCells(txt, ReadGridLayout(file), kGridCells);
     }
 
     void CheckAnimation(const fs::path& txt) {
@@ -138,11 +140,7 @@ private:
             Problem(txt, "no #DATA block");
             return;
         }
-        const int count = file.ReadInt();
-        const int columns = file.ReadInt();
-        const int rows = file.ReadInt();
-        const int width = file.ReadInt();
-        const int height = file.ReadInt();
+        const GridLayout layout = ReadGridLayout(file);
         const int ticks = file.ReadInt();
         const int loop = file.ReadInt();
         if (ticks < 1) Problem(txt, "ticks per frame must be at least 1");
@@ -151,13 +149,11 @@ private:
             const int directions = file.ReadInt();
             if (directions != 0 && directions != 4 && directions != 8) {
                 Problem(txt, "direction count " + std::to_string(directions) + " is not 0, 4 or 8");
-            } else if (directions > 0 && count % directions != 0) {
+            } else if (directions > 0 && layout.count % directions != 0) {
                 Problem(txt, "frames do not divide evenly among the directions");
             }
         }
-        fs::path png = txt;
-        png.replace_extension(".png");
-        CheckCells(txt, png, count, columns, rows, width, height, kAnimationFrames);
+        CheckCells(txt, layout, kAnimationFrames);
     }
 
     void CheckMeter(const fs::path& txt) {
@@ -182,7 +178,7 @@ private:
         if (bar[0] == '\0') Problem(txt, "the meter has no bar image");
     }
 
-    void CheckEffect(const fs::path& wav) {
+    void CheckSoundEffect(const fs::path& wav) {
         if (!DecodeSound(ReadBytes(wav))) Problem(wav, "not a playable WAV (PCM 8/16 bit, mono or stereo)");
     }
 
@@ -206,6 +202,138 @@ private:
             Problem(txt, "loop start " + std::to_string(loopStart) + " ms is past the end (" +
                              std::to_string(lengthMs) + " ms)");
         }
+    }
+
+    bool Exists(const std::string& dir, const std::string& name, const std::string& extension) {
+        std::error_code ec;
+        return !name.empty() && fs::is_regular_file(root_ / dir / (name + extension), ec);
+    }
+    void NeedAnimation(const fs::path& from, const std::string& name) {
+        if (!Exists("data/graphic/animation", name, ".txt"))
+            Problem(from, "the animation '" + name + "' is missing");
+    }
+    void NeedSound(const fs::path& from, const std::string& name) {
+        if (!Exists("data/audio/se", name, ".wav")) Problem(from, "the sound '" + name + "' is missing");
+    }
+
+    void CheckField(const fs::path& txt) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        int layers = 0;
+        while (file.FindTag("#LAYER_DATA")) {
+            ++layers;
+            file.ReadInt();
+            const int slot = file.ReadInt();
+            char image[96];
+            file.ReadName(image);
+            const int blend = file.ReadInt();
+            if (slot < 0 || slot > 4) Problem(txt, "layer slot " + std::to_string(slot) + " is outside 0..4");
+            if (blend != 1 && blend != 2) Problem(txt, "layer blend " + std::to_string(blend) + " is neither 1 nor 2");
+            if (!Exists("data/graphic/plain", image, ".png"))
+                Problem(txt, std::string("the layer picture '") + image + "' is missing");
+        }
+        if (layers == 0) Problem(txt, "no #LAYER_DATA block");
+        if (file.FindTagFromStart("#EFFECTDUST_DATA")) {
+            char dust[96];
+            file.ReadName(dust);
+            if (!Exists("data/gameDetail/effectDust", dust, ".txt"))
+                Problem(txt, std::string("the dust settings '") + dust + "' are missing");
+        }
+        fs::path grid = txt;
+        grid.replace_extension(".matData");
+        if (!fs::exists(grid)) {
+            Problem(txt, "its wall grid " + grid.filename().string() + " is missing");
+            return;
+        }
+        ++report_.filesChecked;
+        DataFile gridFile(platform_, line_, GamePathOf(grid));
+        int rows = 0;
+        while (gridFile.ReadLine() >= 0) {
+            ++rows;
+            const std::string row = gridFile.line().text;
+            if (std::count(row.begin(), row.end(), ',') + 1 > 128)
+                Problem(grid, "row " + std::to_string(rows) + " has more than 128 values");
+        }
+        if (rows != 96) Problem(grid, "has " + std::to_string(rows) + " rows instead of 96");
+    }
+
+    void CheckDust(const fs::path& txt) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        if (!file.FindTagFromStart("#DATA")) {
+            Problem(txt, "no #DATA block");
+            return;
+        }
+        char strip[96];
+        file.ReadName(strip);
+        if (!Exists("data/graphic/div", strip, ".txt"))
+            Problem(txt, std::string("the dust strip '") + strip + "' is missing");
+    }
+
+    void CheckGraphicEffect(const fs::path& txt) {
+        if (txt.stem() == "_slotList") {
+            NameField names[kEffectSlots];
+            const int n = ReadListFile(platform_, line_, GamePathOf(txt), names, kEffectSlots);
+            for (int i = 0; i < n; ++i) {
+                if (!Exists("data/gameDetail/effectGraphic", names[i].text, ".txt"))
+                    Problem(txt, std::string("the effect '") + names[i].text + "' is missing");
+            }
+            return;
+        }
+        DataFile file(platform_, line_, GamePathOf(txt));
+        if (!file.FindTagFromStart("#DATA")) {
+            Problem(txt, "no #DATA block");
+            return;
+        }
+        char animation[96];
+        file.ReadName(animation);
+        NeedAnimation(txt, animation);
+        if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
+            char sound[96];
+            file.ReadName(sound);
+            NeedSound(txt, sound);
+        }
+    }
+
+    void CheckStory(const fs::path& txt) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        while (file.FindTag("#USE_BGM")) {
+            const int slot = file.ReadInt();
+            if (slot < 0 || slot > 7) {
+                Problem(txt, "music slot " + std::to_string(slot) + " is outside 0..7");
+                continue;
+            }
+            char music[96];
+            file.ReadName(music);
+            if (!Exists("data/audio/bgm", music, ".ogg")) Problem(txt, std::string("the music '") + music + "' is missing");
+        }
+        if (file.FindTagFromStart("#USE_FIELD")) {
+            char field[96];
+            file.ReadName(field);
+            if (!Exists("data/gameDetail/field", field, ".txt")) Problem(txt, std::string("the field '") + field + "' is missing");
+        }
+        file.Rewind();
+        int blocks = 0;
+        bool ends = false;
+        std::set<std::string> pictures;
+        static const std::set<int> kKnown = {1, 10, 300, 310, 400, 410, 411, 450, 460, 461, 500};
+        while (file.FindTag("#NEW_STORYSHOWSCRIPT")) {
+            ++blocks;
+            file.ReadInt();
+            const int number = file.ReadInt();
+            char args[4][96];
+            for (auto& a : args) file.ReadName(a);
+            if (kKnown.count(number) == 0) Problem(txt, "block " + std::to_string(blocks) + " has the unknown command " + std::to_string(number));
+            if (number == 1) {
+                pictures.insert(args[0]);
+                NeedAnimation(txt, args[0]);
+            }
+            if (number == 460 || number == 461) NeedSound(txt, args[0]);
+            if ((number == 410 || number == 411) && std::string(args[0]) != "bottom" && std::string(args[0]) != "top")
+                Problem(txt, "block " + std::to_string(blocks) + " names the layer group '" + args[0] + "'");
+            ends = ends || number == 500;
+        }
+        if (blocks > 1024) Problem(txt, "has more than 1024 command blocks");
+        if (pictures.size() > 256) Problem(txt, "uses more than 256 different pictures");
+        if (!ends) Problem(txt, "never names the next scene (no command 500)");
     }
 
     // Line rules of every text file: CR LF endings and lines shorter than 512 bytes.

@@ -149,11 +149,8 @@ bool Archive::NameAt(std::uint32_t nameOffset, std::string& name) const {
     return true;
 }
 
-bool Archive::FindIn(const Directory& dir, const std::string& component, bool wantDirectory,
-                     Member& out) const {
-    const std::string search = SearchForm(component);
-    const std::size_t units = PaddedNameLength(search.size()) / 4;
-    const std::uint16_t checksum = NameChecksum(search);
+template <typename Visit>
+bool Archive::ForEachEntry(const Directory& dir, Visit visit) const {
     // No directory can hold more entries than the table has room for.
     const std::uint64_t count = std::min<std::uint64_t>(dir.count, tables_.size() / entrySize_ + 1);
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -162,13 +159,25 @@ bool Archive::FindIn(const Directory& dir, const std::string& component, bool wa
         Member m;
         std::uint32_t nameOffset = 0;
         if (!EntryAt(static_cast<std::uint32_t>(offset), m, nameOffset)) return false;
-        if (m.directory != wantDirectory) continue;
-        if (!NameMatches(nameOffset, search, checksum, units)) continue;
+        if (!visit(m, nameOffset)) break;
+    }
+    return true;
+}
+
+bool Archive::FindIn(const Directory& dir, const std::string& component, bool wantDirectory,
+                     Member& out) const {
+    const std::string search = SearchForm(component);
+    const std::size_t units = PaddedNameLength(search.size()) / 4;
+    const std::uint16_t checksum = NameChecksum(search);
+    bool found = false;
+    ForEachEntry(dir, [&](Member& m, std::uint32_t nameOffset) {
+        if (m.directory != wantDirectory || !NameMatches(nameOffset, search, checksum, units)) return true;
         NameAt(nameOffset, m.name);
         out = m;
-        return true;
-    }
-    return false;
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 bool Archive::Find(const std::vector<std::string>& components, Member& out) const {
@@ -225,19 +234,15 @@ bool Archive::ListFrom(std::uint32_t dirOffset, const std::string& prefix, int d
     if (!seen.insert(dirOffset).second) return false;
     Directory dir;
     if (!DirectoryAt(dirOffset, dir)) return false;
-    const std::uint64_t count = std::min<std::uint64_t>(dir.count, tables_.size() / entrySize_ + 1);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t offset = dir.first + i * entrySize_;
-        if (offset > 0xFFFFFFFFull) return false;
-        Member m;
-        std::uint32_t nameOffset = 0;
-        if (!EntryAt(static_cast<std::uint32_t>(offset), m, nameOffset)) return false;
-        if (!NameAt(nameOffset, m.name)) return false;
+    bool ok = true;
+    const bool inside = ForEachEntry(dir, [&](Member& m, std::uint32_t nameOffset) {
+        if (!NameAt(nameOffset, m.name)) return ok = false;
         const std::string path = prefix.empty() ? m.name : prefix + "/" + m.name;
         out.emplace_back(path, m);
-        if (m.directory && !ListFrom(m.dataOffset, path, depth + 1, seen, out)) return false;
-    }
-    return true;
+        if (m.directory && !ListFrom(m.dataOffset, path, depth + 1, seen, out)) return ok = false;
+        return true;
+    });
+    return inside && ok;
 }
 
 bool Archive::List(std::vector<std::pair<std::string, Member>>& out) const {

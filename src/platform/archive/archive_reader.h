@@ -65,6 +65,10 @@ private:
     bool NameAt(std::uint32_t nameOffset, std::string& name) const;
     bool FindIn(const Directory& dir, const std::string& component, bool wantDirectory,
                 Member& out) const;
+    // Calls visit(member, nameOffset) on each entry of the directory until it returns false.
+    // False when an entry lies outside the tables.
+    template <typename Visit>
+    bool ForEachEntry(const Directory& dir, Visit visit) const;
     bool ListFrom(std::uint32_t dirOffset, const std::string& prefix, int depth,
                   std::set<std::uint32_t>& seen,
                   std::vector<std::pair<std::string, Member>>& out) const;

@@ -544,18 +544,9 @@ void SdlPlatform::SampleDevices() {
     deviceButtons_ = ((buttons & SDL_BUTTON_LMASK) ? kMouseLeft : 0) |
                      ((buttons & SDL_BUTTON_RMASK) ? kMouseRight : 0) |
                      ((buttons & SDL_BUTTON_MMASK) ? kMouseMiddle : 0);
-    // Window points -> renderer pixels -> back-buffer pixels.
-    int ww = 1;
-    int wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    int ow = ww;
-    int oh = wh;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const SDL_Rect box = LetterboxRect();
-    const double px = wx * (static_cast<double>(ow) / (ww > 0 ? ww : 1));
-    const double py = wy * (static_cast<double>(oh) / (wh > 0 ? wh : 1));
-    deviceX_ = static_cast<int>(std::floor((px - box.x) * kScreenWidth / (box.w > 0 ? box.w : 1)));
-    deviceY_ = static_cast<int>(std::floor((py - box.y) * kScreenHeight / (box.h > 0 ? box.h : 1)));
+    const PointScale scale = WindowScale();
+    deviceX_ = static_cast<int>(std::floor((wx * scale.pixelsPerPointX - scale.box.x) * kScreenWidth / scale.box.w));
+    deviceY_ = static_cast<int>(std::floor((wy * scale.pixelsPerPointY - scale.box.y) * kScreenHeight / scale.box.h));
 
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     std::memset(deviceKeys_, 0, sizeof deviceKeys_);
@@ -585,17 +576,28 @@ void SdlPlatform::DeviceSetMousePosition(int x, int y) {
     deviceX_ = x;
     deviceY_ = y;
     if (window_ == nullptr) return;
+    const PointScale scale = WindowScale();
+    const double px = scale.box.x + static_cast<double>(x) * scale.box.w / kScreenWidth;
+    const double py = scale.box.y + static_cast<double>(y) * scale.box.h / kScreenHeight;
+    SDL_WarpMouseInWindow(window_, static_cast<int>(px / scale.pixelsPerPointX),
+                          static_cast<int>(py / scale.pixelsPerPointY));
+}
+
+SdlPlatform::PointScale SdlPlatform::WindowScale() const {
+    // Window points -> renderer pixels (they differ on high-density screens) -> back buffer.
     int ww = 1;
     int wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     int ow = ww;
     int oh = wh;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const SDL_Rect box = LetterboxRect();
-    const double px = box.x + static_cast<double>(x) * box.w / kScreenWidth;
-    const double py = box.y + static_cast<double>(y) * box.h / kScreenHeight;
-    SDL_WarpMouseInWindow(window_, static_cast<int>(px * ww / (ow > 0 ? ow : 1)),
-                          static_cast<int>(py * wh / (oh > 0 ? oh : 1)));
+    PointScale scale;
+    scale.pixelsPerPointX = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
+    scale.pixelsPerPointY = wh > 0 && oh > 0 ? static_cast<double>(oh) / wh : 1.0;
+    scale.box = LetterboxRect();
+    if (scale.box.w <= 0) scale.box.w = 1;
+    if (scale.box.h <= 0) scale.box.h = 1;
+    return scale;
 }
 
 }  // namespace mf

@@ -84,6 +84,12 @@ private:
     void ApplyTextureBlend(SDL_Texture* texture) const;
     void ApplyDrawBlend() const;
     SDL_Rect LetterboxRect() const;
+    struct PointScale {
+        double pixelsPerPointX = 1.0;
+        double pixelsPerPointY = 1.0;
+        SDL_Rect box{0, 0, 1, 1};
+    };
+    PointScale WindowScale() const;
     void TakeScreenshots();
 
     std::string title_ = "Marrowfen";

@@ -225,6 +225,264 @@ def voice_unh():
     return voice.creature("unh", lift=(1.35, 1.05), pitch=60, speed=110)
 
 
+# ------------------------------------------------ the opening story and play
+
+
+def wind000():
+    """Marsh wind for the story's opening: gusts of air and a dry rustle of reeds.
+
+    Stereo, about 4 s, with 0.3 s fades so re-triggering it back to back
+    rises and falls like another gust instead of cutting.
+    """
+    length = 4.0
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    r = np.random.default_rng(301)
+    # slow gusts: a few drifting sines, never fully still
+    gust = 0.55 + 0.25 * np.sin(s.TAU * 0.31 * t + 0.4) + 0.15 * np.sin(s.TAU * 0.67 * t + 2.1)
+    gust += 0.08 * np.sin(s.TAU * 1.3 * t + 4.0)
+    gust = np.clip(gust, 0.15, None)
+    out = np.zeros((2, n))
+    for ch in range(2):
+        air = s.noise(n, 310 + ch)
+        # the whistle of the gust rises and falls with its strength
+        air = s.moving_filter(air, lambda at, ch=ch: (
+            lambda f, c=380.0 + 520.0 * float(np.interp(at, t, gust)) + 40.0 * ch:
+            s.bandpass_resp(f, c, 0.9) * s.lowpass_resp(f, 2600.0, 2) * s.highpass_resp(f, 90.0, 2)),
+            frame=2048)
+        out[ch] = air / np.std(air) * gust
+    # reeds: little rustles, each a flurry of dry grains, mostly when the gust is strong
+    reeds = np.zeros(n)
+    grain = 0
+    for at in np.sort(r.uniform(0.25, length - 0.45, size=22)):
+        if r.uniform() > np.interp(at, t, gust):
+            continue
+        span = r.uniform(0.06, 0.16)
+        for g_at in np.sort(r.uniform(at, at + span, size=r.integers(8, 18))):
+            i0 = s.n_samples(g_at)
+            m = min(n - i0, s.n_samples(0.03))
+            tau = r.uniform(0.002, 0.006)
+            shape = 1.0 - np.exp(-np.arange(m) / (0.0006 * s.SR))  # no sharp edge
+            reeds[i0 : i0 + m] += (r.uniform(0.3, 1.0) * shape * np.exp(-np.arange(m) / (tau * s.SR))
+                                   * s.noise(m, 400 + grain))
+            grain += 1
+    reeds = s.fft_filter(reeds, lambda f: s.bandpass_resp(f, 3200.0, 1.1) * s.lowpass_resp(f, 6500.0, 4)
+                         * s.highpass_resp(f, 1200.0, 2))
+    reeds *= 0.5 / max(s.peak(reeds), 1e-9) * s.peak(out[0])
+    for ch, side in ((0, -0.4), (1, 0.4)):
+        out[ch] += reeds * (1.0 + side * np.sin(s.TAU * 0.2 * t))
+    return s.fade(out, 0.3, 0.3)
+
+
+def chime000():
+    """Vorsk appears: a bright, airy bell chord that shimmers and fades slowly."""
+    length = 2.0
+    n = s.n_samples(length)
+    out = np.zeros((2, n))
+    r = np.random.default_rng(321)
+    bell = (1.0, 2.0, 2.76, 4.07, 5.4)  # a small bell's partials, bright but round
+    for i, p in enumerate((74, 78, 81, 86, 88, 93)):  # D, F#, A, D, E, A: D add9, high up
+        f = s.midi_hz(p) * (1 + r.uniform(-0.001, 0.001))
+        ring = strike(f, length, bell, (1.0, 0.4, 0.35, 0.2, 0.12), (0.9, 0.55, 0.35, 0.18, 0.1),
+                      seed=330 + i, attack=0.003, shimmer=0.002)
+        s.mix_into(out, s.pan(ring * (0.9 - 0.07 * i), -0.6 + 0.24 * i), s.n_samples(0.035 * i))
+    # air: a breath of high noise that blooms with the chord and fades
+    t = s.timeline(n)
+    air = s.noise(n, 340)
+    air = s.fft_filter(air, lambda f: s.bandpass_resp(f, 8000.0, 0.7) * s.highpass_resp(f, 3000.0, 2))
+    air *= (1.0 - np.exp(-t / 0.08)) * np.exp(-t / 0.5)
+    out += s.pan(0.03 * air / np.std(air) * s.peak(out), 0.0)
+    # glitter: tiny high tings scattered over the first second
+    for i in range(16):
+        f = r.choice((4699.0, 5274.0, 5920.0, 7040.0, 7902.0, 9397.0)) * (1 + r.uniform(-0.003, 0.003))
+        ting = strike(f, 0.4, (1.0,), (1.0,), (0.1,), seed=350 + i, attack=0.002)
+        at = s.n_samples(0.05 + 0.06 * i + r.uniform(0.0, 0.03))
+        s.mix_into(out, s.pan(0.4 * 0.9**i * ting, r.uniform(-0.8, 0.8)), at)
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 300.0, 2))
+    ir = s.reverb_ir(seconds=2.0, rt60=1.6, predelay=0.015, damping=0.65, seed=322)
+    wet = s.convolve(0.5 * (out[0] + out[1]), ir)[:, :n] * s.db(-7.0)
+    return s.fade(out + wet, 0.001, 0.6)
+
+
+def wing000():
+    """Vorsk flutters: three quick, soft beats of small wings."""
+    length = 0.4
+    n = s.n_samples(length)
+    out = np.zeros(n)
+    t_beat = s.timeline(s.n_samples(0.09))
+    for i, (at, level) in enumerate(((0.0, 1.0), (0.075, 0.8), (0.15, 0.62), (0.225, 0.38))):
+        puff = s.noise(t_beat.size, 360 + i)
+        # each downstroke: air pushed fast, then let go
+        env = np.sin(np.pi * np.clip(t_beat / 0.018, 0, 1) / 2) ** 2 * np.exp(-t_beat / 0.022)
+        centre = 1100.0 + 180.0 * i
+        puff = s.fft_filter(puff * env, lambda f, c=centre: s.bandpass_resp(f, c, 0.8)
+                            * s.lowpass_resp(f, 4000.0, 2))
+        s.mix_into(out, level * puff / s.peak(puff), s.n_samples(at))
+    # a faint papery flick on each stroke
+    for i, at in enumerate((0.004, 0.079, 0.154)):
+        flick = tick_noise(0.02, 5200.0, 1.5, 0.0012, seed=370 + i)
+        s.mix_into(out, 0.08 * flick / s.peak(flick), s.n_samples(at))
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 250.0, 2))
+
+
+def bubble(f0, length, rise, tau, seed):
+    """A single water bubble: a sine whose pitch climbs as it rings out."""
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = f0 * (1.0 + rise * t / length)
+    x = np.sin(s.TAU * s.phase_track(freq) + np.random.default_rng(seed).uniform(0, s.TAU))
+    x *= np.exp(-t / tau)
+    return s.fade(x, 0.002, 0.3 * length)
+
+
+def splash000():
+    """A small step into shallow water: a soft slap of water and a few bubbles."""
+    length = 0.5
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    r = np.random.default_rng(381)
+    # the slap and spray: noise that swells for a moment and dies away
+    body = s.noise(n, 382) * (1.0 - np.exp(-t / 0.006)) * np.exp(-t / 0.07)
+    body = s.moving_filter(body, lambda at: (lambda f, c=1800.0 * np.exp(-at / 0.12) + 600.0:
+                                             s.bandpass_resp(f, c, 0.7) * s.lowpass_resp(f, 5000.0, 2)))
+    out = 0.8 * body / s.peak(body)
+    # bubbles and drops, falling back into the water
+    for i in range(9):
+        at = r.uniform(0.01, 0.3)
+        f0 = r.uniform(500.0, 1400.0) if i < 6 else r.uniform(1600.0, 2600.0)
+        b = bubble(f0, 0.12, r.uniform(0.3, 0.8), r.uniform(0.012, 0.03), seed=390 + i)
+        s.mix_into(out, r.uniform(0.25, 0.55) * (1.0 - at) * b, s.n_samples(at))
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 150.0, 2))
+
+
+def rumble000():
+    """The fen giant stirs: a deep rumble that swells and sinks, with a wet groan.
+
+    Mostly 40-120 Hz, with a band of 200-400 Hz texture so it still shows on
+    small speakers that cannot play the low part.
+    """
+    length = 3.0
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    swell = np.sin(np.pi * np.clip(t / length, 0, 1)) ** 1.5 * (1.0 - np.exp(-t / 0.4))
+    swell *= 1.0 + 0.12 * np.sin(s.TAU * 1.7 * t)  # a slow shudder
+    # the rumble: low noise, rolling
+    low = s.noise(n + s.n_samples(0.5), 401)
+    low = s.fft_filter(low, lambda f: s.lowpass_resp(f, 95.0, 3) * s.highpass_resp(f, 38.0, 3))
+    low = low[s.n_samples(0.5):]
+    low /= np.std(low)
+    # a deep tone under it, sagging a little as the giant shifts
+    freq = 52.0 * (1.0 - 0.06 * t / length) * (1.0 + 0.01 * np.sin(s.TAU * 0.9 * t))
+    tone = np.sin(s.TAU * s.phase_track(freq)) + 0.35 * np.sin(s.TAU * 2.0 * s.phase_track(freq) + 0.5)
+    # the groan: a buzzy low voice through a slowly moving throat, made wet by wobble
+    gf = 68.0 * (1.0 + 0.1 * np.sin(np.pi * t / length)) * (1.0 - 0.08 * t / length)
+    wob = 1.0 + 0.012 * np.sin(s.TAU * 6.5 * t) * np.clip((t - 0.6) / 0.8, 0, 1)
+    ph = s.phase_track(gf * wob)
+    groan = s.table_osc(s.wavetable(s.saw_harmonics(68.0, 600.0, count=20)), ph)
+    groan = s.moving_filter(groan, lambda at: (lambda f, c=250.0 + 110.0 * np.sin(np.pi * at / length):
+                                               s.bandpass_resp(f, c, 2.5) + 0.25 * s.lowpass_resp(f, 120.0, 2)))
+    groan /= np.std(groan)
+    gurgle = np.clip(1.0 + 0.5 * s.fft_filter(s.noise(n, 402), lambda f: s.lowpass_resp(f, 12.0, 2))
+                     / 0.02, 0.3, 2.0)
+    texture = s.fft_filter(s.noise(n, 403), lambda f: s.bandpass_resp(f, 290.0, 1.6))
+    texture /= np.std(texture)
+    groan_env = np.clip((t - 0.5) / 1.0, 0, 1) * np.exp(-np.maximum(t - 2.1, 0) / 0.35)
+    mix = (1.0 * low + 0.7 * tone) * swell + 0.45 * groan * gurgle * groan_env * swell ** 0.5
+    mix += 0.16 * texture * swell
+    mix = s.fft_filter(mix, lambda f: s.highpass_resp(f, 36.0, 4) * s.lowpass_resp(f, 900.0, 2))
+    return s.fade(mix, 0.05, 0.3)
+
+
+def sparkle000():
+    """A small sparkle or pickup: three or four quick glittering tings."""
+    length = 0.3
+    n = s.n_samples(length)
+    out = np.zeros((2, n))
+    for i, (p, at, lv, side) in enumerate(((100, 0.0, 1.0, -0.3), (104, 0.035, 0.8, 0.3),
+                                            (107, 0.07, 0.65, -0.1), (112, 0.1, 0.4, 0.25))):
+        ting = strike(s.midi_hz(p), length - at, (1.0, 2.76), (1.0, 0.15), (0.05, 0.02),
+                      seed=410 + i, attack=0.0015)
+        s.mix_into(out, s.pan(lv * ting, side), s.n_samples(at))
+    air = tick_noise(length, 9000.0, 0.8, 0.04, seed=420)
+    out += s.pan(0.08 * air / s.peak(air), 0.0)
+    return s.fade(out, 0.001, 0.08)
+
+
+def pop000():
+    """A soft puff of dust: a round little pop with a breath of air."""
+    length = 0.2
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 150.0 + 260.0 * np.exp(-t / 0.012)
+    body = np.sin(s.TAU * s.phase_track(freq)) * np.exp(-t / 0.03)
+    a = s.n_samples(0.002)
+    body[:a] *= 0.5 - 0.5 * np.cos(np.pi * np.arange(a) / a)
+    puff = s.noise(n, 431) * (1.0 - np.exp(-t / 0.004)) * np.exp(-t / 0.045)
+    puff = s.fft_filter(puff, lambda f: s.bandpass_resp(f, 1400.0, 0.6) * s.lowpass_resp(f, 3500.0, 2))
+    out = body + 0.45 * puff / s.peak(puff)
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 80.0, 2))
+
+
+def blip(f, length, seed):
+    """A warm, rounded note: fundamental with a soft octave and twelfth."""
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    vib = 1.0 + 0.004 * np.sin(s.TAU * 9.0 * t)
+    ph = s.phase_track(f * vib)
+    tone = np.sin(s.TAU * ph) + 0.25 * np.sin(s.TAU * 2 * ph) + 0.08 * np.sin(s.TAU * 3 * ph)
+    env = (1.0 - np.exp(-t / 0.006)) * np.exp(-t / (0.35 * length))
+    return s.fade(tone * env, 0.002, 0.02)
+
+
+def heart000():
+    """Love points: a warm two-note blip, a fourth up."""
+    n = s.n_samples(0.3)
+    out = np.zeros(n)
+    s.mix_into(out, 0.8 * blip(s.midi_hz(76), 0.11, seed=441), 0)  # E5
+    s.mix_into(out, blip(s.midi_hz(81), 0.22, seed=442), s.n_samples(0.075))  # A5
+    return s.fft_filter(out, lambda f: s.lowpass_resp(f, 3500.0, 2))
+
+
+def levelUp000():
+    """Level up: a quick rising arpeggio of bells over a rising shimmer."""
+    length = 0.9
+    n = s.n_samples(length)
+    out = np.zeros((2, n))
+    notes = (74, 78, 81, 86, 90, 93, 98)  # D major, climbing two octaves
+    for i, p in enumerate(notes):
+        ring = strike(s.midi_hz(p), length, (1.0, 2.0, 3.0, 4.16), (1.0, 0.25, 0.12, 0.06),
+                      (0.35, 0.15, 0.08, 0.04), seed=450 + i, attack=0.002)
+        s.mix_into(out, s.pan(ring * (0.75 + 0.04 * i), -0.5 + i / 6.0), s.n_samples(0.055 * i))
+    top = sum(strike(s.midi_hz(p), 0.6, (1.0, 2.0), (1.0, 0.2), (0.3, 0.1), seed=460 + p)
+              for p in (93, 98, 102))
+    s.mix_into(out, s.pan(0.45 * top, 0.0), s.n_samples(0.4))
+    t = s.timeline(n)
+    sh = s.noise(n, 470)
+    sh = s.moving_filter(sh, lambda at: (lambda f, c=2500.0 * (3.5 ** min(at / 0.45, 1.0)):
+                                         s.bandpass_resp(f, c, 1.2)))
+    sh *= np.clip(t / 0.4, 0, 1) ** 2 * np.exp(-np.maximum(t - 0.4, 0) / 0.12)
+    out += s.pan(0.1 * sh / np.std(sh) * 0.1, 0.0)
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 200.0, 2))
+    ir = s.reverb_ir(seconds=1.0, rt60=0.9, predelay=0.01, damping=0.6, seed=471)
+    wet = s.convolve(0.5 * (out[0] + out[1]), ir)[:, :n] * s.db(-9.0)
+    return s.fade(out + wet, 0.001, 0.2)
+
+
+def hit000():
+    """A light hit on an enemy: a soft, muffled thwack (it repeats often)."""
+    length = 0.15
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 105.0 + 120.0 * np.exp(-t / 0.01)
+    body = np.sin(s.TAU * s.phase_track(freq)) * np.exp(-t / 0.035)
+    a = s.n_samples(0.0015)
+    body[:a] *= 0.5 - 0.5 * np.cos(np.pi * np.arange(a) / a)
+    slap = s.noise(n, 481) * np.exp(-t / 0.008)
+    slap = s.fft_filter(slap, lambda f: s.bandpass_resp(f, 700.0, 0.7) * s.lowpass_resp(f, 2200.0, 2))
+    out = body + 0.55 * slap / s.peak(slap)
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 60.0, 2) * s.lowpass_resp(f, 3000.0, 2))
+
+
 # name -> (recipe, peak dBFS)
 EFFECTS = {
     "glass000": (glass000, PEAK_DB),
@@ -242,6 +500,16 @@ EFFECTS = {
     "voice_ready": (voice_ready, PEAK_DB),
     "voice_go": (voice_go, PEAK_DB),
     "voice_unh": (voice_unh, PEAK_DB),
+    "wind000": (wind000, -9.0),
+    "chime000": (chime000, PEAK_DB),
+    "wing000": (wing000, -8.0),
+    "splash000": (splash000, -7.0),
+    "rumble000": (rumble000, PEAK_DB),
+    "sparkle000": (sparkle000, -9.0),
+    "pop000": (pop000, -8.0),
+    "heart000": (heart000, -8.0),
+    "levelUp000": (levelUp000, PEAK_DB),
+    "hit000": (hit000, -9.0),
 }
 
 

@@ -472,3 +472,30 @@ def kit():
         "timpani": Drum("timpani", kind="timpani"),
         "cymbal": Drum("cymbal", kind="cymbal"),
     }
+
+
+# Presets added for the opening story.
+
+
+def night_flute():
+    """A breathier, softer-edged flute for the night motif."""
+    return Wind("night_flute", harmonics=[1.0, 0.16, 0.05, 0.02], attack=0.12, decay=0.4,
+                sustain=0.85, release=0.3, vib_rate=4.4, vib_cents=11.0, vib_delay=0.35,
+                breath=0.26, breath_q=1.2, chiff=0.35, scoop=14.0, cutoff_vel=0.6)
+
+
+def drone(cutoff=420.0, attack=2.5, release=2.2):
+    """Dark, slow-swelling low strings for the fen giant: little above a few harmonics."""
+    return Pad("drone", cutoff=cutoff, attack=attack, decay=1.5, sustain=0.9, release=release,
+               vib_cents=4.0, vib_rate=3.8, detune=(-11.0, -4.0, 3.5, 10.5), slope=1.2)
+
+
+def horn():
+    """Mellow low brass, rounder and slower than brass()."""
+    return Brass("horn", dark=380.0, bright=1300.0, attack=0.09, release=0.35, sustain=0.85,
+                 scoop=20.0, vib_cents=5.0)
+
+
+def swell(length=2.0):
+    """Reverse-cymbal rush that peaks `length` seconds after its note starts."""
+    return Drum("swell", kind="swell", length=length)

@@ -13,7 +13,9 @@ from audio import synth as s  # noqa: E402
 # longest each effect may run, in seconds (the ones that repeat fast must stay tiny)
 LONGEST = {"shot002": 0.05, "paku001": 0.09, "glass000": 0.3, "glass001": 0.15, "glass003": 0.25,
            "break003": 1.5, "break008": 0.2, "pansBottom000": 0.5, "pansBottom001": 0.3,
-           "page000": 0.6, "page001": 0.6, "glass004": 1.2}
+           "page000": 0.6, "page001": 0.6, "glass004": 1.2,
+           "wind000": 4.2, "chime000": 2.2, "rumble000": 3.2, "levelUp000": 1.0, "splash000": 0.6,
+           "wing000": 0.45, "heart000": 0.35, "sparkle000": 0.35, "pop000": 0.25, "hit000": 0.18}
 VOICES = ("voice_ready", "voice_go", "voice_unh")
 
 
@@ -37,8 +39,42 @@ class EffectsTest(unittest.TestCase):
     def test_table_covers_the_names_the_game_loads(self):
         wanted = {"glass000", "glass001", "glass003", "glass004", "pansBottom000", "pansBottom001",
                   "break003", "break008", "shot002", "paku001", "page000", "page001",
-                  "voice_ready", "voice_go", "voice_unh"}
+                  "voice_ready", "voice_go", "voice_unh",
+                  "wind000", "chime000", "wing000", "splash000", "rumble000", "sparkle000", "pop000",
+                  "heart000", "levelUp000", "hit000"}
         self.assertLessEqual(wanted, set(effects.EFFECTS))
+
+    def test_energy_sits_where_the_speakers_and_ears_need_it(self):
+        # name -> [(low Hz, high Hz, least share, most share)] of the spectrum's energy
+        bands = {
+            # the giant's rumble: below 36 Hz is wasted headroom, the body is 40-120 Hz,
+            # and a laptop speaker that cannot play that still needs 200-400 Hz to sound it
+            "rumble000": [(0, 36, 0.0, 0.05), (40, 120, 0.5, 1.0), (200, 400, 0.03, 0.3)],
+            # hits repeat all through a fight: nothing sharp up top
+            "hit000": [(4000, 22050, 0.0, 0.005)],
+            "pop000": [(6000, 22050, 0.0, 0.02)],
+        }
+        for name, limits in bands.items():
+            x = s.as_stereo(effects.render(name)).mean(axis=0)
+            power = np.abs(np.fft.rfft(x)) ** 2
+            freq = np.fft.rfftfreq(x.size, 1.0 / s.SR)
+            for lo, hi, least, most in limits:
+                with self.subTest(name, band=(lo, hi)):
+                    share = power[(freq >= lo) & (freq < hi)].sum() / power.sum()
+                    self.assertGreaterEqual(share, least)
+                    self.assertLessEqual(share, most)
+
+    def test_wind_eases_in_and_out(self):
+        # the story re-triggers the wind as it ends: each end must be a slow
+        # ramp, not merely a click-free edge, or the repeats pump audibly
+        x = s.as_stereo(effects.render("wind000"))
+        block = s.n_samples(0.05)
+        rms = np.sqrt(np.mean(x[:, : x.shape[1] // block * block].reshape(2, -1, block) ** 2, axis=(0, 2)))
+        body = np.median(rms)
+        self.assertLess(rms[0], 0.1 * body)
+        self.assertLess(rms[-1], 0.1 * body)
+        self.assertGreater(rms[6], 0.3 * body)  # ...and within 0.3-0.35 s it is up to strength
+        self.assertGreater(rms[-7], 0.3 * body)
 
 
 if __name__ == "__main__":

@@ -109,8 +109,23 @@ class SongsTest(unittest.TestCase):
                     # notes past the loop end would be silently dropped
                     end = (song.intro_bars + song.loop_bars) * song.bar_beats
                     self.assertLess(max(n.start for n in notes), end)
-                    self.assertGreaterEqual(song.loop_bars * song.bar_beats * song.beat_s, 60.0)
+                    # stage loops must not repeat too soon; the story's music is only
+                    # looped in case a player lingers over the title card
+                    shortest = {"story_qeuCall": 30.0}.get(song.name, 60.0)
+                    self.assertGreaterEqual(song.loop_bars * song.bar_beats * song.beat_s, shortest)
                     self.assertGreater(song.intro_bars, 0)
+
+    def test_story_music_turns_with_the_pictures(self):
+        # the opening story changes pictures at fixed times; its music's
+        # sections must land near them whatever the tempo is changed to
+        from audio.songs import story_qeuCall as story
+        song = story.compose()
+        bar_s = song.bar_beats * song.beat_s
+        for cue, (bar, seconds) in story.CUES.items():
+            with self.subTest(cue):
+                self.assertLess(abs(bar * bar_s - seconds), 0.5)
+        # it is still playing, not looping yet, when the story fades it out at ~35 s
+        self.assertGreater((song.intro_bars + song.loop_bars) * bar_s, 36.0)
 
     def test_serials_are_distinct(self):
         serials = [m.compose().serial for m in SONGS]

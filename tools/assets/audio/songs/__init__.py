@@ -6,7 +6,8 @@ use of SONGS, so test discovery can walk this folder without importing them.
 
 import importlib
 
-NAMES = ("title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000")
+NAMES = ("title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000",
+         "story_qeuCall")
 
 
 def __getattr__(name):
