@@ -90,28 +90,28 @@ void DrawStretchMeter(Game& g, const StretchMeter& meter, int x, int y, int valu
     SetBlend(g, g.blend.mode, p);
 }
 
-void DrawNumber(Game& g, int value, float x, float y, int pitch, const GridStrip& digits,
+void DrawNumber(Game& g, long long value, float x, float y, int pitch, const GridStrip& digits,
                 bool leftAligned) {
     if (value < 0) value = 0;
     int n = 1;
-    for (int v = value; v >= 10; v /= 10) ++n;
+    for (long long v = value; v >= 10; v /= 10) ++n;
     int X = TruncToInt(x) + (leftAligned ? (n - 1) * pitch : 0);
     const int Y = TruncToInt(y);
-    int v = value;
+    long long v = value;
     for (int i = 0; i < n; ++i) {
-        g.platform.DrawImage(X, Y, GridCell(digits, v % 10), true);
+        g.platform.DrawImage(X, Y, GridCell(digits, static_cast<int>(v % 10)), true);
         v /= 10;
         X -= pitch;
     }
 }
 
-void DrawNumberPadded(Game& g, int value, float x, float y, int pitch, const GridStrip& digits) {
+void DrawNumberPadded(Game& g, long long value, float x, float y, int pitch, const GridStrip& digits) {
     if (value < 0) value = 0;
     int X = TruncToInt(x);
     const int Y = TruncToInt(y);
-    int v = value;
+    long long v = value;
     for (int i = 0; i < 10; ++i) {
-        g.platform.DrawImage(X, Y, GridCell(digits, v % 10), true);
+        g.platform.DrawImage(X, Y, GridCell(digits, static_cast<int>(v % 10)), true);
         v /= 10;
         X -= pitch;
     }

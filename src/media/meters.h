@@ -27,9 +27,9 @@ void DrawStretchMeter(Game& g, const StretchMeter& meter, int x, int y, int valu
 
 // Draws value with as many digits as it has. Left-aligned: the number starts at x; otherwise x
 // is where its last digit goes and the number grows to the left.
-void DrawNumber(Game& g, int value, float x, float y, int pitch, const GridStrip& digits,
+void DrawNumber(Game& g, long long value, float x, float y, int pitch, const GridStrip& digits,
                 bool leftAligned);
 // Exactly ten digits with leading zeros, the last one at x.
-void DrawNumberPadded(Game& g, int value, float x, float y, int pitch, const GridStrip& digits);
+void DrawNumberPadded(Game& g, long long value, float x, float y, int pitch, const GridStrip& digits);
 
 }  // namespace mf

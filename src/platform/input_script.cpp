@@ -88,6 +88,12 @@ void InputScript::Reset(std::vector<InputEvent> events) {
     next_ = 0;
 }
 
+void InputScript::Append(const std::vector<InputEvent>& events) {
+    events_.insert(events_.end(), events.begin(), events.end());
+    std::stable_sort(events_.begin() + static_cast<long>(next_), events_.end(),
+                     [](const InputEvent& x, const InputEvent& y) { return x.frame < y.frame; });
+}
+
 void InputScript::ApplyThrough(int frame, InputSnapshot& s) {
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const InputEvent& e = events_[next_++];

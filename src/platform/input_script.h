@@ -33,6 +33,8 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events, 
 class InputScript {
 public:
     void Reset(std::vector<InputEvent> events);
+    // Adds events still to come (tests script input as they go).
+    void Append(const std::vector<InputEvent>& events);
     bool empty() const { return events_.empty(); }
     // Applies, in file order, every event of a frame up to and including `frame`.
     void ApplyThrough(int frame, InputSnapshot& state);

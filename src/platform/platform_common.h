@@ -55,6 +55,7 @@ public:
     FileLayer& files() { return files_; }
     // The scripted state (tests may also set it directly).
     InputSnapshot& scriptedInput() { return scripted_; }
+    void QueueInput(const std::vector<InputEvent>& events) { script_.Append(events); }
     bool closeRequested() const { return closed_; }
     void RequestClose() { closed_ = true; }
 

@@ -1,14 +1,19 @@
-// The stage-select scene: stage, difficulty and character mode, with the stored bests.
+// The stage select: stage, difficulty and character mode (as unlocked by earlier clears), the
+// stored bests of that exact combination, and the start button.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "media/graphics.h"
+#include "media/sound.h"
+#include "scenes/tween.h"
 #include "shell/types.h"
 
 namespace mf {
 
 struct Game;
+struct ScoreRecord;
 
 struct StageChoice {
     int stageNumber = 1;
@@ -16,15 +21,56 @@ struct StageChoice {
     int playerMode = 0;  // 0 both characters, 1 vorsk alone, 2 tavik alone
 };
 
+constexpr int kStageCount = 2;
+constexpr int kDifficultyCount = 4;
+constexpr int kPlayerModeCount = 3;
+
+enum StageSelectSound : int {
+    kSoundStageHover = 0,   // glass001
+    kSoundStageChange,      // glass000
+    kSoundDifficultyHover,  // pansBottom001
+    kSoundDifficultyChange, // pansBottom000
+    kSoundUnused,           // an empty name: never sounds
+    kSoundModeChange,       // break008
+    kSoundReady,            // voice_ready
+    kSoundGo,               // voice_go
+    kSoundUnh,              // voice_unh
+    kStageSelectSounds
+};
+
 struct StageSelectState {
     StageChoice current;
     StageChoice saved;
+    std::uint8_t stageAvailability[kStageCount * kDifficultyCount * kPlayerModeCount] = {};
     std::uint8_t startRequested = 0;
     std::uint8_t backToTitleRequested = 0;
+
+    GridStrip stageImage, scoreCaption, stageType, scoreDigits, killDigits, stageTitle,
+        difficultyCaption, logo;
+    PlainImage noonBase, noonLight, nightBase, nightLight, board, headTavik, headVorsk;
+    SoundEffect sounds[kStageSelectSounds];
+
+    const ScoreRecord* record = nullptr;
+    float carouselX = 0.0f;
+    float tilt[2] = {};
+    float tiltTarget[2] = {};
+    float nightMix = 0.0f;
+    float lightPhase = 0.0f;
+    Tween intro;
+    float panelX = 1500.0f;
+    Tween tavikHead;
+    Tween vorskHead;
+    float tavikHeadX = 920.0f, tavikHeadY = 888.0f;
+    float vorskHeadX = 760.0f, vorskHeadY = 888.0f;
 };
 
 // "stage1_normal", "stage2_hard_aloneVorsk", ...
 std::string BuildStageName(const StageChoice& choice);
+
+// Which combinations the records unlock: stage 1 easy to hard from the start, stage 2 once
+// stage 1 was cleared on one of them, carnival once that stage was cleared on hard.
+void ComputeAvailability(Game& g);
+bool IsAvailable(const StageSelectState& s, const StageChoice& choice);
 
 void ResetStageSelect(Game& g);
 void EnterStageSelect(Game& g);

@@ -1,12 +1,147 @@
 #include "scenes/tutorial.h"
 
+#include "media/field.h"
+#include "media/tagged_file.h"
+#include "platform/platform.h"
 #include "shell/game.h"
+#include "ui/widgets.h"
 
 namespace mf {
 
-void EnterTutorial(Game& g) { g.tutorial.nextScene = kSceneNone; }
-void LeaveTutorial(Game&) {}
-void UpdateTutorial(Game&) {}
-void DrawTutorial(Game&) {}
+namespace {
+
+constexpr int kDotY = 670;
+
+void Release(Game& g) {
+    TutorialState& t = g.tutorial;
+    FreeGridStrip(g, t.logo);
+    FreeGridStrip(g, t.dots);
+    for (SoundEffect* s : {&t.turnForwardSound, &t.turnBackSound, &t.hoverSound, &t.clickSound})
+        FreeSoundEffect(g, *s);
+    for (PlainImage& page : t.pages) FreePlainImage(g, page);
+}
+
+void OnBack(Game& g, ClickableWidget&) {
+    TutorialState& t = g.tutorial;
+    if (t.nextScene != kSceneNone) return;  // a second click does nothing
+    t.nextScene = kSceneTitle;
+    PlaySoundEffect(g, t.clickSound);
+}
+
+void OnBackHover(Game& g, ClickableWidget& w) {
+    if (w.hoverFrames == 1) PlaySoundEffect(g, g.tutorial.hoverSound);
+}
+
+void DrawCentred(Game& g, const PlainImage& image, float x, float y, int alpha) {
+    SetBlend(g, kBlendAlpha, alpha);
+    DrawPlainImage(g, image, static_cast<float>(TruncToInt(x)), static_cast<float>(TruncToInt(y)), 1.0f);
+}
+
+}  // namespace
+
+int PageDotX(int page, int pageCount) { return (2 * page - pageCount) * 24 + 536; }
+
+void EnterTutorial(Game& g) {
+    Release(g);
+    g.tutorial = TutorialState{};
+    TutorialState& t = g.tutorial;
+    LoadGridStrip(g, t.logo, "divLogo_Tutorial");
+    LoadGridStrip(g, t.dots, "pageCheckMark");
+    LoadSoundEffect(g, t.turnForwardSound, "page000");
+    LoadSoundEffect(g, t.turnBackSound, "page001");
+    LoadSoundEffect(g, t.hoverSound, "glass003");
+    LoadSoundEffect(g, t.clickSound, "glass000");
+    LoadFieldLayers(g, "hill", g.field);
+    LoadWallGrid(g, "hill");
+    LoadMusicTrack(g, "tutorial003", g.music.tracks[0]);
+    PlayMusicTrack(g, 0);
+
+    NameField names[kTutorialPages];
+    ReadListFile(g.platform, g.line, "data\\gameDetail\\tutorial\\pageList.txt", names, kTutorialPages);
+    for (const NameField& name : names) {
+        if (!name.isSet) break;
+        // A page whose picture is missing takes no place in the book.
+        if (LoadPlainImage(g, t.pages[t.pageCount], name.text) == 0) ++t.pageCount;
+    }
+
+    t.intro = Tween{0.0f, 0.0f, 1.0f, 0.08f, 2, 2, 1};
+    t.turn.value = t.turn.high;  // no turn is shown at the start
+    ClickableWidget& back = AddWidget(g, g.sceneWidgets, 944, 728, "btn_backToTitle");
+    back.onClick = &OnBack;
+    back.onHover = &OnBackHover;
+}
+
+void LeaveTutorial(Game& g) {
+    ClearWidgets(g, g.sceneWidgets);
+    Release(g);
+}
+
+void GoToPage(Game& g, int a) {
+    TutorialState& t = g.tutorial;
+    if (a < 0 || a >= t.pageCount || a == t.currentPage) return;
+    t.dotScale = 0.0f;
+    t.oldPage = t.currentPage;
+    t.turn.value = 0.0f;
+    t.oldPageX = 512.0f;
+    if (a > t.currentPage) {
+        t.newPageX = 612.0f;
+        PlaySoundEffect(g, t.turnForwardSound);
+    } else {
+        t.newPageX = 412.0f;
+        PlaySoundEffect(g, t.turnBackSound);
+    }
+    t.currentPage = a;
+}
+
+void UpdateTutorial(Game& g) {
+    TutorialState& t = g.tutorial;
+    UpdateFieldBackground(g.field);
+    UpdateTween(t.intro);
+    t.dotScale += (1.0f - t.dotScale) * 0.88f * 2.0f;  // a springy overshoot that settles at 1
+    TriggerTween(t.turn);
+    UpdateTween(t.turn);
+    if (t.turn.value < 1.0f) t.oldPageX += t.currentPage > t.oldPage ? -3.0f : 3.0f;
+    t.newPageX += (512.0f - t.newPageX) * 0.24f;
+    UpdateWidgets(g, g.sceneWidgets);
+
+    if (*g.widgetPointer.click != 1) return;
+    const int mx = *g.widgetPointer.mouseX;
+    const int my = *g.widgetPointer.mouseY;
+    if (my < 640) {
+        if (mx < 448) {
+            GoToPage(g, t.currentPage - 1);
+        } else if (mx > 576) {
+            GoToPage(g, t.currentPage + 1);
+        }
+        return;
+    }
+    for (int i = 0; i < t.pageCount; ++i) {
+        const long long dx = mx - PageDotX(i, t.pageCount);
+        const long long dy = my - kDotY;
+        if (dx * dx + dy * dy < 400) GoToPage(g, i);
+    }
+}
+
+void DrawTutorial(Game& g) {
+    TutorialState& t = g.tutorial;
+    DrawFieldBackLayers(g, g.field);
+    DrawFieldFrontLayers(g, g.field);
+    SetBlend(g, kBlendAlpha, 255);
+    for (int n = t.logo.count - 1; n >= 0; --n) {
+        const float x = static_cast<float>(TruncToInt(49.0f * static_cast<float>(n) * t.intro.value + 56.0f));
+        DrawGridCellRotated(g, t.logo, n, x, 56.0f, 0.0f, 1.0f);
+    }
+    DrawWidgets(g, g.sceneWidgets);
+    if (t.pageCount > 0) {
+        DrawCentred(g, t.pages[t.oldPage], t.oldPageX, t.oldPageY, TruncToInt((1.0f - t.turn.value) * 255.0f));
+        DrawCentred(g, t.pages[t.currentPage], t.newPageX, t.newPageY, TruncToInt(t.turn.value * 255.0f));
+    }
+    SetBlend(g, kBlendAlpha, 255);
+    for (int i = 0; i < t.pageCount; ++i) {
+        const bool current = i == t.currentPage;
+        DrawGridCellRotated(g, t.dots, current ? 1 : 0, static_cast<float>(PageDotX(i, t.pageCount)),
+                            static_cast<float>(kDotY), 0.0f, current ? t.dotScale : 1.0f);
+    }
+}
 
 }  // namespace mf

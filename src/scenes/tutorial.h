@@ -1,19 +1,45 @@
-// The tutorial: a picture book of pages over the "hill" field.
+// The tutorial: a picture book of up to 20 pages over the "hill" field. Clicking the left or
+// right of the screen, or a page dot, turns the pages; a back button returns to the title.
 #pragma once
 
+#include "media/graphics.h"
+#include "media/sound.h"
+#include "scenes/tween.h"
 #include "shell/types.h"
 
 namespace mf {
 
 struct Game;
 
+constexpr int kTutorialPages = 20;
+
 struct TutorialState {
+    GridStrip logo;
+    GridStrip dots;  // cell 0 another page, cell 1 the current page
+    SoundEffect turnForwardSound;
+    SoundEffect turnBackSound;
+    SoundEffect hoverSound;
+    SoundEffect clickSound;
+    Tween intro;
+    float dotScale = 0.0f;
+    float newPageX = 512.0f;
+    float newPageY = 360.0f;
+    float oldPageX = 512.0f;
+    float oldPageY = 360.0f;
+    int oldPage = 0;
+    Tween turn{0.0f, 0.0f, 1.0f, 0.02f, 1, 1, 0};
     SceneId nextScene = kSceneNone;
+    PlainImage pages[kTutorialPages];
+    int pageCount = 0;
+    int currentPage = 0;
 };
 
 void EnterTutorial(Game& g);
 void LeaveTutorial(Game& g);
 void UpdateTutorial(Game& g);
 void DrawTutorial(Game& g);
+void GoToPage(Game& g, int page);
+// Where the dot of page i sits.
+int PageDotX(int page, int pageCount);
 
 }  // namespace mf

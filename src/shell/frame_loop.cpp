@@ -31,6 +31,9 @@ int StartUp(Game& g) {
     p.ShowSystemCursor(false);
 
     g.cursor.clickSource = &g.input.left;
+    g.widgetPointer.click = &g.input.left;
+    g.widgetPointer.mouseX = &g.input.mouseX;
+    g.widgetPointer.mouseY = &g.input.mouseY;
 
     g.quitRequested = 0;
 

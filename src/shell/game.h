@@ -20,6 +20,7 @@
 #include "shell/input.h"
 #include "shell/save_files.h"
 #include "shell/types.h"
+#include "ui/widgets.h"
 
 namespace mf {
 
@@ -53,6 +54,11 @@ struct Game {
     // Combat entities
     EffectSystem effects;
     Characters characters;
+
+    // Clickable interface
+    WidgetPointer widgetPointer;
+    WidgetList sceneWidgets;  // the title, stage select and tutorial
+    WidgetList pauseWidgets;  // the pause menu, on top of them
 
     // Scenes
     TitleScene title;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Regenerate every generated Marrowfen asset: pictures, sounds and music, contact sheets.
 
-    /usr/bin/python3 tools/assets/generate.py [--only pictures|audio|sheets]
+    /usr/bin/python3 tools/assets/generate.py [--only pictures|audio|sheets] [--modules a,b]
 
 Works from any directory; outputs land in the repository this file belongs to. Output is
 deterministic: a second run rewrites the same bytes.
@@ -29,6 +29,11 @@ PICTURE_MODULES = [
     "dust",
     "story",
     "effects_gfx",
+    "tutorial",
+    "menu_widgets",
+    "menu_art",
+    "menu_portraits",
+    "menu_scenes",
 ]
 
 FONT_PROBE = ("DejaVu Sans:bold", "DejaVu Sans Condensed:bold", "DejaVu Serif:bold")
@@ -46,15 +51,17 @@ def check_fonts():
             sys.exit("font %r resolves to %r; install fonts-dejavu" % (pattern, found))
 
 
-def build_pictures(repo_root):
+def build_pictures(repo_root, modules=None):
     check_fonts()
     out = formats.Output(repo_root)
     for name in PICTURE_MODULES:
+        if modules and name not in modules:
+            continue
         importlib.import_module(name).build(out)
     return out.written
 
 
-def build_audio(repo_root):
+def build_audio(repo_root, modules=None):
     if not os.path.exists(os.path.join(HERE, "audio", "__init__.py")):
         print("audio: tools/assets/audio not present, skipped")
         return []
@@ -66,7 +73,7 @@ def build_audio(repo_root):
     return list(result) if result else []
 
 
-def build_sheets(repo_root):
+def build_sheets(repo_root, modules=None):
     notes = {}
     for name in PICTURE_MODULES:
         notes.update(getattr(importlib.import_module(name), "SHEET_NOTES", {}))
@@ -80,11 +87,15 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--only", choices=[name for name, _ in STEPS],
                         help="run just one step")
+    parser.add_argument("--modules", help="pictures: build only these comma-separated modules")
     args = parser.parse_args(argv)
+    modules = set(args.modules.split(",")) if args.modules else None
+    if modules and modules - set(PICTURE_MODULES):
+        parser.error("unknown picture modules: " + ", ".join(sorted(modules - set(PICTURE_MODULES))))
     for name, step in STEPS:
         if args.only and args.only != name:
             continue
-        written = step(REPO_ROOT)
+        written = step(REPO_ROOT, modules)
         print("%s: %d files" % (name, len(written)))
         for path in written:
             print("  " + str(path))

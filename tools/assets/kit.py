@@ -159,25 +159,41 @@ def _flourish(cx, y, half):
     return Shape.union(*parts), leaf
 
 
+# Each caption is drawn centred near a row of big digits and overlaps it: SCORE and BEST
+# SCORE sit above or beside the digits, so their ink keeps to the upper band of the cell;
+# KILLS and BEST KILLS hang under the digits, so theirs keeps to the lower band. A dark plate
+# behind the lettering keeps it readable where it crosses the digits.
+SCORE_CAPTION_BANDS = [(2, 26), (2, 26), (30, 54), (30, 54)]  # ink rows, first to last
+
+
 def score_captions(out):
     cw, ch = 256, 56
-    cap = 22.0
+    cap = 12.5
     font = draw.SERIF_BOLD
-    # One size for all four, set by the longest.
-    widest = max(draw.caption_shape(t, font, cap, 0, 0, tracking=1.5).size()[0]
-                 for t in SCORE_CAPTIONS)
-    squeeze = min(1.0, 200.0 / widest)
     cells = []
-    for text in SCORE_CAPTIONS:
+    for text, (top, bottom) in zip(SCORE_CAPTIONS, SCORE_CAPTION_BANDS):
         surface, ctx = draw.canvas(cw, ch)
-        shape = draw.caption_shape(text, font, cap, cw / 2.0, 32.0, anchor="centre",
-                                   tracking=1.5, squeeze=squeeze)
-        half = shape.size()[0] / 2.0 + 6.0
-        swash, leaf = _flourish(cw / 2.0, 43.0, half)
-        draw.paint(ctx, swash, CAPTION.but(outline_width=1.5, highlight=None, shadow=None))
-        draw.paint(ctx, leaf, Look(fill=[(0, "moss_light"), (1, "moss")], outline_width=1.5,
-                                   highlight_offset=(0.6, 0.8)))
-        draw.paint(ctx, shape, CAPTION.but(outline_width=2.5, shadow=(0.0, 2.0)))
+        mid = (top + bottom + 1) / 2.0
+        shape = draw.caption_shape(text, font, cap, cw / 2.0, mid + cap / 2.0, anchor="centre",
+                                   tracking=1.6)
+        half = shape.size()[0] / 2.0 + 16.0
+        plate_h = bottom - top - 1.0
+        plate = Shape.rounded_rect(cw / 2.0 - half, top + 0.5, 2 * half, plate_h, plate_h / 2.0)
+        draw.paint_mask(ctx, "ink", draw.mask_of(ctx, plate) * 0.7)
+        # A hairline of warm light just inside the plate's rim, and a bead at each end.
+        inner = Shape.rounded_rect(cw / 2.0 - half + 2.5, top + 3.0, 2 * half - 5.0,
+                                   plate_h - 5.0, (plate_h - 5.0) / 2.0)
+        ring = np.clip(draw.mask_of(ctx, inner, grow=0.7) - draw.mask_of(ctx, inner), 0, 1)
+        draw.paint_mask(ctx, "peach_light", ring * 0.35)
+        for side in (-1, 1):
+            bead = Shape.circle(cw / 2.0 + side * (half - 8.0), mid, 2.2)
+            draw.paint(ctx, bead, Look(fill="peach", outline=None, highlight=None))
+        draw.paint(ctx, shape, CAPTION.but(outline_width=1.5, highlight_offset=(0.5, 0.7)))
+        # Nothing strays out of the band.
+        px = draw.surface_pixels(surface)
+        px[:top] = 0
+        px[bottom + 1:] = 0
+        surface.mark_dirty()
         cells.append(surface)
     out.grid("scoreCaption", draw.assemble(cells, 1, cw, ch), 4, 1, 4, cw, ch)
 

@@ -28,6 +28,7 @@ GAP = 6
 LABEL_SIZE = 13.0
 DARK = "dusk_violet"
 TALL = 20000  # scratch height; the finished sheet is cropped to what was drawn
+PAGE = 16000  # a directory's sheet goes on to another page once it is this tall
 
 
 class Sheet:
@@ -196,13 +197,25 @@ def _names(directory):
 
 
 def directory_sheet(repo_root, kind, notes):
+    """The sheets of one picture directory: graphic_KIND.png, then graphic_KIND_2.png and so
+    on when the pictures fill more than a page. Returns the paths written."""
     sub = formats.KIND_DIRS[kind]
     directory = os.path.join(repo_root, formats.GRAPHIC_DIR, sub)
     names = _names(directory)
     if not names:
-        return None
-    sheet = Sheet("data/graphic/%s/ (%d pictures)" % (sub, len(names)))
+        return []
+    title = "data/graphic/%s/ (%d pictures)" % (sub, len(names))
+    pages = []
+
+    def page_path():
+        suffix = "" if not pages else "_%d" % (len(pages) + 1)
+        return os.path.join(repo_root, SHEET_DIR, "graphic_%s%s.png" % (sub, suffix))
+
+    sheet = Sheet(title)
     for name in names:
+        if sheet.y > PAGE:
+            pages.append(sheet.finish(page_path()))
+            sheet = Sheet("%s, page %d" % (title, len(pages) + 1))
         image = cairo.ImageSurface.create_from_png(os.path.join(directory, name + ".png"))
         if kind == "plain":
             note = notes.get(name) or {}
@@ -228,7 +241,8 @@ def directory_sheet(repo_root, kind, notes):
         sheet.label("%s   %s" % (name, info), font=draw.SANS_BOLD)
         _show(sheet, _cut(image, count, columns, cw, ch), notes.get(name))
         sheet.y += 8
-    return sheet.finish(os.path.join(repo_root, SHEET_DIR, "graphic_%s.png" % sub))
+    pages.append(sheet.finish(page_path()))
+    return pages
 
 
 def resources_sheet(repo_root):
@@ -304,9 +318,7 @@ def write_all(repo_root, notes):
     """Write every sheet; returns the paths written (relative to repo_root)."""
     written = []
     for kind in ("grid", "animation", "plain"):
-        path = directory_sheet(repo_root, kind, notes)
-        if path:
-            written.append(path)
+        written.extend(directory_sheet(repo_root, kind, notes))
     for make in (resources_sheet, style_sheet):
         path = make(repo_root)
         if path:

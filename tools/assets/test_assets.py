@@ -175,6 +175,24 @@ class KitPicturesTest(unittest.TestCase):
         score = np.nonzero(a[64:96].max(axis=0))[0]
         self.assertGreaterEqual(score.max(), 70)
 
+    def test_score_captions_keep_to_their_bands(self):
+        # Drawn centred over big digit rows: SCORE and BEST SCORE sit above (or beside) the
+        # digits, KILLS and BEST KILLS hang under them. cell: (first ink row, last ink row)
+        cases = {0: (2, 26), 1: (2, 26), 2: (30, 54), 3: (30, 54)}
+        a = self.div("scoreCaption")
+        for cell, (top, bottom) in cases.items():
+            with self.subTest(cell=cell):
+                c = a[cell * 56:(cell + 1) * 56]
+                rows = np.nonzero(c.max(axis=1))[0]
+                self.assertGreaterEqual(rows.min(), top)
+                self.assertLessEqual(rows.max(), bottom)
+                # A plate behind the lettering keeps it readable over the digits: the
+                # band's middle row is covered from end to end.
+                mid = c[(top + bottom) // 2]
+                cols = np.nonzero(mid)[0]
+                self.assertGreater(cols.max() - cols.min(), 80)
+                self.assertGreater(mid[cols.min() + 8:cols.max() - 8].min(), 150)
+
     def test_cursor_tip_is_the_hot_spot(self):
         rest = pixels_of(self.path("data/graphic/animation/cursor_spoon.png"))
         clicked = pixels_of(self.path("data/graphic/animation/cursor_spoon_clicked.png"))

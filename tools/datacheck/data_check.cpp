@@ -39,6 +39,9 @@ public:
         Each("data/gameDetail/effectDust", ".txt", [&](const fs::path& p) { CheckDust(p); });
         Each("data/gameDetail/effectGraphic", ".txt", [&](const fs::path& p) { CheckGraphicEffect(p); });
         Each("data/storyShow", ".txt", [&](const fs::path& p) { CheckStory(p); });
+        Each("data/clickableUI", ".txt", [&](const fs::path& p) { CheckWidget(p); });
+        Each("data/gameDetail/tutorial", ".txt", [&](const fs::path& p) { CheckPageList(p); });
+        CheckRequired();
         CheckAllTextFiles();
         return report_;
     }
@@ -334,6 +337,77 @@ private:
         if (blocks > 1024) Problem(txt, "has more than 1024 command blocks");
         if (pictures.size() > 256) Problem(txt, "uses more than 256 different pictures");
         if (!ends) Problem(txt, "never names the next scene (no command 500)");
+    }
+
+    void CheckWidget(const fs::path& txt) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        if (!file.FindTagFromStart("#DATA")) {
+            Problem(txt, "no #DATA block");
+            return;
+        }
+        const int kind = file.ReadInt();
+        const int width = file.ReadInt();
+        const int height = file.ReadInt();
+        if (kind != 1 && kind != 5 && kind != 10 && kind != 15)
+            Problem(txt, "kind " + std::to_string(kind) + " is not a button (1), toggle (5), slider (10) or inert (15)");
+        if (width < 1 || height < 1) Problem(txt, "the hit box has no size");
+        static const char* const kLooks[] = {"#ANIGRAPHIC_MAINCLICK", "#ANIGRAPHIC_MAINCLICK_UNABLE",
+                                             "#ANIGRAPHIC_MAINCLICK_HOVER", "#ANIGRAPHIC_MAINCLICK_PUSH",
+                                             "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "#ANIGRAPHIC_SLIDERBAND",
+                                             "#ANIGRAPHIC_SLIDERBAND_UNABLE"};
+        for (const char* tag : kLooks) {
+            if (!file.FindTagFromStart(tag)) continue;
+            char look[96];
+            file.ReadName(look);
+            NeedAnimation(txt, look);
+        }
+        if (!file.FindTagFromStart("#ANIGRAPHIC_MAINCLICK") && kind != 15) Problem(txt, "has no main look");
+        if (kind == 10 && !file.FindTagFromStart("#ANIGRAPHIC_SLIDERBAND")) Problem(txt, "a slider without a band look");
+    }
+
+    void CheckPageList(const fs::path& txt) {
+        if (txt.stem() != "pageList") return;
+        NameField pages[20];
+        const int n = ReadListFile(platform_, line_, GamePathOf(txt), pages, 20);
+        if (n == 0) Problem(txt, "lists no pages");
+        for (int i = 0; i < n; ++i) {
+            if (!Exists("data/graphic/plain", pages[i].text, ".png"))
+                Problem(txt, std::string("the page '") + pages[i].text + "' is missing");
+        }
+    }
+
+    // What the game's own scenes load by name, whatever the data says.
+    void CheckRequired() {
+        const fs::path game = root_ / "data";
+        for (const char* name : {"tavikTitleLogo", "titleMenu_background", "copyrightLogo", "stageSelectBG_noonBase",
+                                 "stageSelectBG_noonLight", "stageSelectBG_nightBase", "stageSelectBG_nightLight",
+                                 "stageSelect_board", "head_tavik", "head_vorsk"}) {
+            if (!Exists("data/graphic/plain", name, ".png")) Problem(game, std::string("the picture '") + name + "' is missing");
+        }
+        for (const char* name : {"stageImage", "scoreCaption", "stageSelect_StageType", "num64_02", "num96_01g_vPress",
+                                 "stageSelect_stageTitle", "stageSelect_difficultyCaption", "divLogo_StageSelect",
+                                 "divLogo_Tutorial", "pageCheckMark", "escMenu_soundConfigCaption", "num32_02"}) {
+            if (!Exists("data/graphic/div", name, ".txt")) Problem(game, std::string("the strip '") + name + "' is missing");
+        }
+        for (const char* name : {"cursor_spoon", "cursor_spoon_clicked"}) NeedAnimation(game, name);
+        for (const char* name : {"btn_titleMenu_gameStart", "btn_titleMenu_tutorial", "btn_titleMenu_exit",
+                                 "btn_stageSelectNext", "btn_stageSelectPrev", "btn_difficultySelectNext",
+                                 "btn_difficultySelectPrev", "btn_startMainGame", "tgl_switchCombiOrAlone",
+                                 "btn_backToTitle", "btn_escMenu_menu_returnToGame",
+                                 "btn_escMenu_menu_goBackToStageSelect", "btn_escMenu_menu_goBackToTitle",
+                                 "btn_escMenu_menu_GameShutDown", "slider_soundVol"}) {
+            if (!Exists("data/clickableUI", name, ".txt")) Problem(game, std::string("the widget '") + name + "' is missing");
+        }
+        for (const char* name : {"glass000", "glass001", "glass003", "glass004", "pansBottom000", "pansBottom001",
+                                 "break003", "break008", "shot002", "paku001", "page000", "page001", "voice_ready",
+                                 "voice_go", "voice_unh"})
+            NeedSound(game, name);
+        for (const char* name : {"title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000"}) {
+            if (!Exists("data/audio/bgm", name, ".ogg")) Problem(game, std::string("the music '") + name + "' is missing");
+        }
+        if (!Exists("data/storyShow", "qeuCall", ".txt")) Problem(game, "the opening story qeuCall is missing");
+        if (!Exists("data/gameDetail/field", "hill", ".txt")) Problem(game, "the tutorial's field 'hill' is missing");
+        if (!Exists("data/gameDetail/tutorial", "pageList", ".txt")) Problem(game, "the tutorial's pageList is missing");
     }
 
     // Line rules of every text file: CR LF endings and lines shorter than 512 bytes.

@@ -359,12 +359,41 @@ void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, i
     if (!std::isfinite(scale) || !std::isfinite(angle) || scale <= 0.0) return;
     const double w = image->width * scale;
     const double h = image->height * scale;
-    if (w > 65536.0 || h > 65536.0) return;  // nothing that big is worth painting
     ApplyTextureBlend(image->texture);
+    if ((w > 4 * kScreenWidth || h > 4 * kScreenHeight) && std::fmod(angle, 2.0 * 3.14159265358979) == 0.0) {
+        // A picture magnified far beyond the screen (a logo zooming in): draw only the part
+        // that is on screen, with exact texture coordinates, instead of a giant rectangle.
+        DrawMagnified(*image, cx - w / 2.0, cy - h / 2.0, w, h, mirror);
+        return;
+    }
+    if (w > 65536.0 || h > 65536.0) return;  // turned and enormous: nothing worth painting
     const SDL_FRect dst{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0),
                         static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyExF(renderer_, image->texture, nullptr, &dst, angle * kRadiansToDegrees, nullptr,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlPlatform::DrawMagnified(const Image& image, double left, double top, double w, double h,
+                                bool mirror) {
+    const double x0 = std::max(left, 0.0);
+    const double y0 = std::max(top, 0.0);
+    const double x1 = std::min(left + w, static_cast<double>(kScreenWidth));
+    const double y1 = std::min(top + h, static_cast<double>(kScreenHeight));
+    if (x1 <= x0 || y1 <= y0) return;
+    auto u = [&](double x) {
+        const double f = (x - left) / w;
+        return static_cast<float>(mirror ? 1.0 - f : f);
+    };
+    auto v = [&](double y) { return static_cast<float>((y - top) / h); };
+    const SDL_Color c{255, 255, 255, static_cast<Uint8>(blendParam_)};
+    const SDL_Vertex quad[4] = {
+        {{static_cast<float>(x0), static_cast<float>(y0)}, c, {u(x0), v(y0)}},
+        {{static_cast<float>(x1), static_cast<float>(y0)}, c, {u(x1), v(y0)}},
+        {{static_cast<float>(x1), static_cast<float>(y1)}, c, {u(x1), v(y1)}},
+        {{static_cast<float>(x0), static_cast<float>(y1)}, c, {u(x0), v(y1)}},
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, image.texture, quad, 4, indices, 6);
 }
 
 void SdlPlatform::DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,

@@ -83,6 +83,7 @@ private:
     bool Rasterising() const;
     void ApplyTextureBlend(SDL_Texture* texture) const;
     void ApplyDrawBlend() const;
+    void DrawMagnified(const Image& image, double left, double top, double w, double h, bool mirror);
     SDL_Rect LetterboxRect() const;
     struct PointScale {
         double pixelsPerPointX = 1.0;

@@ -1,0 +1,28 @@
+#include "scenes/tween.h"
+
+namespace mf {
+
+void UpdateTween(Tween& t) {
+    if (t.mode == 1) {
+        t.value = t.towardHigh ? t.value + t.rate : t.value - t.rate;
+        if (t.value < t.low) {
+            t.value = t.low;
+        } else if (t.value > t.high) {
+            t.value = t.high;
+        }
+    } else if (t.mode == 2) {
+        const float target = t.towardHigh ? t.high : t.low;
+        t.value += t.rate * (target - t.value);
+    }
+    if (t.trigger == 1) t.towardHigh = 0;
+}
+
+void TriggerTween(Tween& t) {
+    if (t.trigger == 1) {
+        t.towardHigh = 1;
+    } else if (t.trigger == 2) {
+        t.towardHigh = t.towardHigh ? 0 : 1;
+    }
+}
+
+}  // namespace mf

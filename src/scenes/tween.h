@@ -1,0 +1,23 @@
+// A small value animator for the menus: linear or easing moves between two values, fired once
+// or flipped back and forth.
+#pragma once
+
+#include <cstdint>
+
+namespace mf {
+
+struct Tween {
+    float value = 0.0f;
+    float low = 0.0f;
+    float high = 1.0f;
+    float rate = 0.1f;
+    int mode = 2;     // 1 linear, 2 approach
+    int trigger = 2;  // 1 one-shot, 2 toggle
+    std::uint8_t towardHigh = 0;
+};
+
+void UpdateTween(Tween& tween);
+// One-shot tweens aim high for one update; toggles flip their aim.
+void TriggerTween(Tween& tween);
+
+}  // namespace mf

@@ -1,0 +1,351 @@
+#include "ui/widgets.h"
+
+#include <string>
+
+#include "media/tagged_file.h"
+#include "platform/platform.h"
+#include "shell/game.h"
+
+namespace mf {
+
+namespace {
+
+const char* const kLookTags[kWidgetLooks] = {
+    "#ANIGRAPHIC_MAINCLICK",       "#ANIGRAPHIC_MAINCLICK_UNABLE",   "#ANIGRAPHIC_MAINCLICK_HOVER",
+    "#ANIGRAPHIC_MAINCLICK_PUSH",  "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "#ANIGRAPHIC_SLIDERBAND",
+    "#ANIGRAPHIC_SLIDERBAND_UNABLE",
+};
+
+bool Has(const ClickableWidget& w, int look) { return w.looks[look].loaded != 0; }
+void Advance(ClickableWidget& w, int look) { AdvanceAnimation(w.players[look]); }
+void Restart(ClickableWidget& w, int look) { RestartPlayer(w.players[look]); }
+int Or(const ClickableWidget& w, int look, int fallback) { return Has(w, look) ? look : fallback; }
+
+void Draw(Game& g, ClickableWidget& w, int look, int x, int y, float scale) {
+    DrawAnimationPlayerAt(g, w.players[look], x, y, 0.0f, scale);
+}
+
+void CountHover(ClickableWidget& w) {
+    if (w.box.hovered) {
+        // The first hovered frame is always 1, even right after leaving (-1).
+        if (w.hoverFrames < 0) w.hoverFrames = 0;
+        if (w.hoverFrames < 100000) w.hoverFrames += 1;
+    } else {
+        w.hoverFrames = w.hoverFrames > 0 ? -1 : 0;
+    }
+}
+
+void HoverRule(Game& g, ClickableWidget& w) {
+    if (w.hoverFrames != 0 && w.onHover != nullptr) w.onHover(g, w);
+}
+
+void UpdateDisabled(ClickableWidget& w) { Advance(w, Or(w, kLookUnable, kLookMain)); }
+
+// --- Button --------------------------------------------------------------------------------
+
+void UpdateButton(Game& g, ClickableWidget& w) {
+    if (!w.enabled) {
+        UpdateDisabled(w);
+        return;
+    }
+    HitTestWidget(g, w);
+    if (w.box.hovered) {
+        CountHover(w);
+        if (w.box.clickState == kClickHeld) {
+            if (Has(w, kLookPush)) {
+                Advance(w, kLookPush);
+                Restart(w, kLookMain);
+            } else {
+                Advance(w, kLookMain);
+            }
+        } else {
+            if (w.box.clickState == kClickClicked) {
+                if (w.onClick != nullptr) w.onClick(g, w);
+                Restart(w, kLookHover);
+                Restart(w, kLookPush);
+            }
+            if (Has(w, kLookHover)) {
+                Advance(w, kLookHover);
+                Restart(w, kLookMain);
+            } else {
+                Advance(w, kLookMain);
+            }
+        }
+    } else {
+        Restart(w, kLookHover);
+        Restart(w, kLookPush);
+        Advance(w, kLookMain);
+        CountHover(w);
+    }
+    HoverRule(g, w);
+}
+
+void DrawButton(Game& g, ClickableWidget& w) {
+    if (!w.enabled) {
+        Draw(g, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
+    } else if (!w.box.hovered) {
+        Draw(g, w, kLookMain, w.box.x, w.box.y, w.scale);
+    } else if (w.box.clickState == kClickHeld) {
+        Draw(g, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY, w.scale);
+    } else {
+        Draw(g, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY, w.scale);
+    }
+}
+
+// --- Toggle --------------------------------------------------------------------------------
+
+void UpdateToggle(Game& g, ClickableWidget& w) {
+    if (!w.enabled) {
+        UpdateDisabled(w);
+        return;
+    }
+    HitTestWidget(g, w);
+    if (w.box.clickState == kClickClicked) {
+        // onClick sees the new value.
+        if (w.toggleOn == 0) {
+            w.toggleOn = 1;
+            if (w.onClick != nullptr) w.onClick(g, w);
+            Restart(w, kLookToggleOn);
+        } else {
+            w.toggleOn = 0;
+            if (w.onClick != nullptr) w.onClick(g, w);
+            Restart(w, kLookMain);
+        }
+    }
+    Advance(w, w.toggleOn != 0 ? kLookToggleOn : kLookMain);
+    CountHover(w);
+    HoverRule(g, w);
+}
+
+void DrawToggle(Game& g, ClickableWidget& w) {
+    if (!w.enabled) {
+        Draw(g, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
+        return;
+    }
+    int x = w.box.x;
+    int y = w.box.y;
+    if (w.box.hovered && w.box.clickState == kClickHeld) {
+        x += w.pushOffsetX;
+        y += w.pushOffsetY;
+    } else if (w.box.hovered) {
+        x += w.hoverOffsetX;
+        y += w.hoverOffsetY;
+    }
+    Draw(g, w, w.toggleOn != 0 ? kLookToggleOn : kLookMain, x, y, w.scale);
+}
+
+// --- Slider --------------------------------------------------------------------------------
+
+void UpdateSlider(Game& g, ClickableWidget& w) {
+    if (w.enabled || !Has(w, kLookBandUnable)) {
+        Advance(w, kLookBand);
+    } else {
+        Advance(w, kLookBandUnable);
+    }
+    if (!w.enabled) {
+        if (Has(w, kLookUnable)) {
+            Advance(w, kLookUnable);
+            Restart(w, kLookMain);
+        } else {
+            Advance(w, kLookMain);
+        }
+        return;
+    }
+    HitTestWidget(g, w);
+    if (w.box.pressLatch) {
+        // Dragging: the knob follows the pointer along the band, clamped to its ends.
+        const float lo = static_cast<float>(w.homeX) - w.bandRange * 0.5f;
+        const float hi = static_cast<float>(w.homeX) + w.bandRange * 0.5f;
+        const int mouseX = *g.widgetPointer.mouseX;
+        if (static_cast<float>(mouseX) < lo) {
+            w.box.x = TruncToInt(lo);
+        } else if (static_cast<float>(mouseX) > hi) {
+            w.box.x = TruncToInt(hi);
+        } else {
+            w.box.x = mouseX;
+        }
+        w.sliderValue = w.bandRange != 0.0f ? (static_cast<float>(w.box.x) - lo) / w.bandRange : 0.0f;
+        if (w.onClick != nullptr) w.onClick(g, w);
+        if (Has(w, kLookPush)) {
+            Advance(w, kLookPush);
+            Restart(w, kLookMain);
+        } else {
+            Advance(w, kLookMain);
+        }
+        if (Has(w, kLookHover)) Restart(w, kLookHover);
+    } else if (w.box.hovered) {
+        if (Has(w, kLookHover)) {
+            Advance(w, kLookHover);
+            Restart(w, kLookMain);
+        } else {
+            Advance(w, kLookMain);
+        }
+        if (Has(w, kLookPush)) Restart(w, kLookPush);
+        CountHover(w);
+    } else {
+        Advance(w, kLookMain);
+        if (Has(w, kLookHover)) Restart(w, kLookHover);
+        if (Has(w, kLookPush)) Restart(w, kLookPush);
+        CountHover(w);
+    }
+    HoverRule(g, w);
+}
+
+void DrawSlider(Game& g, ClickableWidget& w) {
+    const int band = w.enabled ? kLookBand : Or(w, kLookBandUnable, kLookBand);
+    Draw(g, w, band, w.homeX, w.homeY, 1.0f);
+    if (!w.enabled) {
+        Draw(g, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
+    } else if (w.box.pressLatch) {
+        Draw(g, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY, w.scale);
+    } else if (w.box.hovered) {
+        Draw(g, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY, w.scale);
+    } else {
+        Draw(g, w, kLookMain, w.box.x, w.box.y, w.scale);
+    }
+}
+
+void Nothing(Game&, ClickableWidget&) {}
+
+void InstallRoutines(ClickableWidget& w) {
+    switch (w.kind) {
+        case kWidgetButton:
+            w.update = &UpdateButton;
+            w.draw = &DrawButton;
+            break;
+        case kWidgetToggle:
+            w.update = &UpdateToggle;
+            w.draw = &DrawToggle;
+            break;
+        case kWidgetSlider:
+            w.update = &UpdateSlider;
+            w.draw = &DrawSlider;
+            break;
+        case kWidgetInert:
+            w.update = &Nothing;
+            w.draw = &Nothing;
+            break;
+        default:
+            w.update = nullptr;
+            w.draw = nullptr;
+            break;
+    }
+}
+
+}  // namespace
+
+void HitTestWidget(Game& g, ClickableWidget& w) {
+    HitBox& b = w.box;
+    const int mx = *g.widgetPointer.mouseX;
+    const int my = *g.widgetPointer.mouseY;
+    const int counter = *g.widgetPointer.click;
+    const int halfW = b.width / 2;
+    const int halfH = b.height / 2;
+    const bool inside = b.x - halfW <= mx && mx <= b.x + halfW && b.y - halfH <= my && my <= b.y + halfH;
+    if (counter == 0) {
+        b.pressLatch = 0;
+        b.clickState = inside ? kClickHovered : kClickIdle;
+        b.hovered = inside ? 1 : 0;
+        return;
+    }
+    if (inside) {
+        b.hovered = 1;
+        if (counter == 1) {
+            b.clickState = kClickPressed;
+            b.pressLatch = 1;
+        } else if (counter > 1) {
+            b.clickState = b.pressLatch ? kClickHeld : kClickHeldFromOutside;
+        } else {
+            b.clickState = b.pressLatch ? kClickClicked : kClickIdle;
+        }
+    } else {
+        // The latch stays set until a frame with the button up.
+        b.hovered = 0;
+        b.clickState = b.pressLatch ? kClickDraggedOut : kClickIdle;
+    }
+}
+
+int LoadWidget(Game& g, const char* name, ClickableWidget& w) {
+    char lookNames[kWidgetLooks][96] = {};
+    {
+        DataFile file(g.platform, g.line, std::string("data\\clickableUI\\") + name + ".txt");
+        if (!file.ok() || !file.FindTagFromStart("#DATA")) return -1;
+        w.kind = file.ReadInt();
+        w.box.width = file.ReadInt();
+        w.box.height = file.ReadInt();
+        if (file.FindTagFromStart("#HOVER_MOVE_DIST_DATA")) {
+            w.hoverOffsetX = file.ReadInt();
+            w.hoverOffsetY = file.ReadInt();
+        }
+        if (file.FindTagFromStart("#PUSH_MOVE_DIST_DATA")) {
+            w.pushOffsetX = file.ReadInt();
+            w.pushOffsetY = file.ReadInt();
+        }
+        if (file.FindTagFromStart("#GRAPHIC_HOVER_EXTEND_RATE_DATA")) {
+            w.hoverScale = file.ReadFloat();
+            w.approachRate = file.ReadFloat();
+            w.approachFactor = file.ReadFloat();
+            w.hasHoverScale = 1;
+        }
+        if (file.FindTagFromStart("#SLIDER_BAND_RANGE")) w.bandRange = file.ReadFloat();
+        for (int look = 0; look < kWidgetLooks; ++look) {
+            if (file.FindTagFromStart(kLookTags[look])) file.ReadName(lookNames[look]);
+        }
+        w.loaded = 1;
+    }
+    for (int look = 0; look < kWidgetLooks; ++look) {
+        if (lookNames[look][0] != '\0') LoadAnimation(g, lookNames[look], w.looks[look]);
+        w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
+    }
+    InstallRoutines(w);
+    w.homeX = w.box.x;
+    w.homeY = w.box.y;
+    return 0;
+}
+
+void ResetWidget(Game& g, ClickableWidget& w) {
+    for (Animation& look : w.looks) FreeAnimation(g, look);
+    w = ClickableWidget{};
+    for (int look = 0; look < kWidgetLooks; ++look) w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
+}
+
+ClickableWidget& AddWidget(Game& g, WidgetList& list, int x, int y, const char* name) {
+    list.emplace_back();
+    ClickableWidget& w = list.back();
+    for (int look = 0; look < kWidgetLooks; ++look) w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
+    w.box.x = x;
+    w.box.y = y;
+    LoadWidget(g, name, w);
+    return w;
+}
+
+void UpdateWidgets(Game& g, WidgetList& list) {
+    for (ClickableWidget& w : list) {
+        if (w.hasHoverScale) {
+            const float goal = (w.box.hovered && w.enabled) ? w.hoverScale : 1.0f;
+            w.scale = w.scale + (goal - w.scale) * w.approachRate * w.approachFactor;
+        }
+        if (w.isEnabled != nullptr) w.enabled = w.isEnabled(g) ? 1 : 0;
+        if (w.update != nullptr) w.update(g, w);
+    }
+}
+
+void DrawWidgets(Game& g, WidgetList& list) {
+    for (ClickableWidget& w : list) {
+        if (w.draw != nullptr) w.draw(g, w);
+    }
+}
+
+void ClearWidgets(Game& g, WidgetList& list) {
+    for (ClickableWidget& w : list) ResetWidget(g, w);
+    list.clear();
+}
+
+void SetSliderValue(ClickableWidget& w, float value) {
+    w.sliderValue = value;
+    if (w.kind == kWidgetSlider) {
+        w.box.x = TruncToInt(static_cast<float>(w.homeX) - w.bandRange * 0.5f + value * w.bandRange);
+    }
+}
+
+}  // namespace mf

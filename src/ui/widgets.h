@@ -1,0 +1,103 @@
+// Clickable widgets: buttons, two-state toggles and horizontal sliders whose looks, hit box and
+// hover behaviour come from a small file in data\clickableUI\. Scenes create them by name at a
+// position, hang their actions on the callbacks, and let the list update and draw every frame.
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+#include "media/graphics.h"
+#include "shell/types.h"
+
+namespace mf {
+
+struct Game;
+struct ClickableWidget;
+
+enum WidgetKind : int { kWidgetButton = 1, kWidgetToggle = 5, kWidgetSlider = 10, kWidgetInert = 15 };
+
+enum ClickState : int {
+    kClickIdle = 0,
+    kClickPressed = 1,
+    kClickClicked = 2,
+    kClickHeld = 3,
+    kClickHovered = 4,
+    kClickHeldFromOutside = 5,
+    kClickDraggedOut = 6,
+};
+
+enum WidgetLook : int {
+    kLookMain = 0,
+    kLookUnable,
+    kLookHover,
+    kLookPush,
+    kLookToggleOn,
+    kLookBand,
+    kLookBandUnable,
+    kWidgetLooks
+};
+
+struct HitBox {
+    int x = 0;  // centre
+    int y = 0;
+    int width = 1;
+    int height = 1;
+    std::uint8_t pressLatch = 0;  // the press began inside
+    std::uint8_t hovered = 0;
+    int clickState = kClickIdle;
+};
+
+using WidgetRoutine = void (*)(Game&, ClickableWidget&);
+using WidgetCallback = void (*)(Game&, ClickableWidget&);
+using WidgetPredicate = bool (*)(Game&);
+
+struct ClickableWidget {
+    std::uint8_t loaded = 0;
+    HitBox box;
+    Animation looks[kWidgetLooks];
+    AnimationPlayer players[kWidgetLooks];
+    WidgetRoutine update = nullptr;
+    WidgetRoutine draw = nullptr;
+    int kind = 0;
+    std::uint8_t enabled = 1;
+    int hoverOffsetX = 0;
+    int hoverOffsetY = 0;
+    int pushOffsetX = 0;
+    int pushOffsetY = 0;
+    int hoverFrames = 0;  // frames hovered, -1 on the frame the pointer left
+    float scale = 1.0f;
+    std::uint8_t hasHoverScale = 0;
+    float hoverScale = 1.0f;
+    float approachRate = 1.0f;
+    float approachFactor = 1.0f;
+    float bandRange = 100.0f;
+    int homeX = 0;
+    int homeY = 0;
+    int toggleOn = 0;
+    float sliderValue = 0.5f;
+    WidgetCallback onClick = nullptr;
+    WidgetCallback onHover = nullptr;
+    WidgetPredicate isEnabled = nullptr;
+};
+
+// A widget keeps its place in memory while it is in its list.
+using WidgetList = std::list<ClickableWidget>;
+
+// Where widgets read the pointer: the left button's counter and the mouse position of the frame.
+struct WidgetPointer {
+    const HoldCounter* click = nullptr;
+    const int* mouseX = nullptr;
+    const int* mouseY = nullptr;
+};
+
+ClickableWidget& AddWidget(Game& g, WidgetList& list, int x, int y, const char* name);
+int LoadWidget(Game& g, const char* name, ClickableWidget& widget);
+void ResetWidget(Game& g, ClickableWidget& widget);
+void UpdateWidgets(Game& g, WidgetList& list);
+void DrawWidgets(Game& g, WidgetList& list);
+void ClearWidgets(Game& g, WidgetList& list);
+void HitTestWidget(Game& g, ClickableWidget& widget);
+// Sets a slider's value from outside, moving its knob to match.
+void SetSliderValue(ClickableWidget& widget, float value);
+
+}  // namespace mf

@@ -1,0 +1,138 @@
+#include "scenes/pause_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "testkit/testkit.h"
+
+namespace mf {
+namespace {
+
+class PauseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"btn_escMenu_menu_returnToGame", "btn_escMenu_menu_goBackToStageSelect",
+                                 "btn_escMenu_menu_goBackToTitle", "btn_escMenu_menu_GameShutDown"}) {
+            test::WriteFile(game.root(), std::string("data\\clickableUI\\") + name + ".txt",
+                            test::CrLf({"#DATA", "1", "300", "50"}));
+        }
+        test::WriteFile(game.root(), "data\\clickableUI\\slider_soundVol.txt",
+                        test::CrLf({"#DATA", "10", "30", "40", "#SLIDER_BAND_RANGE", "200"}));
+        ASSERT_EQ(StartUp(*game), 0);
+    }
+    int Now() { return game.platform->frame(); }
+    // Events relative to the frame about to be read.
+    void Then(int after, InputEventKind kind, int a = 0, int b = 0) {
+        game.platform->QueueInput({{Now() + after, kind, a, b}});
+    }
+    void Release(int after, int key = kKeyEscape) {
+        Then(after, InputEventKind::KeyDown, key);
+        Then(after + 1, InputEventKind::KeyUp, key);
+    }
+    void ClickAt(int after, int x, int y) {
+        Then(after, InputEventKind::Mouse, x, y);
+        Then(after + 1, InputEventKind::Down, kMouseLeft);
+        Then(after + 3, InputEventKind::Up, kMouseLeft);
+    }
+    // Runs the pause menu the way the frame loop does on an Escape release.
+    int RunMenu() {
+        const int start = Now();
+        OpenPauseMenu(*game);
+        RunPauseMenu(*game);
+        ClosePauseMenu(*game);
+        return Now() - start;
+    }
+    test::TestGame game;
+};
+
+TEST_F(PauseTest, TheNextEscapeReleaseClosesTheMenu) {
+    SwitchScene(*game, kSceneTitle);
+    Release(5);
+    const int frames = RunMenu();
+    // Opened, dimmed, closed by the release at frame 6, then faded away below 0.02.
+    EXPECT_GT(frames, 10);
+    EXPECT_LT(frames, 40);
+    EXPECT_TRUE(game->pauseWidgets.empty());
+    EXPECT_EQ(game->pause.dim, 0.0f);
+    EXPECT_EQ(game->quitRequested, 0);
+}
+
+TEST_F(PauseTest, TheMusicSliderSetsTheVolumeLiveAtBothEnds) {
+    SwitchScene(*game, kSceneTitle);
+    game.platform->FakeSound("data\\audio\\bgm\\title000.ogg");
+    LoadMusicTrack(*game, "title000", game->music.tracks[0]);
+    PlayMusicTrack(*game, 0);
+    const int knob = 640 + static_cast<int>(223.0f / 255.0f * 200.0f);
+    Then(1, InputEventKind::Mouse, knob, 600);
+    Then(2, InputEventKind::Down, kMouseLeft);
+    Then(3, InputEventKind::Mouse, 400, 610);  // far past the left end
+    Then(5, InputEventKind::Up, kMouseLeft);
+    Then(6, InputEventKind::Mouse, 900, 680);
+    Then(7, InputEventKind::Down, kMouseLeft);  // outside the effect knob: nothing
+    Then(8, InputEventKind::Up, kMouseLeft);
+    const int effectKnob = 640 + static_cast<int>(223.0f / 255.0f * 200.0f);
+    Then(9, InputEventKind::Mouse, effectKnob, 680);
+    Then(10, InputEventKind::Down, kMouseLeft);
+    Then(11, InputEventKind::Mouse, 1000, 680);  // past the right end
+    Then(12, InputEventKind::Up, kMouseLeft);
+    Release(14);
+    RunMenu();
+    EXPECT_EQ(game->settings.bgmVolume, 0);
+    EXPECT_EQ(game->music.volume, 0);
+    EXPECT_EQ(game.platform->SoundVolume(game->music.tracks[0].handle), 0);  // applied at once
+    EXPECT_EQ(game.platform->IsSoundPlaying(game->music.tracks[0].handle), 1);
+    EXPECT_EQ(game->settings.seVolume, 255);
+    EXPECT_EQ(game->sounds.volume, 255);
+}
+
+TEST_F(PauseTest, AfterReturnToGameOtherButtonsDoNothing) {
+    SwitchScene(*game, kSceneMainGame);
+    game->input.mouseX = 123;
+    game->input.mouseY = 456;
+    ClickAt(2, 250, 340);      // return to the game
+    ClickAt(6, 250, 560);      // then shut down, while the menu fades away
+    RunMenu();
+    EXPECT_EQ(game->quitRequested, 0);
+    EXPECT_EQ(game->fade.state, 0);
+    // The pointer is back where it was when the menu opened.
+    int x = 0, y = 0;
+    game.platform->GetMousePosition(&x, &y);
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, 456);
+    EXPECT_EQ(game->cursor.normal.loaded, 0);  // the main game shows no cursor
+}
+
+TEST_F(PauseTest, LeavingButtonsFadeToBlackFirst) {
+    struct Case {
+        SceneId scene;
+        int y;
+    };
+    for (const Case c : {Case{kSceneMainGame, 490}, Case{kSceneStageSelect, 490}, Case{kSceneTitle, 560}}) {
+        SCOPED_TRACE(c.scene);
+        SwitchScene(*game, c.scene);
+        game->fade = ScreenFade{};
+        ClickAt(2, 250, c.y);
+        const int frames = RunMenu();
+        EXPECT_TRUE(IsFadeCovered(game->fade) || game->quitRequested);
+        if (c.scene == kSceneMainGame) {
+            EXPECT_EQ(game->mainGame.leaveToStageSelect, 1);
+            EXPECT_GE(frames, 25);  // the loop ends once the fade covers the screen
+        } else if (c.scene == kSceneStageSelect) {
+            EXPECT_EQ(game->stageSelect.backToTitleRequested, 1);
+        } else {
+            EXPECT_EQ(game->quitRequested, 1);
+        }
+    }
+}
+
+TEST_F(PauseTest, TheFrameLoopOpensItOnAReleaseOnlyWhenNoFadeRuns) {
+    SwitchScene(*game, kSceneTitle);
+    game->fade.state = 1;  // a fade runs: the release does nothing
+    game->input.escCounter = -1;
+    const int before = Now();
+    HandleSceneRequest(*game, kSceneNone);
+    EXPECT_EQ(Now(), before);
+}
+
+}  // namespace
+}  // namespace mf
