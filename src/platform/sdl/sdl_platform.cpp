@@ -256,8 +256,18 @@ int SdlPlatform::AddImage(const std::uint8_t* rgba, int width, int height, int s
     if (texture == nullptr) return -1;
     SDL_UpdateTexture(texture, nullptr, rgba, stride);
     SDL_SetTextureScaleMode(texture, bilinear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
     const int handle = nextImage_++;
-    images_[handle] = Image{texture, width, height};
+    images_[handle] = Image{texture, width, height, opaque};
     return handle;
 }
 
@@ -324,22 +334,25 @@ bool SdlPlatform::Rasterising() const {
     return !options_.headless || AnyScreenshotForFrame(frame_);
 }
 
-void SdlPlatform::ApplyTextureBlend(SDL_Texture* texture) const {
-    SDL_SetTextureBlendMode(texture,
-                            blendMode_ == kBlendAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(blendParam_));
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
+void SdlPlatform::ApplyTextureBlend(const Image& image) const {
+    SDL_BlendMode mode = blendMode_ == kBlendAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // A fully opaque picture drawn fully opaque is a plain copy: much cheaper in software.
+    if (mode == SDL_BLENDMODE_BLEND && blendParam_ == 255 && image.opaque) mode = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(image.texture, mode);
+    SDL_SetTextureAlphaMod(image.texture, static_cast<Uint8>(blendParam_));
+    SDL_SetTextureColorMod(image.texture, 255, 255, 255);
 }
 
 void SdlPlatform::ApplyDrawBlend() const {
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               blendMode_ == kBlendAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_BlendMode mode = blendMode_ == kBlendAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (mode == SDL_BLENDMODE_BLEND && blendParam_ == 255) mode = SDL_BLENDMODE_NONE;
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
 void SdlPlatform::DrawImage(int x, int y, int handle, bool) {
     Image* image = FindImage(handle);
     if (image == nullptr || !Rasterising()) return;
-    ApplyTextureBlend(image->texture);
+    ApplyTextureBlend(*image);
     const SDL_Rect dst{x, y, image->width, image->height};
     SDL_RenderCopy(renderer_, image->texture, nullptr, &dst);
 }
@@ -347,7 +360,7 @@ void SdlPlatform::DrawImage(int x, int y, int handle, bool) {
 void SdlPlatform::DrawImageF(float x, float y, int handle, bool) {
     Image* image = FindImage(handle);
     if (image == nullptr || !Rasterising()) return;
-    ApplyTextureBlend(image->texture);
+    ApplyTextureBlend(*image);
     const SDL_FRect dst{x, y, static_cast<float>(image->width), static_cast<float>(image->height)};
     SDL_RenderCopyF(renderer_, image->texture, nullptr, &dst);
 }
@@ -359,7 +372,7 @@ void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, i
     if (!std::isfinite(scale) || !std::isfinite(angle) || scale <= 0.0) return;
     const double w = image->width * scale;
     const double h = image->height * scale;
-    ApplyTextureBlend(image->texture);
+    ApplyTextureBlend(*image);
     if ((w > 4 * kScreenWidth || h > 4 * kScreenHeight) && std::fmod(angle, 2.0 * 3.14159265358979) == 0.0) {
         // A picture magnified far beyond the screen (a logo zooming in): draw only the part
         // that is on screen, with exact texture coordinates, instead of a giant rectangle.
@@ -400,7 +413,7 @@ void SdlPlatform::DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, 
                                 int handle, bool) {
     Image* image = FindImage(handle);
     if (image == nullptr || !Rasterising()) return;
-    ApplyTextureBlend(image->texture);
+    ApplyTextureBlend(*image);
     const Uint8 a = static_cast<Uint8>(blendParam_);
     const SDL_Color c{255, 255, 255, a};
     const SDL_Vertex v[4] = {

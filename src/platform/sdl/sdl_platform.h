@@ -76,12 +76,13 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        bool opaque = false;  // every pixel fully opaque: plain copies need no blending
     };
 
     Image* FindImage(int handle);
     int AddImage(const std::uint8_t* rgba, int width, int height, int stride);
     bool Rasterising() const;
-    void ApplyTextureBlend(SDL_Texture* texture) const;
+    void ApplyTextureBlend(const Image& image) const;
     void ApplyDrawBlend() const;
     void DrawMagnified(const Image& image, double left, double top, double w, double h, bool mirror);
     SDL_Rect LetterboxRect() const;
