@@ -36,7 +36,7 @@ void FadeAndEnd(Effect& e) {
 
 // A random real in 0..range, the game's way.
 float RandomReal(Game& g, float range) {
-    return static_cast<float>(g.platform.Random(TruncToInt(range * 100000.0))) * 0.00001f;
+    return static_cast<float>(g.platform.Random(TruncToInt(range * 100000.0f))) * 0.00001f;
 }
 
 }  // namespace
@@ -225,7 +225,7 @@ int RandomCell(Game& g) { return g.platform.Random(g.effects.dust.strip.count - 
 
 void SpawnDust(Game& g, float x, float y, float s, float k, float f) {
     if (!g.effects.dustEnabled) return;
-    const double wanted = static_cast<double>(g.effects.dust.particlesPerUnit) * s * k;
+    const float wanted = static_cast<float>(g.effects.dust.particlesPerUnit) * s * k;
     const int n = std::clamp(TruncToInt(wanted), 0, kMaxMotesPerBurst);
     float px = x;
     float py = y;

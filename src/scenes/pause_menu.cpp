@@ -20,9 +20,10 @@ void OnReturn(Game& g, ClickableWidget&) {
     if (!g.pause.closing) g.pause.closing = 1;
 }
 
-// The leaving buttons start the fade to black; the menu ends once it covers the screen.
+// The leaving buttons start the fade to black; the menu ends once it covers the screen. Once
+// one of them was pressed, a second press (a double-click) must not restart the fade.
 void LeaveWith(Game& g, std::uint8_t& flag) {
-    if (g.pause.closing) return;
+    if (g.pause.closing || g.fade.state != 0) return;
     flag = 1;
     StartFade(g.fade, 0, kSceneFadeStep);
 }

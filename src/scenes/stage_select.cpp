@@ -180,10 +180,7 @@ void ResetStageSelect(Game& g) {
     Release(g);
     s.record = nullptr;
     s.carouselX = 0.0f;
-    for (int j = 0; j < 2; ++j) {
-        s.tilt[j] = RandomTilt(g);
-        s.tiltTarget[j] = RandomTilt(g);
-    }
+    for (int j = 0; j < 2; ++j) s.tilt[j] = s.tiltTarget[j] = RandomTilt(g);
     s.nightMix = 0.0f;
     s.lightPhase = 0.0f;
     s.tavikHead = Tween{0.0f, 0.0f, 1.0f, 0.1f, 2, 2, 0};

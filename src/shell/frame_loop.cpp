@@ -1,5 +1,7 @@
 #include "shell/frame_loop.h"
 
+#include <cstdint>
+
 #include "platform/platform.h"
 #include "platform/resources.h"
 #include "shell/game.h"
@@ -53,7 +55,9 @@ void PaceFrame(Game& g) {
     // Linux sleeps with millisecond precision already; there is no timer resolution to raise.
     FrameClock& c = g.clock;
     const int now = g.platform.NowMs();
-    c.lastWait = c.interval + c.lastFrameTime - now;
+    // The difference is taken modulo 2^32, so the clock wrapping after 49 days is harmless.
+    c.lastWait = c.interval + static_cast<std::int32_t>(static_cast<std::uint32_t>(c.lastFrameTime) -
+                                                        static_cast<std::uint32_t>(now));
     if (c.lastWait > 0 && c.lastWait < c.interval) g.platform.SleepMs(c.lastWait);
     c.lastFrameTime = g.platform.NowMs();
 }

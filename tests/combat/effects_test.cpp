@@ -166,6 +166,18 @@ TEST(DustTest, ABurstOfOneMakesThirtyMotesAndAPushReaching128Pixels) {
     EXPECT_EQ(frames, 11);  // dead after the 10th update, removed at the 11th
 }
 
+TEST(DustTest, BurstSizesAreComputedInSinglePrecision) {
+    struct Case {
+        float strength;
+        std::size_t motes;
+    };
+    for (const Case c : {Case{1.4f, 42}, Case{0.7f, 21}, Case{0.9f, 27}, Case{0.0f, 0}, Case{-2.0f, 0}}) {
+        test::TestGame game;
+        SpawnDust(*game, 0, 0, c.strength, 1.0f, 1.0f);
+        EXPECT_EQ(game->effects.particles.size(), c.motes) << c.strength;
+    }
+}
+
 TEST(DustTest, SwitchedOffDustDoesNothing) {
     test::TestGame game;
     game->effects.dustEnabled = 0;

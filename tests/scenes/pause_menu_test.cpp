@@ -125,6 +125,18 @@ TEST_F(PauseTest, LeavingButtonsFadeToBlackFirst) {
     }
 }
 
+TEST_F(PauseTest, ASecondLeavingClickDoesNotRestartTheFade) {
+    SwitchScene(*game, kSceneStageSelect);
+    ClickAt(2, 250, 490);                       // back to the title, released on frame 5
+    Then(8, InputEventKind::Down, kMouseLeft);  // the same button again (a double-click)
+    Then(10, InputEventKind::Up, kMouseLeft);
+    ClickAt(12, 250, 560);                      // and quit, while the screen darkens
+    const int frames = RunMenu();
+    EXPECT_EQ(game->stageSelect.backToTitleRequested, 1);
+    EXPECT_EQ(game->quitRequested, 0);
+    EXPECT_EQ(frames, 5 + 22 + 1);  // one fade from the first click; the loop ends a frame after
+}
+
 TEST_F(PauseTest, TheFrameLoopOpensItOnAReleaseOnlyWhenNoFadeRuns) {
     SwitchScene(*game, kSceneTitle);
     game->fade.state = 1;  // a fade runs: the release does nothing

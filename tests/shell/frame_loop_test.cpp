@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "testkit/testkit.h"
 
 namespace mf {
@@ -29,6 +31,16 @@ TEST(FramePacing, SleepsOnlyWhatIsLeftOfTheInterval) {
         EXPECT_EQ(game->clock.lastFrameTime, p.clockMs);  // read again after the sleep
         EXPECT_EQ(game->clock.lastWait, 16 - c.workMs);
     }
+}
+
+TEST(FramePacing, AClockThatWrapsAroundKeepsPacing) {
+    test::TestGame game;
+    RecordingPlatform& p = *game.platform;
+    game->clock.lastFrameTime = INT_MAX - 2;
+    p.clockMs = INT_MIN + 2;  // 5 ms later, after the 32-bit millisecond clock wrapped
+    PaceFrame(*game);
+    ASSERT_EQ(p.sleeps.size(), 1u);
+    EXPECT_EQ(p.sleeps[0], 11);
 }
 
 TEST(FramePacing, SteadyFramesAre16MsApart) {
