@@ -108,12 +108,14 @@ void BM_ReadAllFromArchive(benchmark::State& state) {
     archive::PackNode tree;
     std::string error;
     std::vector<std::uint8_t> bytes;
-    if (!archive::ReadTree(kData, tree, error) || !archive::BuildArchive(tree, "marshlight", bytes, nullptr, error)) {
+    if (!archive::ReadTree(kData, tree, error) ||
+        !archive::BuildArchive(tree, "marshlight", bytes, nullptr, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     std::ofstream(dir / "data.qdt", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     FileLayer files(dir);
     files.SetArchiveExtension("qdt");
     files.SetArchiveKey("marshlight");

@@ -42,7 +42,8 @@ std::vector<std::uint8_t> ToneWav(double hz, int frames) {
 
 void BM_MixThirtyTwoVoices(benchmark::State& state) {
     mf::AudioEngine engine(false);
-    std::ifstream song(std::string(MF_SOURCE_DIR) + "/data/audio/bgm/title000.ogg", std::ios::binary);
+    std::ifstream song(std::string(MF_SOURCE_DIR) + "/data/audio/bgm/title000.ogg",
+                       std::ios::binary);
     std::vector<std::uint8_t> ogg((std::istreambuf_iterator<char>(song)), {});
     const int music = engine.Load(ogg);
     if (music < 0) {

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The whole archive, opened with the game's key (seeds are packed with it) and the
     // fallback key.
     for (const char* key : {"marshlight", ""}) {
-        auto archive = Archive::Open(MakeMemorySource(std::vector<std::uint8_t>(data, data + size)), key);
+        auto archive =
+            Archive::Open(MakeMemorySource(std::vector<std::uint8_t>(data, data + size)), key);
         if (!archive) continue;
         Member m;
         std::vector<std::uint8_t> bytes;

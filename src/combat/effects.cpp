@@ -62,7 +62,8 @@ int LoadEffectGraphic(Game& g, const char* name, EffectGraphic& e) {
         if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) file.ReadName(soundName);
         if (file.FindTagFromStart("#EXTRA_SPREAD_EFFECT")) {
             const int count = file.ReadInt();
-            e.spreadCount = count <= 0 ? 0u : std::min(static_cast<std::uint32_t>(count), kMaxSpreadCount);
+            e.spreadCount =
+                count <= 0 ? 0u : std::min(static_cast<std::uint32_t>(count), kMaxSpreadCount);
             e.spreadAngle = file.ReadFloat();
             e.spreadSpeed = file.ReadFloat();
             e.spreadExtraSpeed = file.ReadFloat();
@@ -80,7 +81,8 @@ void ResetEffectGraphic(Game& g, EffectGraphic& e) {
 
 void LoadEffectTable(Game& g) {
     NameField names[kEffectSlots];
-    ReadListFile(g.platform, g.line, std::string(kEffectDir) + "_slotList.txt", names, kEffectSlots);
+    ReadListFile(g.platform, g.line, std::string(kEffectDir) + "_slotList.txt", names,
+                 kEffectSlots);
     int next = 0;
     for (int i = 0; i < kEffectSlots && names[i].isSet && next < kEffectSlots; ++i) {
         EffectGraphic& slot = g.effects.table[next];
@@ -187,7 +189,8 @@ void LoadDustSettings(Game& g, const char* name) {
     char stripName[96] = {};
     DustSettings loaded;
     {
-        DataFile file(g.platform, g.line, std::string("data\\gameDetail\\effectDust\\") + name + ".txt");
+        DataFile file(g.platform, g.line,
+                      std::string("data\\gameDetail\\effectDust\\") + name + ".txt");
         if (!file.ok() || !file.FindTagFromStart("#DATA")) return;
         file.ReadName(stripName);
         loaded.driftX = file.ReadFloat();

@@ -136,8 +136,10 @@ void DrawFieldBackLayers(Game& g, const FieldBackground& field) {
 void DrawFieldFrontLayers(Game& g, const FieldBackground& field) {
     for (const FieldLayer& layer : field.front) DrawLayer(g, layer);
     if (field.flashLevel > 0) {
-        if (field.flashBlend == 1) g.blend.mode = kBlendAlpha;
-        else if (field.flashBlend == 2) g.blend.mode = kBlendAdd;
+        if (field.flashBlend == 1)
+            g.blend.mode = kBlendAlpha;
+        else if (field.flashBlend == 2)
+            g.blend.mode = kBlendAdd;
         SetBlend(g, g.blend.mode, field.flashLevel);
         g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, field.flashColour, true);
     }

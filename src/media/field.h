@@ -35,7 +35,9 @@ constexpr int kWallRows = 96;
 struct WallGrid {
     int cells[kWallRows][kWallColumns] = {};
     int at(int column, int row) const {
-        return (column >= 0 && column < kWallColumns && row >= 0 && row < kWallRows) ? cells[row][column] : 0;
+        return (column >= 0 && column < kWallColumns && row >= 0 && row < kWallRows)
+                   ? cells[row][column]
+                   : 0;
     }
 };
 

@@ -80,8 +80,8 @@ int LoadGridStrip(Game& g, GridStrip& strip, const char* name) {
     const int count = Clamp(l.count, 0, kGridCells);
     const std::string path = std::string(kDivDir) + name + ".png";
     GridStrip loaded;
-    if (count < 1 || g.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width, l.height,
-                                              loaded.cells, 0) == -1) {
+    if (count < 1 || g.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width,
+                                              l.height, loaded.cells, 0) == -1) {
         strip = GridStrip{};
         return -1;
     }
@@ -94,7 +94,8 @@ int LoadGridStrip(Game& g, GridStrip& strip, const char* name) {
 }
 
 void FreeGridStrip(Game& g, GridStrip& strip) {
-    for (int i = 0; i < kGridCells && strip.cells[i] != 0; ++i) g.platform.DeleteImage(strip.cells[i]);
+    for (int i = 0; i < kGridCells && strip.cells[i] != 0; ++i)
+        g.platform.DeleteImage(strip.cells[i]);
     strip = GridStrip{};
 }
 
@@ -272,7 +273,9 @@ void AdvanceAnimationSet(AnimationSetPlayer& player, float heading) {
         const float h = WrapAngle(heading);
         int d = player.direction;
         switch (set->directionMode) {
-            case 0: d = 0; break;
+            case 0:
+                d = 0;
+                break;
             case 4:
                 d = static_cast<int>((h + kEighthTurn) / kQuarterTurn);
                 if (d >= 4) d = 0;
@@ -285,7 +288,8 @@ void AdvanceAnimationSet(AnimationSetPlayer& player, float heading) {
                 d = static_cast<int>((h + 0.39269876f) / kEighthTurn);
                 if (d >= 8) d = 0;
                 break;
-            default: break;
+            default:
+                break;
         }
         player.direction = Clamp(d, 0, 7);
     }
@@ -301,8 +305,10 @@ void AdvanceAnimationSet(AnimationSetPlayer& player, float heading) {
         player.frame += 1;
         player.tick = 0;
         if (player.frame > dir.lastFrame) {
-            if (dir.loopMode == 1) player.frame = 0;
-            else if (dir.loopMode == 4) player.frame = dir.lastFrame;
+            if (dir.loopMode == 1)
+                player.frame = 0;
+            else if (dir.loopMode == 4)
+                player.frame = dir.lastFrame;
         }
     }
 }

@@ -64,7 +64,8 @@ void DrawStretchMeter(Game& g, const StretchMeter& meter, int x, int y, int valu
     switch (meter.fillDirection) {
         case 0: {
             const int f = filled(right - left);
-            g.platform.DrawImageQuad(left, top, left + f, top, left + f, bottom, left, bottom, h, true);
+            g.platform.DrawImageQuad(left, top, left + f, top, left + f, bottom, left, bottom, h,
+                                     true);
             break;
         }
         case 1: {
@@ -75,17 +76,18 @@ void DrawStretchMeter(Game& g, const StretchMeter& meter, int x, int y, int valu
         case 2: {
             // Grows from the right edge, with the picture mirrored so its left edge leads.
             const int f = filled(right - left);
-            g.platform.DrawImageQuad(right, top, right - f, top, right - f, bottom, right, bottom, h,
-                                     true);
+            g.platform.DrawImageQuad(right, top, right - f, top, right - f, bottom, right, bottom,
+                                     h, true);
             break;
         }
         case 3: {
             const int f = filled(bottom - top);
-            g.platform.DrawImageQuad(left, bottom - f, right, bottom - f, right, bottom, left, bottom,
-                                     h, true);
+            g.platform.DrawImageQuad(left, bottom - f, right, bottom - f, right, bottom, left,
+                                     bottom, h, true);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     SetBlend(g, g.blend.mode, p);
 }
@@ -105,7 +107,8 @@ void DrawNumber(Game& g, long long value, float x, float y, int pitch, const Gri
     }
 }
 
-void DrawNumberPadded(Game& g, long long value, float x, float y, int pitch, const GridStrip& digits) {
+void DrawNumberPadded(Game& g, long long value, float x, float y, int pitch,
+                      const GridStrip& digits) {
     if (value < 0) value = 0;
     int X = TruncToInt(x);
     const int Y = TruncToInt(y);

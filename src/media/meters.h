@@ -30,6 +30,7 @@ void DrawStretchMeter(Game& g, const StretchMeter& meter, int x, int y, int valu
 void DrawNumber(Game& g, long long value, float x, float y, int pitch, const GridStrip& digits,
                 bool leftAligned);
 // Exactly ten digits with leading zeros, the last one at x.
-void DrawNumberPadded(Game& g, long long value, float x, float y, int pitch, const GridStrip& digits);
+void DrawNumberPadded(Game& g, long long value, float x, float y, int pitch,
+                      const GridStrip& digits);
 
 }  // namespace mf

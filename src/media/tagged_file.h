@@ -34,7 +34,7 @@ int FindTagFromStart(Platform& platform, LineBuffer& line, int handle, const cha
 // One open description file. Reads past the end leave the buffer as it was, so a missing value
 // repeats the last line read. Closes itself.
 class DataFile {
-public:
+  public:
     DataFile(Platform& platform, LineBuffer& line, const std::string& path);
     ~DataFile();
     DataFile(const DataFile&) = delete;
@@ -42,8 +42,8 @@ public:
 
     bool ok() const { return handle_ != 0; }
     int handle() const { return handle_; }
-    bool FindTag(const char* tag);           // from the current position
-    bool FindTagFromStart(const char* tag);  // rewinds first
+    bool FindTag(const char* tag);                                  // from the current position
+    bool FindTagFromStart(const char* tag);                         // rewinds first
     bool HasTag(const char* tag) { return FindTagFromStart(tag); }  // presence tags
     bool Rewind();
     bool AtEnd();
@@ -55,7 +55,7 @@ public:
     const LineBuffer& line() const { return line_; }
     void Close();
 
-private:
+  private:
     Platform& platform_;
     LineBuffer& line_;
     int handle_ = 0;

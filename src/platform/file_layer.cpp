@@ -1,12 +1,12 @@
 #include "platform/file_layer.h"
 
-#include "platform/archive/archive_reader.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+
+#include "platform/archive/archive_reader.h"
 
 namespace mf {
 
@@ -41,7 +41,9 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 }  // namespace
 
-bool IsShiftJisLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsShiftJisLeadByte(std::uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 int ReadTextLine(const std::uint8_t* data, std::size_t length, std::size_t& position, char* buffer,
                  int size) {
@@ -220,7 +222,8 @@ bool FileLayer::Load(const char* path, std::vector<std::uint8_t>& out, int& arch
 }
 
 int FileLayer::Open(const char* path) {
-    auto slot = std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return !f.used; });
+    auto slot =
+        std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return !f.used; });
     if (slot == files_.end()) return 0;
     std::vector<std::uint8_t> bytes;
     int archive = -1;
@@ -259,9 +262,12 @@ int FileLayer::Seek(int handle, long offset, int origin) {
     OpenFile* f = Get(handle);
     if (f == nullptr) return -1;
     long base = 0;
-    if (origin == 1) base = static_cast<long>(f->position);
-    else if (origin == 2) base = static_cast<long>(f->bytes.size());
-    else if (origin != 0) return -1;
+    if (origin == 1)
+        base = static_cast<long>(f->position);
+    else if (origin == 2)
+        base = static_cast<long>(f->bytes.size());
+    else if (origin != 0)
+        return -1;
     const long target = base + offset;
     if (target < 0 || target > static_cast<long>(f->bytes.size())) return -1;
     f->position = static_cast<std::size_t>(target);

@@ -19,7 +19,7 @@ class Archive;
 namespace mf {
 
 class FileLayer {
-public:
+  public:
     static constexpr int kMaxOpenFiles = 512;
     static constexpr int kMaxArchives = 512;
     static constexpr int kLineBytes = 511;
@@ -48,7 +48,7 @@ public:
     // an absolute path, a drive letter, or ".." climbing above the root.
     static bool SplitGamePath(const char* path, std::vector<std::string>& components);
 
-private:
+  private:
     struct OpenFile {
         bool used = false;
         std::vector<std::uint8_t> bytes;
@@ -63,8 +63,10 @@ private:
     };
 
     bool Load(const char* path, std::vector<std::uint8_t>& out, int& archiveIndex);
-    std::optional<std::filesystem::path> ResolveLoose(const std::vector<std::string>& components) const;
-    int FindOrOpenArchive(const std::filesystem::path& file, const std::vector<std::string>& directory);
+    std::optional<std::filesystem::path> ResolveLoose(
+        const std::vector<std::string>& components) const;
+    int FindOrOpenArchive(const std::filesystem::path& file,
+                          const std::vector<std::string>& directory);
     void DropArchives();
     OpenFile* Get(int handle);
     const OpenFile* Get(int handle) const;

@@ -32,7 +32,8 @@ int ButtonBit(const std::string& name) {
 
 }  // namespace
 
-bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events, std::string& error) {
+bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events,
+                      std::string& error) {
     events.clear();
     std::istringstream lines(text);
     std::string line;
@@ -102,12 +103,24 @@ void InputScript::ApplyThrough(int frame, InputSnapshot& s) {
                 s.mouseX = e.a;
                 s.mouseY = e.b;
                 break;
-            case InputEventKind::Down: s.buttons |= e.a; break;
-            case InputEventKind::Up: s.buttons &= ~e.a; break;
-            case InputEventKind::Wheel: s.wheel += e.a; break;
-            case InputEventKind::KeyDown: s.keys[e.a & 0xFF] = 1; break;
-            case InputEventKind::KeyUp: s.keys[e.a & 0xFF] = 0; break;
-            case InputEventKind::Close: s.closeRequested = true; break;
+            case InputEventKind::Down:
+                s.buttons |= e.a;
+                break;
+            case InputEventKind::Up:
+                s.buttons &= ~e.a;
+                break;
+            case InputEventKind::Wheel:
+                s.wheel += e.a;
+                break;
+            case InputEventKind::KeyDown:
+                s.keys[e.a & 0xFF] = 1;
+                break;
+            case InputEventKind::KeyUp:
+                s.keys[e.a & 0xFF] = 0;
+                break;
+            case InputEventKind::Close:
+                s.closeRequested = true;
+                break;
         }
     }
 }

@@ -31,7 +31,7 @@ struct InputSnapshot {
 bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events, std::string& error);
 
 class InputScript {
-public:
+  public:
     void Reset(std::vector<InputEvent> events);
     // Adds events still to come (tests script input as they go).
     void Append(const std::vector<InputEvent>& events);
@@ -39,7 +39,7 @@ public:
     // Applies, in file order, every event of a frame up to and including `frame`.
     void ApplyThrough(int frame, InputSnapshot& state);
 
-private:
+  private:
     std::vector<InputEvent> events_;
     std::size_t next_ = 0;
 };

@@ -23,7 +23,7 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // --- Window and frame -------------------------------------------------------------
@@ -88,7 +88,7 @@ public:
     virtual int LoadSound(const char* path, int bufferCount, int reserved) = 0;  // or -1
     virtual int PlaySound(int handle, bool restart) = 0;
     virtual int StopSound(int handle) = 0;
-    virtual int IsSoundPlaying(int handle) = 0;  // 1 playing, 0 not, -1 bad handle
+    virtual int IsSoundPlaying(int handle) = 0;              // 1 playing, 0 not, -1 bad handle
     virtual int SetSoundVolume(int volume, int handle) = 0;  // 0-255
     virtual int SetSoundLoopPosition(int milliseconds, int handle) = 0;
     virtual int DeleteSound(int handle) = 0;

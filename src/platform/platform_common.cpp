@@ -166,8 +166,10 @@ bool PlatformCommon::AnyScreenshotForFrame(int frame) const {
 void PlatformCommon::ReportMissedScreenshots() const {
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         if (!shotTaken_[i]) {
-            std::fprintf(stderr, "marrowfen: screenshot of frame %d was not taken (the run ended at frame %d)\n",
-                         options_.screenshots[i].first, frame_);
+            std::fprintf(
+                stderr,
+                "marrowfen: screenshot of frame %d was not taken (the run ended at frame %d)\n",
+                options_.screenshots[i].first, frame_);
         }
     }
 }

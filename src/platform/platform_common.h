@@ -18,7 +18,7 @@ namespace mf {
 struct PlatformOptions {
     std::filesystem::path root = ".";
     bool headless = false;
-    int frameLimit = 0;  // 0 = run until closed
+    int frameLimit = 0;                                    // 0 = run until closed
     std::vector<std::pair<int, std::string>> screenshots;  // frame, PNG path
     bool scriptedInput = false;
     std::vector<InputEvent> inputEvents;
@@ -27,7 +27,7 @@ struct PlatformOptions {
 };
 
 class PlatformCommon : public Platform {
-public:
+  public:
     explicit PlatformCommon(const PlatformOptions& options);
 
     int FileOpen(const char* path, int async) override;
@@ -59,7 +59,7 @@ public:
     bool closeRequested() const { return closed_; }
     void RequestClose() { closed_ = true; }
 
-protected:
+  protected:
     // Real devices, for backends that have them: called by SampleInput when input is not
     // scripted.
     virtual void SampleDevices() {}

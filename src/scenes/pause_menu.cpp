@@ -72,12 +72,23 @@ void DrawVolume(Game& g, int volume, float y) {
 
 void DrawSceneBeneath(Game& g) {
     switch (g.currentScene) {
-        case kSceneTitle: DrawTitle(g); break;
-        case kSceneStageSelect: DrawStageSelect(g); break;
-        case kSceneMainGame: DrawMainGame(g); break;
-        case kSceneStoryShow: DrawStoryShow(g); break;
-        case kSceneTutorial: DrawTutorial(g); break;
-        default: break;
+        case kSceneTitle:
+            DrawTitle(g);
+            break;
+        case kSceneStageSelect:
+            DrawStageSelect(g);
+            break;
+        case kSceneMainGame:
+            DrawMainGame(g);
+            break;
+        case kSceneStoryShow:
+            DrawStoryShow(g);
+            break;
+        case kSceneTutorial:
+            DrawTutorial(g);
+            break;
+        default:
+            break;
     }
 }
 
@@ -110,7 +121,8 @@ void OpenPauseMenu(Game& g) {
             AddButton(g, 250, 490, "btn_escMenu_menu_goBackToStageSelect", &OnBackToStageSelect);
             AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", &OnShutDown);
             break;
-        default: break;
+        default:
+            break;
     }
     AddSlider(g, 600, g.settings.bgmVolume, &OnMusicSlider);
     AddSlider(g, 680, g.settings.seVolume, &OnEffectSlider);

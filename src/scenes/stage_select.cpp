@@ -12,8 +12,8 @@ namespace mf {
 namespace {
 
 const char* const kSoundNames[kStageSelectSounds] = {
-    "glass001", "glass000", "pansBottom001", "pansBottom000", "", "break008",
-    "voice_ready", "voice_go", "voice_unh",
+    "glass001", "glass000",    "pansBottom001", "pansBottom000", "",
+    "break008", "voice_ready", "voice_go",      "voice_unh",
 };
 
 int AvailabilityIndex(const StageChoice& c) {
@@ -33,8 +33,8 @@ bool Cleared(const Game& g, const StageChoice& c) {
 
 void Release(Game& g) {
     StageSelectState& s = g.stageSelect;
-    for (GridStrip* strip : {&s.stageImage, &s.scoreCaption, &s.stageType, &s.scoreDigits, &s.killDigits,
-                             &s.stageTitle, &s.difficultyCaption, &s.logo})
+    for (GridStrip* strip : {&s.stageImage, &s.scoreCaption, &s.stageType, &s.scoreDigits,
+                             &s.killDigits, &s.stageTitle, &s.difficultyCaption, &s.logo})
         FreeGridStrip(g, *strip);
     for (PlainImage* image : {&s.noonBase, &s.noonLight, &s.nightBase, &s.nightLight, &s.board,
                               &s.headTavik, &s.headVorsk})
@@ -147,7 +147,8 @@ void DrawLight(Game& g, const PlainImage& image, double level) {
 std::string BuildStageName(const StageChoice& choice) {
     static const char* const kDifficulty[] = {"_easy", "_normal", "_hard", "_carnival"};
     std::string name = "stage" + std::to_string(choice.stageNumber);
-    if (choice.difficulty >= 1 && choice.difficulty <= 4) name += kDifficulty[choice.difficulty - 1];
+    if (choice.difficulty >= 1 && choice.difficulty <= 4)
+        name += kDifficulty[choice.difficulty - 1];
     if (choice.playerMode == 1) name += "_aloneVorsk";
     if (choice.playerMode == 2) name += "_aloneTavik";
     return name;
@@ -163,7 +164,8 @@ void ComputeAvailability(Game& g) {
     for (int d = 1; d <= 3; ++d) s.stageAvailability[AvailabilityIndex({1, d, 0})] = 1;
     for (int d = 1; d <= 3; ++d) {
         if (Cleared(g, {1, d, 0})) {
-            for (int open = 1; open <= 3; ++open) s.stageAvailability[AvailabilityIndex({2, open, 0})] = 1;
+            for (int open = 1; open <= 3; ++open)
+                s.stageAvailability[AvailabilityIndex({2, open, 0})] = 1;
             break;
         }
     }
@@ -230,9 +232,12 @@ void EnterStageSelect(Game& g) {
     };
     const Arrow arrows[] = {
         {752, 260, "btn_stageSelectNext", &OnNextStage, &NextStageOffered, &OnStageArrowHover},
-        {272, 260, "btn_stageSelectPrev", &OnPreviousStage, &PreviousStageOffered, &OnStageArrowHover},
-        {428, 480, "btn_difficultySelectNext", &OnNextDifficulty, &NextDifficultyOffered, &OnDifficultyArrowHover},
-        {172, 480, "btn_difficultySelectPrev", &OnPreviousDifficulty, &PreviousDifficultyOffered, &OnDifficultyArrowHover},
+        {272, 260, "btn_stageSelectPrev", &OnPreviousStage, &PreviousStageOffered,
+         &OnStageArrowHover},
+        {428, 480, "btn_difficultySelectNext", &OnNextDifficulty, &NextDifficultyOffered,
+         &OnDifficultyArrowHover},
+        {172, 480, "btn_difficultySelectPrev", &OnPreviousDifficulty, &PreviousDifficultyOffered,
+         &OnDifficultyArrowHover},
     };
     for (const Arrow& a : arrows) {
         ClickableWidget& w = AddWidget(g, g.sceneWidgets, a.x, a.y, a.name);
@@ -272,7 +277,8 @@ void UpdateStageSelect(Game& g) {
         UpdateMusicFade(g);
     }
     UpdateTween(s.intro);
-    s.carouselX += (512.0f - static_cast<float>(s.current.stageNumber - 1) * 420.0f - s.carouselX) * 0.46f;
+    s.carouselX +=
+        (512.0f - static_cast<float>(s.current.stageNumber - 1) * 420.0f - s.carouselX) * 0.46f;
     for (int j = 0; j < 2; ++j) s.tilt[j] += (s.tiltTarget[j] - s.tilt[j]) * 0.14f;
     s.panelX += (640.0f - s.panelX) * 0.3f;
     if (s.current.playerMode != 0) {
@@ -312,12 +318,14 @@ void DrawStageSelect(Game& g) {
     DrawImageAt(g, s.board, 255);
 
     for (int i = s.logo.count - 1; i >= 0; --i) {
-        const float x = static_cast<float>(TruncToInt(49.0f * static_cast<float>(i) * s.intro.value + 56.0f));
+        const float x =
+            static_cast<float>(TruncToInt(49.0f * static_cast<float>(i) * s.intro.value + 56.0f));
         DrawGridCellRotated(g, s.logo, i, x, 56.0f, 0.0f, 1.0f);
     }
     for (int j = 0; j < 2; ++j) {
         SetBlend(g, kBlendAlpha, j == s.current.stageNumber - 1 ? 255 : 96);
-        const float x = static_cast<float>(TruncToInt(static_cast<float>(j) * 420.0f + s.carouselX));
+        const float x =
+            static_cast<float>(TruncToInt(static_cast<float>(j) * 420.0f + s.carouselX));
         DrawGridCellRotated(g, s.stageImage, j, x, 260.0f, s.tilt[j], 1.0f);
     }
 
@@ -336,7 +344,8 @@ void DrawStageSelect(Game& g) {
             DrawGridCell(g, s.stageType, 1, typeX, 470.0f);
         }
         DrawNumberPadded(g, s.record->bestScore, p + 190.0f, 490.0f, 32, s.scoreDigits);
-        DrawGridCellRotated(g, s.scoreCaption, 1, static_cast<float>(TruncToInt(p)), 490.0f, 0.0f, 1.0f);
+        DrawGridCellRotated(g, s.scoreCaption, 1, static_cast<float>(TruncToInt(p)), 490.0f, 0.0f,
+                            1.0f);
         const auto kills = static_cast<std::int32_t>(s.record->bestKills);
         if (kills < 0) {
             DrawGridCell(g, s.killDigits, 0, p + 190.0f, 532.0f);
@@ -346,10 +355,12 @@ void DrawStageSelect(Game& g) {
     } else {
         DrawGridCell(g, s.stageType, carnival ? 2 : 0, typeX, 470.0f);
         DrawNumberPadded(g, 0, p + 190.0f, 490.0f, 32, s.scoreDigits);
-        DrawGridCellRotated(g, s.scoreCaption, 1, static_cast<float>(TruncToInt(p)), 490.0f, 0.0f, 1.0f);
+        DrawGridCellRotated(g, s.scoreCaption, 1, static_cast<float>(TruncToInt(p)), 490.0f, 0.0f,
+                            1.0f);
         DrawGridCell(g, s.killDigits, 0, static_cast<float>(TruncToInt(p + 190.0f)), 532.0f);
     }
-    DrawGridCellRotated(g, s.scoreCaption, 3, static_cast<float>(TruncToInt(p + 174.0f)), 616.0f, 0.0f, 0.8f);
+    DrawGridCellRotated(g, s.scoreCaption, 3, static_cast<float>(TruncToInt(p + 174.0f)), 616.0f,
+                        0.0f, 0.8f);
 
     SetBlend(g, kBlendAlpha, 255);
     DrawPlainImage(g, s.headTavik, s.tavikHeadX, s.tavikHeadY, 1.0f);

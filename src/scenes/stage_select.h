@@ -26,15 +26,15 @@ constexpr int kDifficultyCount = 4;
 constexpr int kPlayerModeCount = 3;
 
 enum StageSelectSound : int {
-    kSoundStageHover = 0,   // glass001
-    kSoundStageChange,      // glass000
-    kSoundDifficultyHover,  // pansBottom001
-    kSoundDifficultyChange, // pansBottom000
-    kSoundUnused,           // an empty name: never sounds
-    kSoundModeChange,       // break008
-    kSoundReady,            // voice_ready
-    kSoundGo,               // voice_go
-    kSoundUnh,              // voice_unh
+    kSoundStageHover = 0,    // glass001
+    kSoundStageChange,       // glass000
+    kSoundDifficultyHover,   // pansBottom001
+    kSoundDifficultyChange,  // pansBottom000
+    kSoundUnused,            // an empty name: never sounds
+    kSoundModeChange,        // break008
+    kSoundReady,             // voice_ready
+    kSoundGo,                // voice_go
+    kSoundUnh,               // voice_unh
     kStageSelectSounds
 };
 

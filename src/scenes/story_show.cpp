@@ -16,13 +16,16 @@ namespace {
 
 int IntArgument(const StoryCommand& c, int index) { return IntValueOf(c.arguments[index].text); }
 
-float RealArgument(const StoryCommand& c, int index) { return FloatValueOf(c.arguments[index].text); }
+float RealArgument(const StoryCommand& c, int index) {
+    return FloatValueOf(c.arguments[index].text);
+}
 
 // The story's animation of that name, loaded into the first free slot on first use.
 Animation* FindStoryAnimation(Game& g, const char* name) {
     StoryShow& s = g.story;
     for (Animation& a : s.animations) {
-        if (a.named && std::strncmp(a.name, name, sizeof a.name) == 0) return a.loaded ? &a : nullptr;
+        if (a.named && std::strncmp(a.name, name, sizeof a.name) == 0)
+            return a.loaded ? &a : nullptr;
     }
     for (Animation& a : s.animations) {
         if (!a.named && !a.loaded) {
@@ -149,18 +152,30 @@ void NextScene(Game& g, StoryCommand& c, int phase) {
 
 StoryRoutine RoutineFor(int number) {
     switch (number) {
-        case 1: return &ShowPicture;
-        case 10: return &ClearPictures;
-        case 300: return &PlayMusic;
-        case 310: return &FadeMusic;
-        case 400: return &Flash;
-        case 410: return &SetLayerPhase;
-        case 411: return &SetLayerSpeed;
-        case 450: return &DustBurst;
-        case 460: return &Sound;
-        case 461: return &HoldSound;
-        case 500: return &NextScene;
-        default: return nullptr;
+        case 1:
+            return &ShowPicture;
+        case 10:
+            return &ClearPictures;
+        case 300:
+            return &PlayMusic;
+        case 310:
+            return &FadeMusic;
+        case 400:
+            return &Flash;
+        case 410:
+            return &SetLayerPhase;
+        case 411:
+            return &SetLayerSpeed;
+        case 450:
+            return &DustBurst;
+        case 460:
+            return &Sound;
+        case 461:
+            return &HoldSound;
+        case 500:
+            return &NextScene;
+        default:
+            return nullptr;
     }
 }
 
@@ -194,7 +209,8 @@ void LoadStoryScript(Game& g, const char* name) {
         }
         if (file.FindTagFromStart("#USE_FIELD")) file.ReadName(fieldName);
         file.Rewind();
-        while (static_cast<int>(commands.size()) < kStoryCommands && file.FindTag("#NEW_STORYSHOWSCRIPT")) {
+        while (static_cast<int>(commands.size()) < kStoryCommands &&
+               file.FindTag("#NEW_STORYSHOWSCRIPT")) {
             StoryCommand c;
             c.used = 1;
             c.time = static_cast<std::uint32_t>(file.ReadInt());
@@ -249,8 +265,8 @@ void DrawStoryShow(Game& g) {
     SetBlend(g, kBlendAlpha, 255);
     for (const StoryPicture& p : g.story.pictures) {
         const Pose& pose = p.tween.current;
-        g.platform.DrawImageRotated(TruncToInt(pose.x), TruncToInt(pose.y), pose.speed, pose.heading,
-                                    CurrentFrameHandle(p.player), true, false);
+        g.platform.DrawImageRotated(TruncToInt(pose.x), TruncToInt(pose.y), pose.speed,
+                                    pose.heading, CurrentFrameHandle(p.player), true, false);
     }
     DrawDust(g);
     DrawFieldFrontLayers(g, g.field);

@@ -99,7 +99,8 @@ void UpdateTitle(Game& g) {
                 t.state = 20;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (t.state == 20) {
         t.buttons[0] = &AddWidget(g, g.sceneWidgets, 640, 1480, "btn_titleMenu_gameStart");
@@ -139,7 +140,8 @@ void DrawTitle(Game& g) {
     if (t.state == 1) {
         const double left = 1.0 - static_cast<double>(t.counter) / t.duration;
         SetBlend(g, kBlendAlpha, TruncToInt(left * 255.0));
-        g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, g.platform.MakeColor(255, 255, 226), true);
+        g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, g.platform.MakeColor(255, 255, 226),
+                            true);
     }
 }
 

@@ -34,7 +34,8 @@ void OnBackHover(Game& g, ClickableWidget& w) {
 
 void DrawCentred(Game& g, const PlainImage& image, float x, float y, int alpha) {
     SetBlend(g, kBlendAlpha, alpha);
-    DrawPlainImage(g, image, static_cast<float>(TruncToInt(x)), static_cast<float>(TruncToInt(y)), 1.0f);
+    DrawPlainImage(g, image, static_cast<float>(TruncToInt(x)), static_cast<float>(TruncToInt(y)),
+                   1.0f);
 }
 
 }  // namespace
@@ -57,7 +58,8 @@ void EnterTutorial(Game& g) {
     PlayMusicTrack(g, 0);
 
     NameField names[kTutorialPages];
-    ReadListFile(g.platform, g.line, "data\\gameDetail\\tutorial\\pageList.txt", names, kTutorialPages);
+    ReadListFile(g.platform, g.line, "data\\gameDetail\\tutorial\\pageList.txt", names,
+                 kTutorialPages);
     for (const NameField& name : names) {
         if (!name.isSet) break;
         // A page whose picture is missing takes no place in the book.
@@ -128,19 +130,23 @@ void DrawTutorial(Game& g) {
     DrawFieldFrontLayers(g, g.field);
     SetBlend(g, kBlendAlpha, 255);
     for (int n = t.logo.count - 1; n >= 0; --n) {
-        const float x = static_cast<float>(TruncToInt(49.0f * static_cast<float>(n) * t.intro.value + 56.0f));
+        const float x =
+            static_cast<float>(TruncToInt(49.0f * static_cast<float>(n) * t.intro.value + 56.0f));
         DrawGridCellRotated(g, t.logo, n, x, 56.0f, 0.0f, 1.0f);
     }
     DrawWidgets(g, g.sceneWidgets);
     if (t.pageCount > 0) {
-        DrawCentred(g, t.pages[t.oldPage], t.oldPageX, t.oldPageY, TruncToInt((1.0f - t.turn.value) * 255.0f));
-        DrawCentred(g, t.pages[t.currentPage], t.newPageX, t.newPageY, TruncToInt(t.turn.value * 255.0f));
+        DrawCentred(g, t.pages[t.oldPage], t.oldPageX, t.oldPageY,
+                    TruncToInt((1.0f - t.turn.value) * 255.0f));
+        DrawCentred(g, t.pages[t.currentPage], t.newPageX, t.newPageY,
+                    TruncToInt(t.turn.value * 255.0f));
     }
     SetBlend(g, kBlendAlpha, 255);
     for (int i = 0; i < t.pageCount; ++i) {
         const bool current = i == t.currentPage;
-        DrawGridCellRotated(g, t.dots, current ? 1 : 0, static_cast<float>(PageDotX(i, t.pageCount)),
-                            static_cast<float>(kDotY), 0.0f, current ? t.dotScale : 1.0f);
+        DrawGridCellRotated(g, t.dots, current ? 1 : 0,
+                            static_cast<float>(PageDotX(i, t.pageCount)), static_cast<float>(kDotY),
+                            0.0f, current ? t.dotScale : 1.0f);
     }
 }
 

@@ -56,8 +56,9 @@ void PaceFrame(Game& g) {
     FrameClock& c = g.clock;
     const int now = g.platform.NowMs();
     // The difference is taken modulo 2^32, so the clock wrapping after 49 days is harmless.
-    c.lastWait = c.interval + static_cast<std::int32_t>(static_cast<std::uint32_t>(c.lastFrameTime) -
-                                                        static_cast<std::uint32_t>(now));
+    c.lastWait =
+        c.interval + static_cast<std::int32_t>(static_cast<std::uint32_t>(c.lastFrameTime) -
+                                               static_cast<std::uint32_t>(now));
     if (c.lastWait > 0 && c.lastWait < c.interval) g.platform.SleepMs(c.lastWait);
     c.lastFrameTime = g.platform.NowMs();
 }
@@ -127,7 +128,8 @@ void SceneStep(Game& g) {
             HandleSceneRequest(g, g.tutorial.nextScene);
             PauseCheck(g);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -152,9 +154,15 @@ void ShutDown(Game& g) {
 
 void SwitchScene(Game& g, SceneId next) {
     switch (g.currentScene) {
-        case kSceneTitle: LeaveTitle(g); break;
-        case kSceneStageSelect: LeaveStageSelect(g); break;
-        case kSceneMainGame: EndMainGame(g); break;
+        case kSceneTitle:
+            LeaveTitle(g);
+            break;
+        case kSceneStageSelect:
+            LeaveStageSelect(g);
+            break;
+        case kSceneMainGame:
+            EndMainGame(g);
+            break;
         case kSceneStoryShow:
         case kSceneTutorial:
             ClearWallGrid(g);
@@ -163,7 +171,8 @@ void SwitchScene(Game& g, SceneId next) {
             ResetStoryShow(g);
             if (g.currentScene == kSceneTutorial) LeaveTutorial(g);
             break;
-        default: break;
+        default:
+            break;
     }
 
     // Nothing loaded by the old scene survives.
@@ -197,7 +206,8 @@ void SwitchScene(Game& g, SceneId next) {
             EnterTutorial(g);
             ReloadCursor(g);
             break;
-        default: break;
+        default:
+            break;
     }
     g.currentScene = next;
 }

@@ -45,8 +45,8 @@ void UpdateInput(Game& g) {
         in.moveKeyActive = 0;
     } else {
         in.moveKeyActive = 1;
-        in.moveKeyAngle = WrapAngle(static_cast<float>(std::atan2(static_cast<double>(dy),
-                                                                  static_cast<double>(dx))));
+        in.moveKeyAngle = WrapAngle(
+            static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx))));
     }
 
     StepHoldCounter(in.actionCounterA, AnyDown(k, kKeyLeftShift, kKeyQ, kKeyZ));
@@ -136,7 +136,9 @@ void UpdateFade(ScreenFade& fade) {
                 fade.state = 2;
             }
             break;
-        case 2: fade.state = 3; break;
+        case 2:
+            fade.state = 3;
+            break;
         case 3:
             fade.level = fade.level - fade.step;
             if (fade.level <= 0.0f) {
@@ -144,7 +146,8 @@ void UpdateFade(ScreenFade& fade) {
                 fade.state = 0;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -153,8 +156,10 @@ void DrawFade(Game& g) {
     if (fade.state == 0) return;
     const int alpha = TruncToInt(fade.level * 255.0f);
     if (alpha <= 0) return;
-    if (fade.blendKind == 1) g.blend.mode = kBlendAlpha;
-    else if (fade.blendKind == 2) g.blend.mode = kBlendAdd;
+    if (fade.blendKind == 1)
+        g.blend.mode = kBlendAlpha;
+    else if (fade.blendKind == 2)
+        g.blend.mode = kBlendAdd;
     SetBlend(g, g.blend.mode, alpha);
     g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, fade.colour, true);
 }

@@ -88,8 +88,8 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
         } else if (flag == "--screenshot") {
             if (!takeValue()) return false;
             const auto colon = value.find(':');
-            if (colon == std::string::npos ||
-                !ParseLong(value.substr(0, colon), 1, INT_MAX, n) || colon + 1 >= value.size()) {
+            if (colon == std::string::npos || !ParseLong(value.substr(0, colon), 1, INT_MAX, n) ||
+                colon + 1 >= value.size()) {
                 error = "--screenshot needs FRAME:PATH with a frame from 1 up, not '" + value + "'";
                 return false;
             }

@@ -11,8 +11,9 @@ namespace mf {
 namespace {
 
 const char* const kLookTags[kWidgetLooks] = {
-    "#ANIGRAPHIC_MAINCLICK",       "#ANIGRAPHIC_MAINCLICK_UNABLE",   "#ANIGRAPHIC_MAINCLICK_HOVER",
-    "#ANIGRAPHIC_MAINCLICK_PUSH",  "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "#ANIGRAPHIC_SLIDERBAND",
+    "#ANIGRAPHIC_MAINCLICK",          "#ANIGRAPHIC_MAINCLICK_UNABLE",
+    "#ANIGRAPHIC_MAINCLICK_HOVER",    "#ANIGRAPHIC_MAINCLICK_PUSH",
+    "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "#ANIGRAPHIC_SLIDERBAND",
     "#ANIGRAPHIC_SLIDERBAND_UNABLE",
 };
 
@@ -86,9 +87,11 @@ void DrawButton(Game& g, ClickableWidget& w) {
     } else if (!w.box.hovered) {
         Draw(g, w, kLookMain, w.box.x, w.box.y, w.scale);
     } else if (w.box.clickState == kClickHeld) {
-        Draw(g, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY, w.scale);
+        Draw(g, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY,
+             w.scale);
     } else {
-        Draw(g, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY, w.scale);
+        Draw(g, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY,
+             w.scale);
     }
 }
 
@@ -164,7 +167,8 @@ void UpdateSlider(Game& g, ClickableWidget& w) {
         } else {
             w.box.x = mouseX;
         }
-        w.sliderValue = w.bandRange != 0.0f ? (static_cast<float>(w.box.x) - lo) / w.bandRange : 0.0f;
+        w.sliderValue =
+            w.bandRange != 0.0f ? (static_cast<float>(w.box.x) - lo) / w.bandRange : 0.0f;
         if (w.onClick != nullptr) w.onClick(g, w);
         if (Has(w, kLookPush)) {
             Advance(w, kLookPush);
@@ -197,9 +201,11 @@ void DrawSlider(Game& g, ClickableWidget& w) {
     if (!w.enabled) {
         Draw(g, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
     } else if (w.box.pressLatch) {
-        Draw(g, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY, w.scale);
+        Draw(g, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY,
+             w.scale);
     } else if (w.box.hovered) {
-        Draw(g, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY, w.scale);
+        Draw(g, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY,
+             w.scale);
     } else {
         Draw(g, w, kLookMain, w.box.x, w.box.y, w.scale);
     }
@@ -241,7 +247,8 @@ void HitTestWidget(Game& g, ClickableWidget& w) {
     const int counter = *g.widgetPointer.click;
     const int halfW = b.width / 2;
     const int halfH = b.height / 2;
-    const bool inside = b.x - halfW <= mx && mx <= b.x + halfW && b.y - halfH <= my && my <= b.y + halfH;
+    const bool inside =
+        b.x - halfW <= mx && mx <= b.x + halfW && b.y - halfH <= my && my <= b.y + halfH;
     if (counter == 0) {
         b.pressLatch = 0;
         b.clickState = inside ? kClickHovered : kClickIdle;
@@ -306,13 +313,15 @@ int LoadWidget(Game& g, const char* name, ClickableWidget& w) {
 void ResetWidget(Game& g, ClickableWidget& w) {
     for (Animation& look : w.looks) FreeAnimation(g, look);
     w = ClickableWidget{};
-    for (int look = 0; look < kWidgetLooks; ++look) w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
+    for (int look = 0; look < kWidgetLooks; ++look)
+        w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
 }
 
 ClickableWidget& AddWidget(Game& g, WidgetList& list, int x, int y, const char* name) {
     list.emplace_back();
     ClickableWidget& w = list.back();
-    for (int look = 0; look < kWidgetLooks; ++look) w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
+    for (int look = 0; look < kWidgetLooks; ++look)
+        w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
     w.box.x = x;
     w.box.y = y;
     LoadWidget(g, name, w);
@@ -344,7 +353,8 @@ void ClearWidgets(Game& g, WidgetList& list) {
 void SetSliderValue(ClickableWidget& w, float value) {
     w.sliderValue = value;
     if (w.kind == kWidgetSlider) {
-        w.box.x = TruncToInt(static_cast<float>(w.homeX) - w.bandRange * 0.5f + value * w.bandRange);
+        w.box.x =
+            TruncToInt(static_cast<float>(w.homeX) - w.bandRange * 0.5f + value * w.bandRange);
     }
 }
 

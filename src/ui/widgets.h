@@ -14,7 +14,12 @@ namespace mf {
 struct Game;
 struct ClickableWidget;
 
-enum WidgetKind : int { kWidgetButton = 1, kWidgetToggle = 5, kWidgetSlider = 10, kWidgetInert = 15 };
+enum WidgetKind : int {
+    kWidgetButton = 1,
+    kWidgetToggle = 5,
+    kWidgetSlider = 10,
+    kWidgetInert = 15
+};
 
 enum ClickState : int {
     kClickIdle = 0,

@@ -8,17 +8,19 @@ namespace mf {
 namespace {
 
 class EffectsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::WriteFile(game.root(), "data\\graphic\\animation\\twinkle.txt",
                         test::CrLf({"#DATA", "4", "4", "1", "8", "8", "2", "4"}));
         test::WritePng(game.root(), "data\\graphic\\animation\\twinkle.png", 32, 8);
     }
-    void Effect(const std::string& name, const std::vector<std::string>& extra, int motion = 0, int end = 0) {
+    void Effect(const std::string& name, const std::vector<std::string>& extra, int motion = 0,
+                int end = 0) {
         std::vector<std::string> lines = {"#DATA", "twinkle", "MOTION = " + std::to_string(motion),
                                           "END = " + std::to_string(end)};
         lines.insert(lines.end(), extra.begin(), extra.end());
-        test::WriteFile(game.root(), "data\\gameDetail\\effectGraphic\\" + name + ".txt", test::CrLf(lines));
+        test::WriteFile(game.root(), "data\\gameDetail\\effectGraphic\\" + name + ".txt",
+                        test::CrLf(lines));
     }
     test::TestGame game;
 };
@@ -56,7 +58,8 @@ TEST_F(EffectsTest, AFixedAngleWinsOverARandomOne) {
     ASSERT_EQ(LoadEffectGraphic(*game, "random", random), 0);
     Pose pose;
     pose.heading = 2.0f;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(SpawnEffect(*game, pose, &fixed, 0.0f)->pose.heading, 0.0f);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(SpawnEffect(*game, pose, &fixed, 0.0f)->pose.heading, 0.0f);
     bool differs = false;
     for (int i = 0; i < 20; ++i) {
         const float h = SpawnEffect(*game, pose, &random, 0.0f)->pose.heading;
@@ -68,7 +71,9 @@ TEST_F(EffectsTest, AFixedAngleWinsOverARandomOne) {
 }
 
 TEST_F(EffectsTest, SpreadCopiesTurnStepByStepWithTheirOwnSpeed) {
-    Effect("burst", {"#EXTRA_SPREAD_EFFECT", "COUNT = 3", "ANGLE = 0.6", "SPEED = 2.0", "EXTRA = 1.0"}, 1, 2);
+    Effect("burst",
+           {"#EXTRA_SPREAD_EFFECT", "COUNT = 3", "ANGLE = 0.6", "SPEED = 2.0", "EXTRA = 1.0"}, 1,
+           2);
     EffectGraphic burst;
     ASSERT_EQ(LoadEffectGraphic(*game, "burst", burst), 0);
     Pose pose;
@@ -150,7 +155,8 @@ TEST(DustTest, ABurstOfOneMakesThirtyMotesAndAPushReaching128Pixels) {
     game->effects.particles.clear();
     game->effects.particles.push_back(DustParticle{1, 0, 627.0f, 400.0f, 0, 0, 0, 1.0f});
     game->effects.particles.push_back(DustParticle{1, 0, 500.0f, 529.0f, 0, 0, 0, 1.0f});
-    game->effects.particles.push_back(DustParticle{1, 0, 500.0f, 400.0f, 0, 0, 0, 1.0f});  // at the centre
+    game->effects.particles.push_back(
+        DustParticle{1, 0, 500.0f, 400.0f, 0, 0, 0, 1.0f});  // at the centre
     UpdateDust(*game);
     const auto& p = game->effects.particles;
     EXPECT_GT(p[0].velocityX, 0.0f);
@@ -171,7 +177,8 @@ TEST(DustTest, BurstSizesAreComputedInSinglePrecision) {
         float strength;
         std::size_t motes;
     };
-    for (const Case c : {Case{1.4f, 42}, Case{0.7f, 21}, Case{0.9f, 27}, Case{0.0f, 0}, Case{-2.0f, 0}}) {
+    for (const Case c :
+         {Case{1.4f, 42}, Case{0.7f, 21}, Case{0.9f, 27}, Case{0.0f, 0}, Case{-2.0f, 0}}) {
         test::TestGame game;
         SpawnDust(*game, 0, 0, c.strength, 1.0f, 1.0f);
         EXPECT_EQ(game->effects.particles.size(), c.motes) << c.strength;
@@ -200,9 +207,11 @@ TEST(DustTest, HugeBurstsAreCapped) {
 
 TEST(DustTest, SettingsComeFromTheDustFileAndTheStripIsDrawnCentred) {
     test::TestGame game;
-    test::WriteFile(game.root(), "data\\gameDetail\\effectDust\\motes.txt",
-                    test::CrLf({"#DATA", "specks", "0.5", "-0.25", "10", "0.5", "64", "0.3", "10", "0.9"}));
-    test::WriteFile(game.root(), "data\\graphic\\div\\specks.txt", test::CrLf({"#DATA", "4", "4", "1", "8", "8"}));
+    test::WriteFile(
+        game.root(), "data\\gameDetail\\effectDust\\motes.txt",
+        test::CrLf({"#DATA", "specks", "0.5", "-0.25", "10", "0.5", "64", "0.3", "10", "0.9"}));
+    test::WriteFile(game.root(), "data\\graphic\\div\\specks.txt",
+                    test::CrLf({"#DATA", "4", "4", "1", "8", "8"}));
     test::WritePng(game.root(), "data\\graphic\\div\\specks.png", 32, 8);
     LoadDustSettings(*game, "motes");
     const DustSettings& d = game->effects.dust;

@@ -13,10 +13,10 @@ TEST(Geometry, AngleDeltaTakesTheShorterTurn) {
         float a, b, expected;
     };
     const Case cases[] = {
-        {6.0f, 0.2f, 0.48318f},    {0.2f, 6.0f, -0.48318f},   {0.0f, 3.14159f, 3.14159f},
+        {6.0f, 0.2f, 0.48318f},     {0.2f, 6.0f, -0.48318f}, {0.0f, 3.14159f, 3.14159f},
         {3.14159f, 0.0f, 3.14159f},  // the half-turn tie goes to the positive turn both ways
-        {1.0f, 2.0f, 1.0f},        {2.0f, 1.0f, -1.0f},       {-1.0f, 1.0f, 2.0f},
-        {7.0f, 0.5f, -0.21682f},   {0.0f, 0.0f, 0.0f},
+        {1.0f, 2.0f, 1.0f},         {2.0f, 1.0f, -1.0f},     {-1.0f, 1.0f, 2.0f},
+        {7.0f, 0.5f, -0.21682f},    {0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(AngleDelta(c.a, c.b), c.expected, 1e-4f) << c.a << " -> " << c.b;
@@ -26,7 +26,7 @@ TEST(Geometry, AngleDeltaTakesTheShorterTurn) {
 TEST(Geometry, AnglesWrapAndPointTheGameWay) {
     EXPECT_FLOAT_EQ(AngleBetween(10.0f, 0.0f, 0.0f, 0.0f), 0.0f);
     EXPECT_NEAR(AngleBetween(0.0f, 10.0f, 0.0f, 0.0f), 1.5707963f, 1e-6f);  // down the screen
-    EXPECT_NEAR(AngleBetween(0.0f, -10.0f, 0.0f, 0.0f), 4.712389f, 1e-5f);   // up: wrapped
+    EXPECT_NEAR(AngleBetween(0.0f, -10.0f, 0.0f, 0.0f), 4.712389f, 1e-5f);  // up: wrapped
     EXPECT_FLOAT_EQ(AngleBetween(3.0f, 3.0f, 3.0f, 3.0f), 0.0f);
     EXPECT_FLOAT_EQ(WrapAngle(-0.5f), 6.28318f - 0.5f);
     EXPECT_FLOAT_EQ(WrapAngle(6.28318f), 6.28318f);  // both ends stay inside
@@ -79,8 +79,8 @@ TEST(Geometry, RectanglesIncludeTheirEdges) {
         float px, py;
         int inside;
     };
-    for (const Case c : {Case{10, 20, 1}, Case{110, 70, 1}, Case{110.01f, 70, 0}, Case{9.99f, 20, 0},
-                         Case{50, 70.5f, 0}, Case{50, 45, 1}}) {
+    for (const Case c : {Case{10, 20, 1}, Case{110, 70, 1}, Case{110.01f, 70, 0},
+                         Case{9.99f, 20, 0}, Case{50, 70.5f, 0}, Case{50, 45, 1}}) {
         EXPECT_EQ(PointInRect(10, 20, 100, 50, c.px, c.py), c.inside) << c.px << "," << c.py;
     }
 }
@@ -89,7 +89,8 @@ TEST(Geometry, LifeBarsFillFifteenPixelsAtFull) {
     struct Case {
         int value, maximum, fillEnd;
     };
-    for (const Case c : {Case{10, 10, 16}, Case{5, 10, 8}, Case{0, 10, 1}, Case{1, 3, 6}, Case{1, 0, 1}}) {
+    for (const Case c :
+         {Case{10, 10, 16}, Case{5, 10, 8}, Case{0, 10, 1}, Case{1, 3, 6}, Case{1, 0, 1}}) {
         test::TestGame game;
         DrawLifeBar(*game, 0x202020, 100, 50, 0xFF0000, c.value, c.maximum);
         const auto& draws = game.platform->draws;

@@ -18,11 +18,12 @@ TEST(ArchivePlay, PicturesFromTheArchiveAloneMatchTheLooseFiles) {
 
     const std::vector<int> frames = {2, 30, 200, 400};
     for (const auto* dir : {&loose, &packed}) {
-        std::vector<std::string> args = {"--headless", "--frames", "420", "--seed", "9", "--root",
-                                         dir->path().string()};
+        std::vector<std::string> args = {"--headless", "--frames",          "420", "--seed", "9",
+                                         "--root",     dir->path().string()};
         for (int f : frames) {
             args.push_back("--screenshot");
-            args.push_back(std::to_string(f) + ":" + (dir->path() / (std::to_string(f) + ".png")).string());
+            args.push_back(std::to_string(f) + ":" +
+                           (dir->path() / (std::to_string(f) + ".png")).string());
         }
         const RunResult r = RunGame(args);
         ASSERT_EQ(r.exitCode, 0) << r.errorOutput;

@@ -70,7 +70,8 @@ double NonBlankFraction(const RgbaImage& image, int x0, int y0, int x1, int y1) 
     long total = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            const std::uint8_t* p =
+                &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
             counts[(p[0] << 16) | (p[1] << 8) | p[2]]++;
             ++total;
         }

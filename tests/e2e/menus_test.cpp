@@ -13,7 +13,7 @@ namespace {
 
 // Builds an input script.
 class Script {
-public:
+  public:
     Script& At(int frame, const std::string& event) {
         text_ << frame << ' ' << event << '\n';
         return *this;
@@ -29,12 +29,12 @@ public:
     }
     std::string str() const { return text_.str(); }
 
-private:
+  private:
     std::ostringstream text_;
 };
 
 class FrontEnd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { std::filesystem::create_symlink(DataDir(), dir.path() / "data"); }
     // The story skipped with Escape, the title's logo in, the menu brought in by a click.
     Script ToTitleMenu() {
@@ -44,8 +44,14 @@ protected:
     }
     RunResult Run(const Script& script, int frames, const std::vector<int>& shots) {
         test::WriteFile(dir.path(), "input.txt", script.str());
-        std::vector<std::string> args = {"--headless", "--seed", "5", "--frames", std::to_string(frames),
-                                         "--root", dir.path().string(), "--input",
+        std::vector<std::string> args = {"--headless",
+                                         "--seed",
+                                         "5",
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--root",
+                                         dir.path().string(),
+                                         "--input",
                                          (dir.path() / "input.txt").string()};
         for (int f : shots) {
             args.push_back("--screenshot");
@@ -53,7 +59,9 @@ protected:
         }
         return RunGame(args);
     }
-    std::filesystem::path Shot(int frame) const { return dir.path() / ("f" + std::to_string(frame) + ".png"); }
+    std::filesystem::path Shot(int frame) const {
+        return dir.path() / ("f" + std::to_string(frame) + ".png");
+    }
     // Share of pixels that differ between two screenshots inside a rectangle.
     double Changed(int a, int b, int x0, int y0, int x1, int y1) {
         const RgbaImage p = ReadPng(Shot(a));
@@ -63,7 +71,10 @@ protected:
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const std::size_t i = (static_cast<std::size_t>(y) * 1024 + x) * 4;
-                if (std::abs(p.pixels[i] - q.pixels[i]) + std::abs(p.pixels[i + 1] - q.pixels[i + 1]) > 30) ++changed;
+                if (std::abs(p.pixels[i] - q.pixels[i]) +
+                        std::abs(p.pixels[i + 1] - q.pixels[i + 1]) >
+                    30)
+                    ++changed;
             }
         }
         return static_cast<double>(changed) / ((x1 - x0) * (y1 - y0));
@@ -80,7 +91,8 @@ TEST_F(FrontEnd, TheExitButtonEndsTheGameWithBothFilesWritten) {
     ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
     EXPECT_GT(Changed(212, 290, 450, 440, 1000, 740), 0.1);  // the menu came in
     // The run ended right after the click, long before its frame limit.
-    EXPECT_NE(r.errorOutput.find("frame 1000 was not taken (the run ended at frame 304)"), std::string::npos)
+    EXPECT_NE(r.errorOutput.find("frame 1000 was not taken (the run ended at frame 304)"),
+              std::string::npos)
         << r.errorOutput;
     EXPECT_EQ(test::ReadFile(dir.path() / "scoreNote.dat").size(), 14848u);
     EXPECT_NE(Config().find("#CONFIG_DATA"), std::string::npos);
@@ -112,30 +124,31 @@ TEST_F(FrontEnd, ThePauseMenusMusicSliderGoesToZeroAndShutDownSavesIt) {
 
 TEST_F(FrontEnd, StageSelectAndBackToTheTitleThroughThePauseMenu) {
     Script s = ToTitleMenu();
-    s.Click(300, 640, 492)          // start: to the stage select
+    s.Click(300, 640, 492)  // start: to the stage select
         .At(380, "mouse -100 -100")
-        .Key(400, "escape")         // pause there
-        .Click(410, 250, 490)       // back to the title
+        .Key(400, "escape")    // pause there
+        .Click(410, 250, 490)  // back to the title
         .At(440, "mouse -100 -100");
     const RunResult r = Run(s, 900, {212, 380, 800});
     ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
-    EXPECT_GT(Changed(212, 380, 0, 0, 1024, 768), 0.5);  // the stage select looks nothing like the title
+    EXPECT_GT(Changed(212, 380, 0, 0, 1024, 768),
+              0.5);               // the stage select looks nothing like the title
     EXPECT_TRUE(Same(212, 800));  // the title again, its logo in, waiting for a click
 }
 
 TEST_F(FrontEnd, TheTutorialTurnsAPageAndItsBackButtonReturnsToTheTitle) {
     Script s = ToTitleMenu();
-    s.Click(300, 840, 612)          // tutorial
+    s.Click(300, 840, 612)  // tutorial
         .At(420, "mouse 900 300")
-        .At(430, "down left")       // a page turns on the press in the right half
+        .At(430, "down left")  // a page turns on the press in the right half
         .At(432, "up left")
-        .Click(520, 944, 728)       // back
+        .Click(520, 944, 728)  // back
         .At(530, "mouse -100 -100");
     const RunResult r = Run(s, 800, {212, 425, 500, 780});
     ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
-    EXPECT_GT(Changed(212, 425, 0, 0, 1024, 768), 0.5);  // the tutorial, not the title
+    EXPECT_GT(Changed(212, 425, 0, 0, 1024, 768), 0.5);      // the tutorial, not the title
     EXPECT_GT(Changed(425, 500, 112, 100, 912, 620), 0.05);  // another page
-    EXPECT_TRUE(Same(212, 780));  // back at the title
+    EXPECT_TRUE(Same(212, 780));                             // back at the title
 }
 
 }  // namespace

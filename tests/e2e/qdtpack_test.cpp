@@ -42,7 +42,8 @@ TEST(Qdtpack, KeysMustMatch) {
     test::TempDir dir;
     test::WriteFile(dir.path(), "tree/a.txt", "a");
     const std::string archive = (dir.path() / "k.qdt").string();
-    ASSERT_EQ(Qdt({"--key", "fenwater01", "pack", (dir.path() / "tree").string(), archive}).exitCode, 0);
+    ASSERT_EQ(
+        Qdt({"--key", "fenwater01", "pack", (dir.path() / "tree").string(), archive}).exitCode, 0);
     EXPECT_EQ(Qdt({"--key", "fenwater01", "verify", archive}).exitCode, 0);
     EXPECT_EQ(Qdt({"verify", archive}).exitCode, 2);
 }

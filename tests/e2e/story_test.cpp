@@ -12,9 +12,9 @@ TEST(OpeningStoryRun, PicturesMoveAndAreNotBlank) {
     std::filesystem::create_symlink(DataDir(), dir.path() / "data");
     const auto a = dir.path() / "a.png";
     const auto b = dir.path() / "b.png";
-    const RunResult r = RunGame({"--headless", "--frames", "700", "--seed", "3", "--root",
-                                 dir.path().string(), "--screenshot", "300:" + a.string(),
-                                 "--screenshot", "650:" + b.string()});
+    const RunResult r =
+        RunGame({"--headless", "--frames", "700", "--seed", "3", "--root", dir.path().string(),
+                 "--screenshot", "300:" + a.string(), "--screenshot", "650:" + b.string()});
     ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
     const RgbaImage first = ReadPng(a);
     const RgbaImage second = ReadPng(b);

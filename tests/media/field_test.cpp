@@ -8,13 +8,13 @@ namespace mf {
 namespace {
 
 class FieldTest : public ::testing::Test {
-protected:
+  protected:
     void Layer(std::vector<std::string>& lines, int group, int slot, const std::string& image,
                int blend, const std::string& speed, const std::string& phase) {
-        for (const std::string& l : {std::string("#LAYER_DATA"), "GROUP = " + std::to_string(group),
-                                      "SLOT = " + std::to_string(slot), image,
-                                      "BLEND = " + std::to_string(blend), "SPEED = " + speed,
-                                      "PHASE = " + phase})
+        for (const std::string& l :
+             {std::string("#LAYER_DATA"), "GROUP = " + std::to_string(group),
+              "SLOT = " + std::to_string(slot), image, "BLEND = " + std::to_string(blend),
+              "SPEED = " + speed, "PHASE = " + phase})
             lines.push_back(l);
     }
     test::TestGame game;
@@ -28,15 +28,17 @@ TEST_F(FieldTest, LayersLoadIntoTheirSlotsAndLaterBlocksWin) {
     Layer(lines, 0, 0, "a", 1, "0", "0");
     Layer(lines, 1, 2, "a", 2, "0.05", "0");
     Layer(lines, 1, 2, "b", 1, "0.1", "0.5");
-    Layer(lines, 0, 7, "a", 1, "0", "0");     // no such slot: ignored
+    Layer(lines, 0, 7, "a", 1, "0", "0");  // no such slot: ignored
     Layer(lines, 0, -1, "a", 1, "0", "0");
     Layer(lines, 0, 3, "missing", 1, "0", "0");  // used, but draws nothing
-    lines.insert(lines.end(), {"#TOP_FLASH_DATA", "STEP = 30", "R = 255", "G = 128", "B = 0", "BLEND = 1"});
+    lines.insert(lines.end(),
+                 {"#TOP_FLASH_DATA", "STEP = 30", "R = 255", "G = 128", "B = 0", "BLEND = 1"});
     test::WriteFile(game.root(), "data\\gameDetail\\field\\marsh.txt", test::CrLf(lines));
     LoadFieldLayers(*game, "marsh", field());
     EXPECT_EQ(field().back[0].used, 1);
     EXPECT_EQ(field().front[2].used, 1);
-    EXPECT_EQ(game.platform->ImagePath(field().front[2].image.handle), "data\\graphic\\plain\\b.png");
+    EXPECT_EQ(game.platform->ImagePath(field().front[2].image.handle),
+              "data\\graphic\\plain\\b.png");
     EXPECT_FLOAT_EQ(field().front[2].phaseSpeed, 0.1f);
     EXPECT_EQ(field().front[2].blendMode, 1);
     EXPECT_EQ(field().back[3].used, 1);
@@ -67,7 +69,7 @@ TEST_F(FieldTest, PhasesPulseTheOpacity) {
         UpdateFieldBackground(field());
     }
     EXPECT_EQ(alphas[0], 255);
-    EXPECT_LT(alphas[31], 8);  // all but invisible after about 31 frames
+    EXPECT_LT(alphas[31], 8);    // all but invisible after about 31 frames
     EXPECT_GT(alphas[63], 245);  // and back after about 63
     for (int a : alphas) EXPECT_GE(a, 0);
     EXPECT_LE(field().back[0].phase, 3.14159f);  // the phase stays within half a turn
@@ -99,7 +101,7 @@ TEST_F(FieldTest, WallGridRowsAndTheirLimits) {
     EXPECT_EQ(game->walls.at(0, 0), 1);
     EXPECT_EQ(game->walls.at(1, 0), 0);
     EXPECT_EQ(game->walls.at(2, 0), 1);
-    EXPECT_EQ(game->walls.at(3, 0), 9);  // beyond the line's values: kept
+    EXPECT_EQ(game->walls.at(3, 0), 9);    // beyond the line's values: kept
     EXPECT_EQ(game->walls.at(127, 1), 1);  // 200 values: the first 128 fit, nothing overflows
     EXPECT_EQ(game->walls.at(1, 2), 5);
     EXPECT_EQ(game->walls.at(1, 95), 5);

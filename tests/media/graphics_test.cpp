@@ -33,10 +33,11 @@ TEST(AnimationAdvance, LoopModesRepeatOrHold) {
 }
 
 class AnimationFiles : public ::testing::Test {
-protected:
+  protected:
     test::TestGame game;
     void Describe(const std::string& name, const std::vector<std::string>& lines, int w, int h) {
-        test::WriteFile(game.root(), "data\\graphic\\animation\\" + name + ".txt", test::CrLf(lines));
+        test::WriteFile(game.root(), "data\\graphic\\animation\\" + name + ".txt",
+                        test::CrLf(lines));
         if (w > 0) test::WritePng(game.root(), "data\\graphic\\animation\\" + name + ".png", w, h);
     }
     int Frames(const Animation& a) {
@@ -47,7 +48,8 @@ protected:
 };
 
 TEST_F(AnimationFiles, LoadsFramesAndTiming) {
-    Describe("spin", {"#DATA", "N = 6", "C = 3", "R = 2", "W = 8", "H = 8", "T = 5", "L = 4"}, 24, 16);
+    Describe("spin", {"#DATA", "N = 6", "C = 3", "R = 2", "W = 8", "H = 8", "T = 5", "L = 4"}, 24,
+             16);
     Animation a;
     ASSERT_EQ(LoadAnimation(*game, "spin", a), 0);
     EXPECT_EQ(a.loaded, 1);
@@ -67,15 +69,15 @@ TEST_F(AnimationFiles, HostileDescriptionsStayInBounds) {
     struct Case {
         std::vector<std::string> lines;
         int w, h;
-        int frames;     // frames that got pictures
+        int frames;  // frames that got pictures
         int lastFrame;
     };
     const Case cases[] = {
         {{"#DATA", "500", "100", "5", "1", "1", "2", "1"}, 100, 5, 64, 63},  // capped at 64
-        {{"#DATA", "4", "0", "1", "8", "8", "2", "1"}, 32, 8, 0, 3},          // no columns
-        {{"#DATA", "4", "4", "1", "-8", "8", "2", "1"}, 32, 8, 0, 3},         // negative size
-        {{"#DATA", "4", "4", "1", "64", "64", "2", "1"}, 32, 8, 0, 3},        // cells too big
-        {{"#DATA", "0", "1", "1", "8", "8", "0", "1"}, 8, 8, 1, 0},           // 0 frames, 0 ticks
+        {{"#DATA", "4", "0", "1", "8", "8", "2", "1"}, 32, 8, 0, 3},         // no columns
+        {{"#DATA", "4", "4", "1", "-8", "8", "2", "1"}, 32, 8, 0, 3},        // negative size
+        {{"#DATA", "4", "4", "1", "64", "64", "2", "1"}, 32, 8, 0, 3},       // cells too big
+        {{"#DATA", "0", "1", "1", "8", "8", "0", "1"}, 8, 8, 1, 0},          // 0 frames, 0 ticks
         {{"#DATA", "-3", "1", "1", "8", "8", "-1", "4"}, 8, 8, 1, 0},
     };
     for (const Case& c : cases) {
@@ -121,10 +123,11 @@ TEST_F(AnimationFiles, FreeingAfterASceneSwitchOnlyClearsTheRecord) {
 }
 
 class AnimationSets : public AnimationFiles {
-protected:
+  protected:
     AnimationSet set;
     void LoadEightFrames(const std::string& dirLines1, const std::string& dirLines2) {
-        Describe("walker", {"#DIR_DATA", dirLines1, dirLines2, "#DATA", "8", "8", "1", "4", "4", "3", "1"},
+        Describe("walker",
+                 {"#DIR_DATA", dirLines1, dirLines2, "#DATA", "8", "8", "1", "4", "4", "3", "1"},
                  32, 4);
         ASSERT_EQ(LoadAnimationSet(*game, set, "walker"), 0);
     }
@@ -147,17 +150,18 @@ TEST_F(AnimationSets, HeadingsChooseDirections) {
         int direction;
     };
     const Case cases[] = {
-        {"0", "4", 0.8f, 1},       {"1", "4", 0.8f, 0},      {"0", "4", 0.0f, 0},
-        {"0", "4", 5.5f, 0},       {"0", "4", 3.9f, 2},      {"0", "4", 4.7f, 3},
-        {"1", "4", 6.28318f, 0},   {"1", "4", 2.0f, 1},      {"1", "4", 4.0f, 2},
-        {"0", "8", 0.0f, 0},       {"0", "8", 0.8f, 1},      {"0", "8", 6.1f, 0},
-        {"0", "8", 3.14159f, 4},   {"0", "8", -7.0f, 0},     {"0", "0", 2.0f, 0},
+        {"0", "4", 0.8f, 1},     {"1", "4", 0.8f, 0},  {"0", "4", 0.0f, 0},
+        {"0", "4", 5.5f, 0},     {"0", "4", 3.9f, 2},  {"0", "4", 4.7f, 3},
+        {"1", "4", 6.28318f, 0}, {"1", "4", 2.0f, 1},  {"1", "4", 4.0f, 2},
+        {"0", "8", 0.0f, 0},     {"0", "8", 0.8f, 1},  {"0", "8", 6.1f, 0},
+        {"0", "8", 3.14159f, 4}, {"0", "8", -7.0f, 0}, {"0", "0", 2.0f, 0},
         {"0", "4", 7.0f, 0},  // wrapped first: 0.717 is right
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.count) + "/" + c.quadrants + " at " + std::to_string(c.heading));
         set = AnimationSet{};
-        Describe("walker", {"#DATA", "8", "8", "1", "4", "4", "3", "1", "#DIR_DATA", c.count, c.quadrants},
+        Describe("walker",
+                 {"#DATA", "8", "8", "1", "4", "4", "3", "1", "#DIR_DATA", c.count, c.quadrants},
                  32, 4);
         ASSERT_EQ(LoadAnimationSet(*game, set, "walker"), 0);
         AnimationSetPlayer p{&set, 0, 0, 0, 0};
@@ -202,7 +206,7 @@ TEST_F(AnimationSets, FramesBeyondTheLastWholeDirectionAreReleased) {
 }
 
 class GridStrips : public ::testing::Test {
-protected:
+  protected:
     test::TestGame game;
     void Describe(const std::vector<std::string>& lines, int w, int h) {
         test::WriteFile(game.root(), "data\\graphic\\div\\g.txt", test::CrLf(lines));
@@ -226,7 +230,7 @@ TEST_F(GridStrips, LoadCapAndFailures) {
     FreeGridStrip(*game, s);
 
     for (const auto& lines : std::vector<std::vector<std::string>>{
-             {"#DATA", "10", "5", "2", "16", "16"},   // larger than the picture
+             {"#DATA", "10", "5", "2", "16", "16"},  // larger than the picture
              {"#DATA", "10", "0", "2", "8", "8"},
              {"#DATA", "10", "5", "2", "-8", "8"},
              {"#DATA", "0", "5", "2", "8", "8"},

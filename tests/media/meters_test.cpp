@@ -8,7 +8,7 @@ namespace mf {
 namespace {
 
 class DigitsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::WriteFile(game.root(), "data\\graphic\\div\\num.txt",
                         test::CrLf({"#DATA", "10", "10", "1", "8", "16"}));
@@ -58,7 +58,7 @@ TEST_F(DigitsTest, PaddedNumbersAlwaysShowTenDigits) {
 }
 
 class MeterTest : public ::testing::Test {
-protected:
+  protected:
     void Make(int direction) {
         test::WriteFile(game.root(), "data\\indicator\\stretchMeter\\m.txt",
                         test::CrLf({"#DATA", "frame", "bar", "RIGHT = 4", "BOTTOM = 2", "LEFT = 6",
@@ -95,7 +95,8 @@ TEST_F(MeterTest, TheBarFillsFromEachEdge) {
         DrawStretchMeter(*game, meter, 10, 20, c.value, c.max);
         const DrawCall& d = Bar();
         ASSERT_EQ(d.kind, DrawKind::Quad);
-        const int got[8] = {static_cast<int>(d.x), static_cast<int>(d.y), d.x2, d.y2, d.x3, d.y3, d.x4, d.y4};
+        const int got[8] = {
+            static_cast<int>(d.x), static_cast<int>(d.y), d.x2, d.y2, d.x3, d.y3, d.x4, d.y4};
         for (int i = 0; i < 8; ++i) EXPECT_EQ(got[i], c.corners[i]) << i;
         EXPECT_EQ(d.blendParam, 180);  // three times the frame's strength
         EXPECT_EQ(game.platform->draws[game.platform->draws.size() - 2].blendParam, 60);

@@ -8,7 +8,7 @@ namespace mf {
 namespace {
 
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         settings.seVolume = 200;
         settings.bgmVolume = 255;
@@ -17,7 +17,9 @@ protected:
         game->music.volumeSource = &settings.bgmVolume;
         game->music.volume = 255;
     }
-    void FakeEffect(const std::string& name) { game.platform->FakeSound("data\\audio\\se\\" + name + ".wav"); }
+    void FakeEffect(const std::string& name) {
+        game.platform->FakeSound("data\\audio\\se\\" + name + ".wav");
+    }
     void FakeTrack(const std::string& name, int loopStart) {
         game.platform->FakeSound("data\\audio\\bgm\\" + name + ".ogg");
         test::WriteFile(game.root(), "data\\audio\\bgm\\" + name + ".txt",

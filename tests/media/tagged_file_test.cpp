@@ -24,11 +24,11 @@ TEST(TaggedValues, TakeTheNumberAfterTheLastEqualsSign) {
         {"SE VOL    = 12", 12, 12.0f},
         {"12", 12, 12.0f},
         {"A = B = 7", 7, 7.0f},
-        {"KEY === 9", 9, 9.0f},     // a run of "=" is one separator
-        {"=5", 5, 5.0f},            // a leading "=" gives no empty piece
+        {"KEY === 9", 9, 9.0f},  // a run of "=" is one separator
+        {"=5", 5, 5.0f},         // a leading "=" gives no empty piece
         {"RATE = 1.5", 1, 1.5f},
-        {"KEY =", 0, 0.0f},         // nothing after the last "=": the key is converted
-        {"KEY = 12 = ", 0, 0.0f},   // the last piece is blanks: no digits
+        {"KEY =", 0, 0.0f},        // nothing after the last "=": the key is converted
+        {"KEY = 12 = ", 0, 0.0f},  // the last piece is blanks: no digits
         {"", 0, 0.0f},
         {"===", 0, 0.0f},
         {"X = -40", -40, -40.0f},
@@ -36,9 +36,9 @@ TEST(TaggedValues, TakeTheNumberAfterTheLastEqualsSign) {
         {"X =   \t8", 8, 8.0f},
         {"X = 2.5e2", 2, 250.0f},
         {"X = .5", 0, 0.5f},
-        {"X = 1e", 1, 1.0f},        // an exponent without digits is not part of the number
+        {"X = 1e", 1, 1.0f},  // an exponent without digits is not part of the number
         {"X = abc", 0, 0.0f},
-        {"X = inf", 0, 0.0f},       // only decimal numbers are read
+        {"X = inf", 0, 0.0f},  // only decimal numbers are read
         {"X = 99999999999999", 2147483647, 1e14f},
         {"X = -99999999999999", -2147483647 - 1, -1e14f},
     };
@@ -81,7 +81,7 @@ TEST(TaggedValues, ValueQuadFillsPositionHeadingAndSpeed) {
 }
 
 class TaggedFileTest : public ::testing::Test {
-protected:
+  protected:
     test::TestGame game;
     Platform& platform() { return *game.platform; }
     LineBuffer& line() { return game->line; }

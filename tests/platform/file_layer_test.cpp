@@ -31,8 +31,7 @@ TEST(TextLines, LongLinesComeInPiecesThatNeverSplitADoubleByteCharacter) {
     EXPECT_EQ(Lines(std::string(511, 'a') + "\r\nz"),
               (std::vector<std::string>{std::string(511, 'a'), "z"}));
     // 512 bytes: a 511-byte piece and a 1-byte piece.
-    EXPECT_EQ(Lines(std::string(512, 'a')),
-              (std::vector<std::string>{std::string(511, 'a'), "a"}));
+    EXPECT_EQ(Lines(std::string(512, 'a')), (std::vector<std::string>{std::string(511, 'a'), "a"}));
     // A Shift-JIS character whose lead byte would be the 511th byte moves to the next piece.
     const std::string sjis = "\x82\xa0";
     const std::string text = std::string(510, 'a') + sjis + "b\r\n";

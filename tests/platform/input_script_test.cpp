@@ -11,15 +11,16 @@ namespace {
 TEST(InputScriptTest, EventsPersistUntilChanged) {
     std::vector<InputEvent> events;
     std::string error;
-    ASSERT_TRUE(ParseInputScript("# a comment\n"
-                                 "2 mouse 100 200\n"
-                                 "2 down left   # press\n"
-                                 "4 up left\n"
-                                 "3 keydown escape\n"
-                                 "5 keyup escape\n"
-                                 "5 wheel -3\n"
-                                 "6 close\n",
-                                 events, error))
+    ASSERT_TRUE(
+        ParseInputScript("# a comment\n"
+                         "2 mouse 100 200\n"
+                         "2 down left   # press\n"
+                         "4 up left\n"
+                         "3 keydown escape\n"
+                         "5 keyup escape\n"
+                         "5 wheel -3\n"
+                         "6 close\n",
+                         events, error))
         << error;
     InputScript script;
     script.Reset(events);
@@ -43,8 +44,9 @@ TEST(InputScriptTest, EventsPersistUntilChanged) {
 }
 
 TEST(InputScriptTest, BadLinesAreReportedWithTheirNumber) {
-    const char* bad[] = {"x mouse 1 2", "0 mouse 1 2", "3 mouse 1", "3 down thumb",
-                         "3 keydown banana", "3 jump", "3", "3 close now", "3 wheel"};
+    const char* bad[] = {"x mouse 1 2",      "0 mouse 1 2", "3 mouse 1", "3 down thumb",
+                         "3 keydown banana", "3 jump",      "3",         "3 close now",
+                         "3 wheel"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::vector<InputEvent> events;

@@ -8,7 +8,7 @@ namespace mf {
 namespace {
 
 class OpeningStory : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_symlink(test::SourceDir() / "data", game.root() / "data");
         ASSERT_EQ(StartUp(*game), 0);

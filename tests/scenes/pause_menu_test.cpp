@@ -9,10 +9,11 @@ namespace mf {
 namespace {
 
 class PauseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* name : {"btn_escMenu_menu_returnToGame", "btn_escMenu_menu_goBackToStageSelect",
-                                 "btn_escMenu_menu_goBackToTitle", "btn_escMenu_menu_GameShutDown"}) {
+        for (const char* name :
+             {"btn_escMenu_menu_returnToGame", "btn_escMenu_menu_goBackToStageSelect",
+              "btn_escMenu_menu_goBackToTitle", "btn_escMenu_menu_GameShutDown"}) {
             test::WriteFile(game.root(), std::string("data\\clickableUI\\") + name + ".txt",
                             test::CrLf({"#DATA", "1", "300", "50"}));
         }
@@ -89,8 +90,8 @@ TEST_F(PauseTest, AfterReturnToGameOtherButtonsDoNothing) {
     SwitchScene(*game, kSceneMainGame);
     game->input.mouseX = 123;
     game->input.mouseY = 456;
-    ClickAt(2, 250, 340);      // return to the game
-    ClickAt(6, 250, 560);      // then shut down, while the menu fades away
+    ClickAt(2, 250, 340);  // return to the game
+    ClickAt(6, 250, 560);  // then shut down, while the menu fades away
     RunMenu();
     EXPECT_EQ(game->quitRequested, 0);
     EXPECT_EQ(game->fade.state, 0);
@@ -107,7 +108,8 @@ TEST_F(PauseTest, LeavingButtonsFadeToBlackFirst) {
         SceneId scene;
         int y;
     };
-    for (const Case c : {Case{kSceneMainGame, 490}, Case{kSceneStageSelect, 490}, Case{kSceneTitle, 560}}) {
+    for (const Case c :
+         {Case{kSceneMainGame, 490}, Case{kSceneStageSelect, 490}, Case{kSceneTitle, 560}}) {
         SCOPED_TRACE(c.scene);
         SwitchScene(*game, c.scene);
         game->fade = ScreenFade{};
@@ -130,7 +132,7 @@ TEST_F(PauseTest, ASecondLeavingClickDoesNotRestartTheFade) {
     ClickAt(2, 250, 490);                       // back to the title, released on frame 5
     Then(8, InputEventKind::Down, kMouseLeft);  // the same button again (a double-click)
     Then(10, InputEventKind::Up, kMouseLeft);
-    ClickAt(12, 250, 560);                      // and quit, while the screen darkens
+    ClickAt(12, 250, 560);  // and quit, while the screen darkens
     const int frames = RunMenu();
     EXPECT_EQ(game->stageSelect.backToTitleRequested, 1);
     EXPECT_EQ(game->quitRequested, 0);

@@ -29,13 +29,24 @@ TEST(StageAvailability, FollowsTheRecords) {
         std::vector<StageChoice> closed;
     };
     const Case cases[] = {
-        {"empty", {}, {{1, 1, 0}, {1, 2, 0}, {1, 3, 0}}, {{1, 4, 0}, {2, 1, 0}, {1, 2, 1}, {1, 2, 2}}},
-        {"stage 1 cleared on normal", {{"stage1_normal", true}},
-         {{2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, {{1, 4, 0}, {2, 4, 0}, {2, 2, 1}}},
+        {"empty",
+         {},
+         {{1, 1, 0}, {1, 2, 0}, {1, 3, 0}},
+         {{1, 4, 0}, {2, 1, 0}, {1, 2, 1}, {1, 2, 2}}},
+        {"stage 1 cleared on normal",
+         {{"stage1_normal", true}},
+         {{2, 1, 0}, {2, 2, 0}, {2, 3, 0}},
+         {{1, 4, 0}, {2, 4, 0}, {2, 2, 1}}},
         {"stage 1 cleared on hard", {{"stage1_hard", true}}, {{2, 3, 0}, {1, 4, 0}}, {{2, 4, 0}}},
         {"played but not cleared", {{"stage1_hard", false}}, {}, {{2, 1, 0}, {1, 4, 0}}},
-        {"stage 2 cleared on hard", {{"stage1_easy", true}, {"stage2_hard", true}}, {{2, 4, 0}}, {{1, 4, 0}}},
-        {"alone modes never open", {{"stage1_normal_aloneVorsk", true}}, {}, {{1, 2, 1}, {2, 2, 0}}},
+        {"stage 2 cleared on hard",
+         {{"stage1_easy", true}, {"stage2_hard", true}},
+         {{2, 4, 0}},
+         {{1, 4, 0}}},
+        {"alone modes never open",
+         {{"stage1_normal_aloneVorsk", true}},
+         {},
+         {{1, 2, 1}, {2, 2, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,18 +54,21 @@ TEST(StageAvailability, FollowsTheRecords) {
         int slot = 0;
         for (const auto& [name, cleared] : c.records) Clear(game->records, slot++, name, cleared);
         ComputeAvailability(*game);
-        for (const StageChoice& s : c.open) EXPECT_TRUE(IsAvailable(game->stageSelect, s)) << BuildStageName(s);
-        for (const StageChoice& s : c.closed) EXPECT_FALSE(IsAvailable(game->stageSelect, s)) << BuildStageName(s);
+        for (const StageChoice& s : c.open)
+            EXPECT_TRUE(IsAvailable(game->stageSelect, s)) << BuildStageName(s);
+        for (const StageChoice& s : c.closed)
+            EXPECT_FALSE(IsAvailable(game->stageSelect, s)) << BuildStageName(s);
         EXPECT_FALSE(IsAvailable(game->stageSelect, {3, 1, 0}));
         EXPECT_FALSE(IsAvailable(game->stageSelect, {0, 1, 0}));
     }
 }
 
 class StageSelectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* name : {"btn_stageSelectNext", "btn_stageSelectPrev", "btn_difficultySelectNext",
-                                 "btn_difficultySelectPrev", "btn_startMainGame"}) {
+        for (const char* name :
+             {"btn_stageSelectNext", "btn_stageSelectPrev", "btn_difficultySelectNext",
+              "btn_difficultySelectPrev", "btn_startMainGame"}) {
             test::WriteFile(game.root(), std::string("data\\clickableUI\\") + name + ".txt",
                             test::CrLf({"#DATA", "1", "40", "40"}));
         }
@@ -145,9 +159,11 @@ TEST_F(StageSelectTest, DrawsTheRecordPanelForTheChoice) {
     Clear(game->records, 0, "stage1_normal", true);
     game->records[0].bestScore = 1234;
     game->records[0].bestKills = 0xFFFFFFFFu;  // shown as a single 0
-    test::WriteFile(game.root(), "data\\graphic\\div\\num64_02.txt", test::CrLf({"#DATA", "10", "10", "1", "8", "8"}));
+    test::WriteFile(game.root(), "data\\graphic\\div\\num64_02.txt",
+                    test::CrLf({"#DATA", "10", "10", "1", "8", "8"}));
     game.platform->FakeImage("data\\graphic\\div\\num64_02.png", 80, 8);
-    test::WriteFile(game.root(), "data\\graphic\\div\\num96_01g_vPress.txt", test::CrLf({"#DATA", "10", "10", "1", "8", "8"}));
+    test::WriteFile(game.root(), "data\\graphic\\div\\num96_01g_vPress.txt",
+                    test::CrLf({"#DATA", "10", "10", "1", "8", "8"}));
     game.platform->FakeImage("data\\graphic\\div\\num96_01g_vPress.png", 80, 8);
     Enter();
     for (int i = 0; i < 60; ++i) Frame();

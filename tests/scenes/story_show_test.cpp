@@ -11,20 +11,27 @@ namespace {
 // One command block: the tag and its six lines.
 std::vector<std::string> Command(int time, int number, std::string a1 = "", std::string a2 = "",
                                  std::string a3 = "", std::string a4 = "") {
-    return {"#NEW_STORYSHOWSCRIPT", "TIME = " + std::to_string(time), "COMMAND = " + std::to_string(number),
-            a1, a2, a3, a4};
+    return {"#NEW_STORYSHOWSCRIPT",
+            "TIME = " + std::to_string(time),
+            "COMMAND = " + std::to_string(number),
+            a1,
+            a2,
+            a3,
+            a4};
 }
 
 class StoryShowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"pic", "other"}) {
             test::WriteFile(game.root(), std::string("data\\graphic\\animation\\") + name + ".txt",
                             test::CrLf({"#DATA", "2", "2", "1", "8", "8", "5", "1"}));
-            test::WritePng(game.root(), std::string("data\\graphic\\animation\\") + name + ".png", 16, 8);
+            test::WritePng(game.root(), std::string("data\\graphic\\animation\\") + name + ".png",
+                           16, 8);
         }
     }
-    void Script(const std::vector<std::vector<std::string>>& blocks, std::vector<std::string> head = {}) {
+    void Script(const std::vector<std::vector<std::string>>& blocks,
+                std::vector<std::string> head = {}) {
         for (const auto& b : blocks) head.insert(head.end(), b.begin(), b.end());
         test::WriteFile(game.root(), "data\\storyShow\\s.txt", test::CrLf(head));
     }
@@ -44,8 +51,8 @@ protected:
 };
 
 TEST_F(StoryShowTest, CommandsRunInTimeOrderAndEqualTimesInFileOrder) {
-    Script({Command(5, 400, "50"), Command(0, 400, "10"), Command(1, 400, "20"), Command(5, 400, "60"),
-            Command(3, 400, "30")});
+    Script({Command(5, 400, "50"), Command(0, 400, "10"), Command(1, 400, "20"),
+            Command(5, 400, "60"), Command(3, 400, "30")});
     Enter();
     std::vector<int> order;
     for (const StoryCommand& c : story().commands) order.push_back(c.intValue);

@@ -8,9 +8,10 @@ namespace mf {
 namespace {
 
 class TitleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* name : {"btn_titleMenu_gameStart", "btn_titleMenu_tutorial", "btn_titleMenu_exit"}) {
+        for (const char* name :
+             {"btn_titleMenu_gameStart", "btn_titleMenu_tutorial", "btn_titleMenu_exit"}) {
             test::WriteFile(game.root(), std::string("data\\clickableUI\\") + name + ".txt",
                             test::CrLf({"#DATA", "1", "200", "60"}));
         }

@@ -8,16 +8,18 @@ namespace mf {
 namespace {
 
 class TutorialTest : public ::testing::Test {
-protected:
+  protected:
     void Pages(int count, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> names;
         for (int i = 0; i < count; ++i) {
             names.push_back("page" + std::to_string(i));
-            game.platform->FakeImage("data\\graphic\\plain\\page" + std::to_string(i) + ".png", 800, 540);
+            game.platform->FakeImage("data\\graphic\\plain\\page" + std::to_string(i) + ".png", 800,
+                                     540);
         }
         names.insert(names.end(), extra.begin(), extra.end());
         test::WriteFile(game.root(), "data\\gameDetail\\tutorial\\pageList.txt", test::CrLf(names));
-        test::WriteFile(game.root(), "data\\clickableUI\\btn_backToTitle.txt", test::CrLf({"#DATA", "1", "140", "52"}));
+        test::WriteFile(game.root(), "data\\clickableUI\\btn_backToTitle.txt",
+                        test::CrLf({"#DATA", "1", "140", "52"}));
         game.platform->FakeSound("data\\audio\\se\\glass000.wav");
         game.platform->FakeSound("data\\audio\\se\\page000.wav");
         SwitchScene(*game, kSceneTutorial);
@@ -34,7 +36,8 @@ protected:
     }
     int Plays(const SoundEffect& sound) {
         int n = 0;
-        for (const SoundCall& c : game.platform->soundCalls) n += c.kind == SoundCallKind::Play && c.handle == sound.handle;
+        for (const SoundCall& c : game.platform->soundCalls)
+            n += c.kind == SoundCallKind::Play && c.handle == sound.handle;
         return n;
     }
     test::TestGame game;
@@ -62,11 +65,11 @@ TEST_F(TutorialTest, ClickZonesTurnPages) {
         int x, y, page;
     };
     const Step steps[] = {
-        {500, 300, 0},   // the middle does nothing
-        {100, 300, 0},   // no page before the first
+        {500, 300, 0},  // the middle does nothing
+        {100, 300, 0},  // no page before the first
         {900, 300, 1},
         {900, 639, 2},
-        {900, 300, 2},   // no page after the last
+        {900, 300, 2},  // no page after the last
         {100, 300, 1},
         {PageDotX(0, 3) + 17, 670 + 12, 1},  // 20.8 px away: outside the dot
         {PageDotX(0, 3) + 12, 670 + 12, 0},
@@ -81,7 +84,7 @@ TEST_F(TutorialTest, ClickZonesTurnPages) {
 TEST_F(TutorialTest, TurningForwardSlidesTheOldPageLeftAndTheNewOneIn) {
     Pages(4);
     Frame();
-    Frame(1, 900, 300);  // the turn starts on the press
+    Frame(1, 900, 300);                     // the turn starts on the press
     EXPECT_FLOAT_EQ(t().newPageX, 612.0f);  // the turn comes after this frame's slide
     EXPECT_EQ(Plays(t().turnForwardSound), 1);
     int frames = 1;
@@ -106,7 +109,8 @@ TEST_F(TutorialTest, TheBackButtonLeavesOnce) {
 }
 
 TEST_F(TutorialTest, NoPageListGivesAnEmptyBook) {
-    test::WriteFile(game.root(), "data\\clickableUI\\btn_backToTitle.txt", test::CrLf({"#DATA", "1", "140", "52"}));
+    test::WriteFile(game.root(), "data\\clickableUI\\btn_backToTitle.txt",
+                    test::CrLf({"#DATA", "1", "140", "52"}));
     SwitchScene(*game, kSceneTutorial);
     EXPECT_EQ(t().pageCount, 0);
     Click(900, 300);

@@ -57,7 +57,7 @@ TEST(FramePacing, SteadyFramesAre16MsApart) {
 }
 
 class SceneSwitchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::WriteFile(game.root(), "data\\graphic\\animation\\cursor_spoon.txt",
                         test::CrLf({"#DATA", "2", "2", "1", "8", "8", "4", "1"}));

@@ -23,7 +23,7 @@ TEST(HoldCounters, PressHoldRelease) {
 }
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void Frame(std::initializer_list<int> keysDown) {
         InputSnapshot& s = game.platform->scriptedInput();
         std::fill(std::begin(s.keys), std::end(s.keys), 0);
@@ -83,12 +83,13 @@ TEST_F(InputTest, ActionAndEscapeCountersAndMouseCopies) {
 }
 
 class CursorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"cursor_spoon", "cursor_spoon_clicked"}) {
             test::WriteFile(game.root(), std::string("data\\graphic\\animation\\") + name + ".txt",
                             test::CrLf({"#DATA", "4", "4", "1", "8", "8", "3", "4"}));
-            test::WritePng(game.root(), std::string("data\\graphic\\animation\\") + name + ".png", 32, 8);
+            test::WritePng(game.root(), std::string("data\\graphic\\animation\\") + name + ".png",
+                           32, 8);
         }
         ReloadCursor(*game);
         game->cursor.clickSource = &click;

@@ -11,7 +11,7 @@ namespace mf {
 namespace {
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     test::TestGame game;
     Settings Load(const std::string& bytes) {
         test::WriteFile(game.root(), "config.ini", bytes);
@@ -94,7 +94,7 @@ TEST_F(SettingsTest, AFailedWriteLeavesTheOldFileEvenForRoot) {
 }
 
 class RecordFileTest : public ::testing::Test {
-protected:
+  protected:
     test::TestGame game;
 };
 
@@ -115,7 +115,8 @@ TEST_F(RecordFileTest, FileSizesDecideWhatIsLoaded) {
         std::size_t size;
         bool loaded;
     };
-    for (const Case c : {Case{14847, false}, Case{14848, true}, Case{20000, true}, Case{0, false}}) {
+    for (const Case c :
+         {Case{14847, false}, Case{14848, true}, Case{20000, true}, Case{0, false}}) {
         SCOPED_TRACE(c.size);
         std::string bytes = image;
         bytes.resize(c.size, '\x5a');

@@ -12,7 +12,8 @@
 namespace mf::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marrowfen-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "marrowfen-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }

@@ -17,14 +17,18 @@ TEST(DataCheck, BrokenDescriptionsAreReported) {
     test::TempDir dir;
     const auto& root = dir.path();
     // A grid whose cells do not fit, one without its picture, and a good one.
-    test::WriteFile(root, "data\\graphic\\div\\big.txt", test::CrLf({"#DATA", "4", "4", "1", "32", "32"}));
+    test::WriteFile(root, "data\\graphic\\div\\big.txt",
+                    test::CrLf({"#DATA", "4", "4", "1", "32", "32"}));
     test::WritePng(root, "data\\graphic\\div\\big.png", 64, 32);
-    test::WriteFile(root, "data\\graphic\\div\\lost.txt", test::CrLf({"#DATA", "1", "1", "1", "8", "8"}));
-    test::WriteFile(root, "data\\graphic\\div\\fine.txt", test::CrLf({"#DATA", "3", "2", "2", "8", "8"}));
+    test::WriteFile(root, "data\\graphic\\div\\lost.txt",
+                    test::CrLf({"#DATA", "1", "1", "1", "8", "8"}));
+    test::WriteFile(root, "data\\graphic\\div\\fine.txt",
+                    test::CrLf({"#DATA", "3", "2", "2", "8", "8"}));
     test::WritePng(root, "data\\graphic\\div\\fine.png", 16, 16);
     // An animation with a bad loop mode, 0 ticks and 3 directions.
-    test::WriteFile(root, "data\\graphic\\animation\\a.txt",
-                    test::CrLf({"#DATA", "6", "6", "1", "4", "4", "0", "2", "#DIR_DATA", "3", "0"}));
+    test::WriteFile(
+        root, "data\\graphic\\animation\\a.txt",
+        test::CrLf({"#DATA", "6", "6", "1", "4", "4", "0", "2", "#DIR_DATA", "3", "0"}));
     test::WritePng(root, "data\\graphic\\animation\\a.png", 24, 4);
     // Music without its description, and a file with bare LF line ends.
     const auto ogg = test::MakeOgg(test::SineWave(440, 0.2, 4410, 44100, 1), 1, 44100);
@@ -35,8 +39,9 @@ TEST(DataCheck, BrokenDescriptionsAreReported) {
 
     const Report report = CheckDataTree(root);
     auto has = [&](const std::string& needle) {
-        return std::any_of(report.problems.begin(), report.problems.end(),
-                           [&](const std::string& p) { return p.find(needle) != std::string::npos; });
+        return std::any_of(
+            report.problems.begin(), report.problems.end(),
+            [&](const std::string& p) { return p.find(needle) != std::string::npos; });
     };
     EXPECT_TRUE(has("big.txt: cells need 128 x 32"));
     EXPECT_TRUE(has("lost.txt: its picture lost.png is missing"));

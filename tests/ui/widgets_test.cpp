@@ -8,24 +8,39 @@ namespace mf {
 namespace {
 
 class WidgetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* look : {"main", "hover", "push", "unable", "on", "band"}) Look(look, 4);
     }
     // A look: an animation of `frames` 8x8 frames, 2 ticks each, looping.
     void Look(const std::string& name, int frames) {
         test::WriteFile(game.root(), "data\\graphic\\animation\\" + name + ".txt",
-                        test::CrLf({"#DATA", std::to_string(frames), std::to_string(frames), "1", "8", "8", "2", "1"}));
+                        test::CrLf({"#DATA", std::to_string(frames), std::to_string(frames), "1",
+                                    "8", "8", "2", "1"}));
         game.platform->FakeImage("data\\graphic\\animation\\" + name + ".png", 8 * frames, 8);
     }
     void File(const std::string& name, std::vector<std::string> lines) {
         test::WriteFile(game.root(), "data\\clickableUI\\" + name + ".txt", test::CrLf(lines));
     }
     ClickableWidget& Button(const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> lines = {"#DATA", "KIND = 1", "W = 40", "H = 20",
-                                          "#HOVER_MOVE_DIST_DATA", "0", "-3", "#PUSH_MOVE_DIST_DATA", "0", "2",
-                                          "#ANIGRAPHIC_MAINCLICK", "main", "#ANIGRAPHIC_MAINCLICK_HOVER", "hover",
-                                          "#ANIGRAPHIC_MAINCLICK_PUSH", "push", "#ANIGRAPHIC_MAINCLICK_UNABLE", "unable"};
+        std::vector<std::string> lines = {"#DATA",
+                                          "KIND = 1",
+                                          "W = 40",
+                                          "H = 20",
+                                          "#HOVER_MOVE_DIST_DATA",
+                                          "0",
+                                          "-3",
+                                          "#PUSH_MOVE_DIST_DATA",
+                                          "0",
+                                          "2",
+                                          "#ANIGRAPHIC_MAINCLICK",
+                                          "main",
+                                          "#ANIGRAPHIC_MAINCLICK_HOVER",
+                                          "hover",
+                                          "#ANIGRAPHIC_MAINCLICK_PUSH",
+                                          "push",
+                                          "#ANIGRAPHIC_MAINCLICK_UNABLE",
+                                          "unable"};
         lines.insert(lines.end(), extra.begin(), extra.end());
         File("btn_test", lines);
         ClickableWidget& w = AddWidget(*game, game->sceneWidgets, 100, 100, "btn_test");
@@ -156,8 +171,9 @@ TEST_F(WidgetTest, ADisabledWidgetFreezesAndItsScaleReturns) {
 }
 
 TEST_F(WidgetTest, SlidersFollowThePointerWithinTheirBand) {
-    File("slider_test", {"#DATA", "10", "12", "30", "#SLIDER_BAND_RANGE", "100", "#ANIGRAPHIC_MAINCLICK", "main",
-                         "#ANIGRAPHIC_MAINCLICK_PUSH", "push", "#ANIGRAPHIC_SLIDERBAND", "band"});
+    File("slider_test",
+         {"#DATA", "10", "12", "30", "#SLIDER_BAND_RANGE", "100", "#ANIGRAPHIC_MAINCLICK", "main",
+          "#ANIGRAPHIC_MAINCLICK_PUSH", "push", "#ANIGRAPHIC_SLIDERBAND", "band"});
     ClickableWidget& w = AddWidget(*game, game->sceneWidgets, 740, 600, "slider_test");
     w.onClick = [](Game& g, ClickableWidget&) { ++Clicks(g); };
     SetSliderValue(w, 0.5f);
@@ -185,7 +201,8 @@ TEST_F(WidgetTest, SlidersFollowThePointerWithinTheirBand) {
 }
 
 TEST_F(WidgetTest, TogglesFlipOnClickAndRestartTheirLook) {
-    File("tgl_test", {"#DATA", "5", "40", "20", "#ANIGRAPHIC_MAINCLICK", "main", "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "on"});
+    File("tgl_test", {"#DATA", "5", "40", "20", "#ANIGRAPHIC_MAINCLICK", "main",
+                      "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "on"});
     ClickableWidget& w = AddWidget(*game, game->sceneWidgets, 100, 100, "tgl_test");
     w.onClick = [](Game& g, ClickableWidget& t) { Clicks(g) += t.toggleOn ? 10 : 1; };
     for (int i = 0; i < 3; ++i) Frame(100, 100, 0);

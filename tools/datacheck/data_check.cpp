@@ -25,7 +25,7 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 }
 
 class Checker {
-public:
+  public:
     explicit Checker(const fs::path& root) : root_(root), platform_(Options(root)) {}
 
     Report Run() {
@@ -37,7 +37,8 @@ public:
         Each("data/audio/bgm", ".ogg", [&](const fs::path& p) { CheckMusic(p); });
         Each("data/gameDetail/field", ".txt", [&](const fs::path& p) { CheckField(p); });
         Each("data/gameDetail/effectDust", ".txt", [&](const fs::path& p) { CheckDust(p); });
-        Each("data/gameDetail/effectGraphic", ".txt", [&](const fs::path& p) { CheckGraphicEffect(p); });
+        Each("data/gameDetail/effectGraphic", ".txt",
+             [&](const fs::path& p) { CheckGraphicEffect(p); });
         Each("data/storyShow", ".txt", [&](const fs::path& p) { CheckStory(p); });
         Each("data/clickableUI", ".txt", [&](const fs::path& p) { CheckWidget(p); });
         Each("data/gameDetail/tutorial", ".txt", [&](const fs::path& p) { CheckPageList(p); });
@@ -46,7 +47,7 @@ public:
         return report_;
     }
 
-private:
+  private:
     static PlatformOptions Options(const fs::path& root) {
         PlatformOptions o;
         o.root = root;
@@ -55,7 +56,8 @@ private:
 
     void Problem(const fs::path& path, const std::string& what) {
         const std::string p = fs::relative(path, root_).generic_string() + ": " + what;
-        if (std::find(report_.problems.begin(), report_.problems.end(), p) == report_.problems.end())
+        if (std::find(report_.problems.begin(), report_.problems.end(), p) ==
+            report_.problems.end())
             report_.problems.push_back(p);
     }
 
@@ -81,7 +83,9 @@ private:
         return s;
     }
 
-    std::string GamePathOf(const fs::path& absolute) { return GamePath(fs::relative(absolute, root_)); }
+    std::string GamePathOf(const fs::path& absolute) {
+        return GamePath(fs::relative(absolute, root_));
+    }
 
     bool DecodePicture(const fs::path& png, RgbaImage& image) {
         const auto bytes = ReadBytes(png);
@@ -95,11 +99,13 @@ private:
 
     // Checks that a grid of the description's cells fits its picture.
     void CheckCells(const fs::path& txt, const GridLayout& l, int maxCount) {
-        const int count = l.count, columns = l.columns, rows = l.rows, width = l.width, height = l.height;
+        const int count = l.count, columns = l.columns, rows = l.rows, width = l.width,
+                  height = l.height;
         fs::path png = txt;
         png.replace_extension(".png");
         if (count < 1 || count > maxCount) {
-            Problem(txt, "cell count " + std::to_string(count) + " is outside 1.." + std::to_string(maxCount));
+            Problem(txt, "cell count " + std::to_string(count) + " is outside 1.." +
+                             std::to_string(maxCount));
         }
         if (columns < 1 || rows < 1 || width < 1 || height < 1) {
             Problem(txt, "columns, rows and cell sizes must be at least 1");
@@ -147,7 +153,8 @@ private:
         const int ticks = file.ReadInt();
         const int loop = file.ReadInt();
         if (ticks < 1) Problem(txt, "ticks per frame must be at least 1");
-        if (loop != 1 && loop != 4) Problem(txt, "loop mode " + std::to_string(loop) + " is neither 1 nor 4");
+        if (loop != 1 && loop != 4)
+            Problem(txt, "loop mode " + std::to_string(loop) + " is neither 1 nor 4");
         if (file.FindTagFromStart("#DIR_DATA")) {
             const int directions = file.ReadInt();
             if (directions != 0 && directions != 4 && directions != 8) {
@@ -175,14 +182,16 @@ private:
         const int direction = file.ReadInt();
         if (direction < 0 || direction > 3) Problem(txt, "fill direction must be 0 to 3");
         for (const char* name : {frame, bar}) {
-            if (name[0] != '\0' && !fs::exists(root_ / "data/graphic/plain" / (std::string(name) + ".png")))
+            if (name[0] != '\0' &&
+                !fs::exists(root_ / "data/graphic/plain" / (std::string(name) + ".png")))
                 Problem(txt, std::string("the plain image '") + name + "' is missing");
         }
         if (bar[0] == '\0') Problem(txt, "the meter has no bar image");
     }
 
     void CheckSoundEffect(const fs::path& wav) {
-        if (!DecodeSound(ReadBytes(wav))) Problem(wav, "not a playable WAV (PCM 8/16 bit, mono or stereo)");
+        if (!DecodeSound(ReadBytes(wav)))
+            Problem(wav, "not a playable WAV (PCM 8/16 bit, mono or stereo)");
     }
 
     void CheckMusic(const fs::path& ogg) {
@@ -216,7 +225,8 @@ private:
             Problem(from, "the animation '" + name + "' is missing");
     }
     void NeedSound(const fs::path& from, const std::string& name) {
-        if (!Exists("data/audio/se", name, ".wav")) Problem(from, "the sound '" + name + "' is missing");
+        if (!Exists("data/audio/se", name, ".wav"))
+            Problem(from, "the sound '" + name + "' is missing");
     }
 
     void CheckField(const fs::path& txt) {
@@ -229,8 +239,10 @@ private:
             char image[96];
             file.ReadName(image);
             const int blend = file.ReadInt();
-            if (slot < 0 || slot > 4) Problem(txt, "layer slot " + std::to_string(slot) + " is outside 0..4");
-            if (blend != 1 && blend != 2) Problem(txt, "layer blend " + std::to_string(blend) + " is neither 1 nor 2");
+            if (slot < 0 || slot > 4)
+                Problem(txt, "layer slot " + std::to_string(slot) + " is outside 0..4");
+            if (blend != 1 && blend != 2)
+                Problem(txt, "layer blend " + std::to_string(blend) + " is neither 1 nor 2");
             if (!Exists("data/graphic/plain", image, ".png"))
                 Problem(txt, std::string("the layer picture '") + image + "' is missing");
         }
@@ -306,12 +318,14 @@ private:
             }
             char music[96];
             file.ReadName(music);
-            if (!Exists("data/audio/bgm", music, ".ogg")) Problem(txt, std::string("the music '") + music + "' is missing");
+            if (!Exists("data/audio/bgm", music, ".ogg"))
+                Problem(txt, std::string("the music '") + music + "' is missing");
         }
         if (file.FindTagFromStart("#USE_FIELD")) {
             char field[96];
             file.ReadName(field);
-            if (!Exists("data/gameDetail/field", field, ".txt")) Problem(txt, std::string("the field '") + field + "' is missing");
+            if (!Exists("data/gameDetail/field", field, ".txt"))
+                Problem(txt, std::string("the field '") + field + "' is missing");
         }
         file.Rewind();
         int blocks = 0;
@@ -324,14 +338,18 @@ private:
             const int number = file.ReadInt();
             char args[4][96];
             for (auto& a : args) file.ReadName(a);
-            if (kKnown.count(number) == 0) Problem(txt, "block " + std::to_string(blocks) + " has the unknown command " + std::to_string(number));
+            if (kKnown.count(number) == 0)
+                Problem(txt, "block " + std::to_string(blocks) + " has the unknown command " +
+                                 std::to_string(number));
             if (number == 1) {
                 pictures.insert(args[0]);
                 NeedAnimation(txt, args[0]);
             }
             if (number == 460 || number == 461) NeedSound(txt, args[0]);
-            if ((number == 410 || number == 411) && std::string(args[0]) != "bottom" && std::string(args[0]) != "top")
-                Problem(txt, "block " + std::to_string(blocks) + " names the layer group '" + args[0] + "'");
+            if ((number == 410 || number == 411) && std::string(args[0]) != "bottom" &&
+                std::string(args[0]) != "top")
+                Problem(txt, "block " + std::to_string(blocks) + " names the layer group '" +
+                                 args[0] + "'");
             ends = ends || number == 500;
         }
         if (blocks > 1024) Problem(txt, "has more than 1024 command blocks");
@@ -349,20 +367,24 @@ private:
         const int width = file.ReadInt();
         const int height = file.ReadInt();
         if (kind != 1 && kind != 5 && kind != 10 && kind != 15)
-            Problem(txt, "kind " + std::to_string(kind) + " is not a button (1), toggle (5), slider (10) or inert (15)");
+            Problem(txt, "kind " + std::to_string(kind) +
+                             " is not a button (1), toggle (5), slider (10) or inert (15)");
         if (width < 1 || height < 1) Problem(txt, "the hit box has no size");
-        static const char* const kLooks[] = {"#ANIGRAPHIC_MAINCLICK", "#ANIGRAPHIC_MAINCLICK_UNABLE",
-                                             "#ANIGRAPHIC_MAINCLICK_HOVER", "#ANIGRAPHIC_MAINCLICK_PUSH",
-                                             "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "#ANIGRAPHIC_SLIDERBAND",
-                                             "#ANIGRAPHIC_SLIDERBAND_UNABLE"};
+        static const char* const kLooks[] = {
+            "#ANIGRAPHIC_MAINCLICK",          "#ANIGRAPHIC_MAINCLICK_UNABLE",
+            "#ANIGRAPHIC_MAINCLICK_HOVER",    "#ANIGRAPHIC_MAINCLICK_PUSH",
+            "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "#ANIGRAPHIC_SLIDERBAND",
+            "#ANIGRAPHIC_SLIDERBAND_UNABLE"};
         for (const char* tag : kLooks) {
             if (!file.FindTagFromStart(tag)) continue;
             char look[96];
             file.ReadName(look);
             NeedAnimation(txt, look);
         }
-        if (!file.FindTagFromStart("#ANIGRAPHIC_MAINCLICK") && kind != 15) Problem(txt, "has no main look");
-        if (kind == 10 && !file.FindTagFromStart("#ANIGRAPHIC_SLIDERBAND")) Problem(txt, "a slider without a band look");
+        if (!file.FindTagFromStart("#ANIGRAPHIC_MAINCLICK") && kind != 15)
+            Problem(txt, "has no main look");
+        if (kind == 10 && !file.FindTagFromStart("#ANIGRAPHIC_SLIDERBAND"))
+            Problem(txt, "a slider without a band look");
     }
 
     void CheckPageList(const fs::path& txt) {
@@ -379,35 +401,46 @@ private:
     // What the game's own scenes load by name, whatever the data says.
     void CheckRequired() {
         const fs::path game = root_ / "data";
-        for (const char* name : {"tavikTitleLogo", "titleMenu_background", "copyrightLogo", "stageSelectBG_noonBase",
-                                 "stageSelectBG_noonLight", "stageSelectBG_nightBase", "stageSelectBG_nightLight",
-                                 "stageSelect_board", "head_tavik", "head_vorsk"}) {
-            if (!Exists("data/graphic/plain", name, ".png")) Problem(game, std::string("the picture '") + name + "' is missing");
+        for (const char* name :
+             {"tavikTitleLogo", "titleMenu_background", "copyrightLogo", "stageSelectBG_noonBase",
+              "stageSelectBG_noonLight", "stageSelectBG_nightBase", "stageSelectBG_nightLight",
+              "stageSelect_board", "head_tavik", "head_vorsk"}) {
+            if (!Exists("data/graphic/plain", name, ".png"))
+                Problem(game, std::string("the picture '") + name + "' is missing");
         }
-        for (const char* name : {"stageImage", "scoreCaption", "stageSelect_StageType", "num64_02", "num96_01g_vPress",
-                                 "stageSelect_stageTitle", "stageSelect_difficultyCaption", "divLogo_StageSelect",
-                                 "divLogo_Tutorial", "pageCheckMark", "escMenu_soundConfigCaption", "num32_02"}) {
-            if (!Exists("data/graphic/div", name, ".txt")) Problem(game, std::string("the strip '") + name + "' is missing");
+        for (const char* name :
+             {"stageImage", "scoreCaption", "stageSelect_StageType", "num64_02", "num96_01g_vPress",
+              "stageSelect_stageTitle", "stageSelect_difficultyCaption", "divLogo_StageSelect",
+              "divLogo_Tutorial", "pageCheckMark", "escMenu_soundConfigCaption", "num32_02"}) {
+            if (!Exists("data/graphic/div", name, ".txt"))
+                Problem(game, std::string("the strip '") + name + "' is missing");
         }
         for (const char* name : {"cursor_spoon", "cursor_spoon_clicked"}) NeedAnimation(game, name);
-        for (const char* name : {"btn_titleMenu_gameStart", "btn_titleMenu_tutorial", "btn_titleMenu_exit",
-                                 "btn_stageSelectNext", "btn_stageSelectPrev", "btn_difficultySelectNext",
-                                 "btn_difficultySelectPrev", "btn_startMainGame", "tgl_switchCombiOrAlone",
-                                 "btn_backToTitle", "btn_escMenu_menu_returnToGame",
-                                 "btn_escMenu_menu_goBackToStageSelect", "btn_escMenu_menu_goBackToTitle",
-                                 "btn_escMenu_menu_GameShutDown", "slider_soundVol"}) {
-            if (!Exists("data/clickableUI", name, ".txt")) Problem(game, std::string("the widget '") + name + "' is missing");
+        for (const char* name :
+             {"btn_titleMenu_gameStart", "btn_titleMenu_tutorial", "btn_titleMenu_exit",
+              "btn_stageSelectNext", "btn_stageSelectPrev", "btn_difficultySelectNext",
+              "btn_difficultySelectPrev", "btn_startMainGame", "tgl_switchCombiOrAlone",
+              "btn_backToTitle", "btn_escMenu_menu_returnToGame",
+              "btn_escMenu_menu_goBackToStageSelect", "btn_escMenu_menu_goBackToTitle",
+              "btn_escMenu_menu_GameShutDown", "slider_soundVol"}) {
+            if (!Exists("data/clickableUI", name, ".txt"))
+                Problem(game, std::string("the widget '") + name + "' is missing");
         }
-        for (const char* name : {"glass000", "glass001", "glass003", "glass004", "pansBottom000", "pansBottom001",
-                                 "break003", "break008", "shot002", "paku001", "page000", "page001", "voice_ready",
-                                 "voice_go", "voice_unh"})
+        for (const char* name : {"glass000", "glass001", "glass003", "glass004", "pansBottom000",
+                                 "pansBottom001", "break003", "break008", "shot002", "paku001",
+                                 "page000", "page001", "voice_ready", "voice_go", "voice_unh"})
             NeedSound(game, name);
-        for (const char* name : {"title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000"}) {
-            if (!Exists("data/audio/bgm", name, ".ogg")) Problem(game, std::string("the music '") + name + "' is missing");
+        for (const char* name :
+             {"title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000"}) {
+            if (!Exists("data/audio/bgm", name, ".ogg"))
+                Problem(game, std::string("the music '") + name + "' is missing");
         }
-        if (!Exists("data/storyShow", "qeuCall", ".txt")) Problem(game, "the opening story qeuCall is missing");
-        if (!Exists("data/gameDetail/field", "hill", ".txt")) Problem(game, "the tutorial's field 'hill' is missing");
-        if (!Exists("data/gameDetail/tutorial", "pageList", ".txt")) Problem(game, "the tutorial's pageList is missing");
+        if (!Exists("data/storyShow", "qeuCall", ".txt"))
+            Problem(game, "the opening story qeuCall is missing");
+        if (!Exists("data/gameDetail/field", "hill", ".txt"))
+            Problem(game, "the tutorial's field 'hill' is missing");
+        if (!Exists("data/gameDetail/tutorial", "pageList", ".txt"))
+            Problem(game, "the tutorial's pageList is missing");
     }
 
     // Line rules of every text file: CR LF endings and lines shorter than 512 bytes.
@@ -425,11 +458,13 @@ private:
             for (std::size_t i = 0; i < bytes.size(); ++i) {
                 if (bytes[i] == '\n') {
                     if (i == 0 || bytes[i - 1] != '\r') {
-                        Problem(f, "line " + std::to_string(lineNumber) + " ends with a bare LF (lines must end with CR LF)");
+                        Problem(f, "line " + std::to_string(lineNumber) +
+                                       " ends with a bare LF (lines must end with CR LF)");
                         break;
                     }
                     if (i - 1 - lineStart > 511) {
-                        Problem(f, "line " + std::to_string(lineNumber) + " is longer than 511 bytes");
+                        Problem(f,
+                                "line " + std::to_string(lineNumber) + " is longer than 511 bytes");
                     }
                     lineStart = i + 1;
                     ++lineNumber;

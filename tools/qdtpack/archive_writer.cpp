@@ -45,7 +45,9 @@ struct Builder {
         return offset;
     }
 
-    void SetDataOffset(std::uint32_t entry, std::uint32_t value) { PutLe32(files.data() + entry + 32, value); }
+    void SetDataOffset(std::uint32_t entry, std::uint32_t value) {
+        PutLe32(files.data() + entry + 32, value);
+    }
 
     std::uint32_t AddDirectory(std::uint32_t self, std::uint32_t parent) {
         const std::uint32_t offset = static_cast<std::uint32_t>(directories.size());
@@ -64,8 +66,8 @@ struct Builder {
 
 }  // namespace
 
-bool BuildArchive(const PackNode& root, const std::string& keyString, std::vector<std::uint8_t>& out,
-                  PackStats* stats, std::string& error) {
+bool BuildArchive(const PackNode& root, const std::string& keyString,
+                  std::vector<std::uint8_t>& out, PackStats* stats, std::string& error) {
     PackStats local;
     PackStats& s = stats != nullptr ? *stats : local;
     s = PackStats{};
@@ -98,7 +100,8 @@ bool BuildArchive(const PackNode& root, const std::string& keyString, std::vecto
                 return false;
             }
             const std::uint32_t dataOffset = static_cast<std::uint32_t>(b.data.size());
-            const std::vector<std::uint8_t> packed = Compress(child.bytes.data(), child.bytes.size());
+            const std::vector<std::uint8_t> packed =
+                Compress(child.bytes.data(), child.bytes.size());
             const bool compress = packed.size() < child.bytes.size();
             const std::vector<std::uint8_t>& stored = compress ? packed : child.bytes;
             b.data.insert(b.data.end(), stored.begin(), stored.end());

@@ -41,14 +41,16 @@ std::unique_ptr<Archive> OpenOrComplain(const std::string& path, const std::stri
         return nullptr;
     }
     auto archive = Archive::Open(OpenFileSource(path), key);
-    if (!archive) std::fprintf(stderr, "qdtpack: %s is not an archive (or the key is wrong)\n", path.c_str());
+    if (!archive)
+        std::fprintf(stderr, "qdtpack: %s is not an archive (or the key is wrong)\n", path.c_str());
     return archive;
 }
 
 bool ListOrComplain(Archive& archive, const std::string& path,
                     std::vector<std::pair<std::string, Member>>& members) {
     if (archive.List(members)) return true;
-    std::fprintf(stderr, "qdtpack: the tables of %s are damaged (they loop or point outside)\n", path.c_str());
+    std::fprintf(stderr, "qdtpack: the tables of %s are damaged (they loop or point outside)\n",
+                 path.c_str());
     return false;
 }
 
@@ -78,7 +80,8 @@ int Pack(const std::string& dir, const std::string& archivePath, const std::stri
     const fs::path temp = archivePath + ".new";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) {
             std::fprintf(stderr, "qdtpack: cannot write %s\n", archivePath.c_str());
             fs::remove(temp, ec);
@@ -87,12 +90,14 @@ int Pack(const std::string& dir, const std::string& archivePath, const std::stri
     }
     fs::rename(temp, archivePath, ec);
     if (ec) {
-        std::fprintf(stderr, "qdtpack: cannot write %s: %s\n", archivePath.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "qdtpack: cannot write %s: %s\n", archivePath.c_str(),
+                     ec.message().c_str());
         return 2;
     }
     std::printf("%s: %d files in %d directories, %llu bytes packed into %zu (%d compressed)\n",
                 archivePath.c_str(), stats.files, stats.directories,
-                static_cast<unsigned long long>(stats.originalBytes), bytes.size(), stats.compressed);
+                static_cast<unsigned long long>(stats.originalBytes), bytes.size(),
+                stats.compressed);
     return 0;
 }
 
@@ -131,7 +136,8 @@ int Extract(const std::string& path, const std::string& dir, const std::string& 
         std::size_t start = 0;
         while (start <= name.size()) {
             const std::size_t slash = name.find('/', start);
-            const std::string c = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const std::string c =
+                name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             safe = safe && SafeComponent(c);
             target /= c;
             if (slash == std::string::npos) break;
@@ -154,7 +160,8 @@ int Extract(const std::string& path, const std::string& dir, const std::string& 
         }
         fs::create_directories(target.parent_path(), ec);
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) {
             std::fprintf(stderr, "qdtpack: cannot write %s\n", target.c_str());
             return 2;
@@ -175,7 +182,8 @@ int Verify(const std::string& path, const std::string& key) {
         ++files;
         std::vector<std::uint8_t> bytes;
         if (!archive->Read(m, bytes) || bytes.size() != m.dataSize) {
-            std::fprintf(stderr, "qdtpack: %s does not decode to its %u bytes\n", name.c_str(), m.dataSize);
+            std::fprintf(stderr, "qdtpack: %s does not decode to its %u bytes\n", name.c_str(),
+                         m.dataSize);
             ++damaged;
         }
     }
@@ -183,7 +191,8 @@ int Verify(const std::string& path, const std::string& key) {
         std::printf("%s: %d of %d members damaged\n", path.c_str(), damaged, files);
         return 1;
     }
-    std::printf("%s: all %d members decode (format version %u)\n", path.c_str(), files, archive->version());
+    std::printf("%s: all %d members decode (format version %u)\n", path.c_str(), files,
+                archive->version());
     return 0;
 }
 

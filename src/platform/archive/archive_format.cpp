@@ -14,18 +14,30 @@ std::uint8_t RotateLeft(std::uint8_t b, int bits) {
 // unreadable, so they belong to the format version.
 std::uint8_t TransformKeyByte(std::uint8_t b, int position) {
     switch (position) {
-        case 0: return static_cast<std::uint8_t>(~b);
-        case 1: return RotateLeft(b, 3);
-        case 2: return static_cast<std::uint8_t>(b ^ 0x5C);
-        case 3: return static_cast<std::uint8_t>(~RotateLeft(b, 1));
-        case 4: return static_cast<std::uint8_t>(RotateLeft(b, 5) ^ 0xA3);
-        case 5: return static_cast<std::uint8_t>(b ^ 0x3E);
-        case 6: return static_cast<std::uint8_t>(~b ^ 0x71);
-        case 7: return RotateLeft(b, 2);
-        case 8: return static_cast<std::uint8_t>(RotateLeft(b, 7) ^ 0xC9);
-        case 9: return static_cast<std::uint8_t>(~RotateLeft(b, 4));
-        case 10: return static_cast<std::uint8_t>(b ^ 0x96);
-        default: return static_cast<std::uint8_t>(~RotateLeft(b, 6) ^ 0x2D);
+        case 0:
+            return static_cast<std::uint8_t>(~b);
+        case 1:
+            return RotateLeft(b, 3);
+        case 2:
+            return static_cast<std::uint8_t>(b ^ 0x5C);
+        case 3:
+            return static_cast<std::uint8_t>(~RotateLeft(b, 1));
+        case 4:
+            return static_cast<std::uint8_t>(RotateLeft(b, 5) ^ 0xA3);
+        case 5:
+            return static_cast<std::uint8_t>(b ^ 0x3E);
+        case 6:
+            return static_cast<std::uint8_t>(~b ^ 0x71);
+        case 7:
+            return RotateLeft(b, 2);
+        case 8:
+            return static_cast<std::uint8_t>(RotateLeft(b, 7) ^ 0xC9);
+        case 9:
+            return static_cast<std::uint8_t>(~RotateLeft(b, 4));
+        case 10:
+            return static_cast<std::uint8_t>(b ^ 0x96);
+        default:
+            return static_cast<std::uint8_t>(~RotateLeft(b, 6) ^ 0x2D);
     }
 }
 
@@ -37,9 +49,9 @@ constexpr int kChainDepth = 48;
 constexpr int kHashBits = 16;
 
 std::uint32_t Hash4(const std::uint8_t* p) {
-    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                            (static_cast<std::uint32_t>(p[2]) << 16) |
-                            (static_cast<std::uint32_t>(p[3]) << 24);
+    const std::uint32_t v =
+        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
     return (v * 2654435761u) >> (32 - kHashBits);
 }
 
@@ -49,7 +61,8 @@ int DistanceBytes(std::uint32_t distance) {
 }
 
 std::uint32_t MatchCost(std::uint32_t length, std::uint32_t distance) {
-    return 2 + (length - kMinMatch >= 32 ? 1 : 0) + static_cast<std::uint32_t>(DistanceBytes(distance));
+    return 2 + (length - kMinMatch >= 32 ? 1 : 0) +
+           static_cast<std::uint32_t>(DistanceBytes(distance));
 }
 
 struct Matcher {
@@ -58,7 +71,8 @@ struct Matcher {
     std::vector<std::int64_t> head;
     std::vector<std::int64_t> prev;
 
-    Matcher(const std::uint8_t* d, std::size_t n) : data(d), size(n), head(1u << kHashBits, -1), prev(n, -1) {}
+    Matcher(const std::uint8_t* d, std::size_t n)
+        : data(d), size(n), head(1u << kHashBits, -1), prev(n, -1) {}
 
     void Insert(std::size_t i) {
         if (i + 4 > size) return;
@@ -72,9 +86,11 @@ struct Matcher {
         bestLength = 0;
         bestDistance = 0;
         if (i + kMinMatch > size) return;
-        const std::uint32_t limit = static_cast<std::uint32_t>(std::min<std::size_t>(kMaxMatch, size - i));
+        const std::uint32_t limit =
+            static_cast<std::uint32_t>(std::min<std::size_t>(kMaxMatch, size - i));
         std::int64_t j = head[Hash4(data + i)];
-        for (int depth = 0; j >= 0 && depth < kChainDepth; ++depth, j = prev[static_cast<std::size_t>(j)]) {
+        for (int depth = 0; j >= 0 && depth < kChainDepth;
+             ++depth, j = prev[static_cast<std::size_t>(j)]) {
             const std::size_t distance = i - static_cast<std::size_t>(j);
             if (distance > kSearchWindow || distance > kMaxDistance) break;
             const std::uint8_t* a = data + j;
@@ -96,9 +112,10 @@ struct Matcher {
 Key DeriveKey(const std::string& keyString) {
     Key key;
     for (int i = 0; i < 12; ++i) {
-        const std::uint8_t raw = keyString.empty()
-                                     ? kFillerByte
-                                     : static_cast<std::uint8_t>(keyString[static_cast<std::size_t>(i) % keyString.size()]);
+        const std::uint8_t raw =
+            keyString.empty() ? kFillerByte
+                              : static_cast<std::uint8_t>(
+                                    keyString[static_cast<std::size_t>(i) % keyString.size()]);
         key[static_cast<std::size_t>(i)] = TransformKeyByte(raw, i);
     }
     return key;
@@ -151,7 +168,8 @@ bool Decompress(const std::uint8_t* block, std::size_t blockLength, std::uint32_
     if (blockSize < kCompressedHeaderSize || blockSize > blockLength) return false;
     // No code expands more than 8195 bytes out of 3 in: a block claiming more output than that
     // is refused before anything is allocated for it.
-    if (originalSize > (static_cast<std::uint64_t>(blockSize) - kCompressedHeaderSize) * 2732u) return false;
+    if (originalSize > (static_cast<std::uint64_t>(blockSize) - kCompressedHeaderSize) * 2732u)
+        return false;
     out.resize(originalSize);
     std::size_t pos = 0;
     const std::uint8_t* in = block + kCompressedHeaderSize;
@@ -180,7 +198,8 @@ bool Decompress(const std::uint8_t* block, std::size_t blockLength, std::uint32_
         const std::uint32_t fieldBytes = (v & 3u) + 1;
         if (fieldBytes > 3 || static_cast<std::size_t>(end - in) < fieldBytes) return false;
         std::uint32_t field = 0;
-        for (std::uint32_t i = 0; i < fieldBytes; ++i) field |= static_cast<std::uint32_t>(in[i]) << (8 * i);
+        for (std::uint32_t i = 0; i < fieldBytes; ++i)
+            field |= static_cast<std::uint32_t>(in[i]) << (8 * i);
         in += fieldBytes;
         const std::size_t distance = static_cast<std::size_t>(field) + 1;
         if (distance > pos || length > originalSize - pos) return false;
@@ -214,7 +233,8 @@ std::vector<std::uint8_t> Compress(const std::uint8_t* data, std::size_t size) {
         out.push_back(static_cast<std::uint8_t>(v < escape ? v : v + 1));
         if (l >= 32) out.push_back(static_cast<std::uint8_t>(l >> 5));
         const std::uint32_t field = distance - 1;
-        for (int i = 0; i < fieldBytes; ++i) out.push_back(static_cast<std::uint8_t>(field >> (8 * i)));
+        for (int i = 0; i < fieldBytes; ++i)
+            out.push_back(static_cast<std::uint8_t>(field >> (8 * i)));
     };
 
     Matcher matcher(data, size);

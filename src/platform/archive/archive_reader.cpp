@@ -10,7 +10,7 @@ namespace mf::archive {
 namespace {
 
 class FileSource final : public Source {
-public:
+  public:
     explicit FileSource(const std::filesystem::path& path) : in_(path, std::ios::binary) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
@@ -26,13 +26,13 @@ public:
         return static_cast<std::size_t>(in_.gcount()) == count;
     }
 
-private:
+  private:
     std::ifstream in_;
     std::uint64_t size_ = 0;
 };
 
 class MemorySource final : public Source {
-public:
+  public:
     explicit MemorySource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
     std::uint64_t Size() const override { return bytes_.size(); }
     bool ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) override {
@@ -41,7 +41,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -59,7 +59,8 @@ std::unique_ptr<Source> MakeMemorySource(std::vector<std::uint8_t> bytes) {
     return std::make_unique<MemorySource>(std::move(bytes));
 }
 
-std::unique_ptr<Archive> Archive::Open(std::unique_ptr<Source> source, const std::string& keyString) {
+std::unique_ptr<Archive> Archive::Open(std::unique_ptr<Source> source,
+                                       const std::string& keyString) {
     if (!source || source->Size() < kHeaderSize) return nullptr;
     std::uint8_t raw[kHeaderSize];
     if (!source->ReadAt(0, raw, kHeaderSize)) return nullptr;
@@ -86,7 +87,8 @@ std::unique_ptr<Archive> Archive::Open(std::unique_ptr<Source> source, const std
     if (tablesSize > kMaxMemberSize || static_cast<std::uint64_t>(tablesStart) + tablesSize > size)
         return nullptr;
     if (dataStart > size) return nullptr;
-    if (static_cast<std::uint64_t>(directoryTable) + kDirectoryEntrySize > tablesSize) return nullptr;
+    if (static_cast<std::uint64_t>(directoryTable) + kDirectoryEntrySize > tablesSize)
+        return nullptr;
     if (fileTable >= tablesSize) return nullptr;
 
     std::unique_ptr<Archive> archive(new Archive());
@@ -127,8 +129,8 @@ bool Archive::EntryAt(std::uint32_t offset, Member& out, std::uint32_t& nameOffs
     return true;
 }
 
-bool Archive::NameMatches(std::uint32_t nameOffset, const std::string& search, std::uint16_t checksum,
-                          std::size_t units) const {
+bool Archive::NameMatches(std::uint32_t nameOffset, const std::string& search,
+                          std::uint16_t checksum, std::size_t units) const {
     const std::uint64_t at = nameOffset;
     if (at + 4 > tables_.size()) return false;
     const std::uint8_t* p = tables_.data() + at;
@@ -171,7 +173,8 @@ bool Archive::FindIn(const Directory& dir, const std::string& component, bool wa
     const std::uint16_t checksum = NameChecksum(search);
     bool found = false;
     ForEachEntry(dir, [&](Member& m, std::uint32_t nameOffset) {
-        if (m.directory != wantDirectory || !NameMatches(nameOffset, search, checksum, units)) return true;
+        if (m.directory != wantDirectory || !NameMatches(nameOffset, search, checksum, units))
+            return true;
         NameAt(nameOffset, m.name);
         out = m;
         found = true;
@@ -194,7 +197,8 @@ bool Archive::Find(const std::vector<std::string>& components, Member& out) cons
             if (current.parent == kNone || !DirectoryAt(current.parent, current)) return false;
         } else {
             Member dir;
-            if (!FindIn(current, c, true, dir) || !DirectoryAt(dir.dataOffset, current)) return false;
+            if (!FindIn(current, c, true, dir) || !DirectoryAt(dir.dataOffset, current))
+                return false;
         }
     }
     const std::string& last = components.back();

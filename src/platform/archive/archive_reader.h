@@ -16,7 +16,7 @@
 namespace mf::archive {
 
 class Source {
-public:
+  public:
     virtual ~Source() = default;
     virtual std::uint64_t Size() const = 0;
     virtual bool ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) = 0;
@@ -35,9 +35,10 @@ struct Member {
 };
 
 class Archive {
-public:
+  public:
     // Null when the header or tables do not check out with the key (nor the fallback key).
-    static std::unique_ptr<Archive> Open(std::unique_ptr<Source> source, const std::string& keyString);
+    static std::unique_ptr<Archive> Open(std::unique_ptr<Source> source,
+                                         const std::string& keyString);
 
     std::uint16_t version() const { return version_; }
 
@@ -50,7 +51,7 @@ public:
     // point outside themselves.
     bool List(std::vector<std::pair<std::string, Member>>& out) const;
 
-private:
+  private:
     struct Directory {
         std::uint32_t self = 0;
         std::uint32_t parent = kNone;

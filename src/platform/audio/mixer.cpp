@@ -151,8 +151,12 @@ void Mixer::Apply(const MixerCommand& c) {
         case MixerCommand::Stop:
             for (Voice& v : s.voices) v.active = false;
             break;
-        case MixerCommand::Volume: s.gain = VolumeGain(c.value); break;
-        case MixerCommand::Loop: s.loopMs = c.value; break;
+        case MixerCommand::Volume:
+            s.gain = VolumeGain(c.value);
+            break;
+        case MixerCommand::Loop:
+            s.loopMs = c.value;
+            break;
     }
     s.seq = c.seq;
     Touch(c.slot);
@@ -173,16 +177,19 @@ bool Mixer::MixVoice(Slot& s, int voiceIndex, float* accum, int frames) {
         int got = 0;
         if (!d.streamed) {
             const std::size_t left = d.frames > v.position ? d.frames - v.position : 0;
-            got = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(frames - done)));
+            got = static_cast<int>(
+                std::min<std::size_t>(left, static_cast<std::size_t>(frames - done)));
             const std::int16_t* src = d.pcm.data() + v.position * 2;
             float* dst = accum + done * 2;
             const float scale = gain / 32768.0f;
             for (int i = 0; i < got * 2; ++i) dst[i] += src[i] * scale;
             v.position += static_cast<std::size_t>(got);
         } else {
-            got = d.decoders[static_cast<std::size_t>(voiceIndex)]->Read(scratch_.data(), frames - done);
+            got = d.decoders[static_cast<std::size_t>(voiceIndex)]->Read(scratch_.data(),
+                                                                         frames - done);
             float* dst = accum + done * 2;
-            for (int i = 0; i < got * 2; ++i) dst[i] += scratch_[static_cast<std::size_t>(i)] * gain;
+            for (int i = 0; i < got * 2; ++i)
+                dst[i] += scratch_[static_cast<std::size_t>(i)] * gain;
         }
         done += got;
         if (done >= frames) break;
@@ -245,7 +252,8 @@ void Mixer::Mix(std::int16_t* out, int frames) {
         std::uint8_t mask = 0;
         if (s.data != nullptr) {
             for (int v = 0; v < kBuffersPerSound; ++v)
-                if (s.voices[static_cast<std::size_t>(v)].active) mask |= static_cast<std::uint8_t>(1u << v);
+                if (s.voices[static_cast<std::size_t>(v)].active)
+                    mask |= static_cast<std::uint8_t>(1u << v);
         }
         s.mask = mask;
     }
@@ -254,7 +262,8 @@ void Mixer::Mix(std::int16_t* out, int frames) {
         const int n = std::min(kBlockFrames, frames - done);
         MixBlock(accum_.data(), n);
         for (int i = 0; i < n * 2; ++i) {
-            out[done * 2 + i] = static_cast<std::int16_t>(std::lrint(SoftClip(accum_[static_cast<std::size_t>(i)]) * 32767.0f));
+            out[done * 2 + i] = static_cast<std::int16_t>(
+                std::lrint(SoftClip(accum_[static_cast<std::size_t>(i)]) * 32767.0f));
         }
         done += n;
     }
@@ -345,14 +354,16 @@ int AudioEngine::IsPlaying(int handle) {
 int AudioEngine::SetVolume(int volume, int handle) {
     const int slot = SlotOf(handle);
     if (slot < 0) return -1;
-    Send({MixerCommand::Volume, slot, volume, ++seqIssued_[static_cast<std::size_t>(slot)], nullptr});
+    Send({MixerCommand::Volume, slot, volume, ++seqIssued_[static_cast<std::size_t>(slot)],
+          nullptr});
     return 0;
 }
 
 int AudioEngine::SetLoopPosition(int milliseconds, int handle) {
     const int slot = SlotOf(handle);
     if (slot < 0) return -1;
-    Send({MixerCommand::Loop, slot, milliseconds, ++seqIssued_[static_cast<std::size_t>(slot)], nullptr});
+    Send({MixerCommand::Loop, slot, milliseconds, ++seqIssued_[static_cast<std::size_t>(slot)],
+          nullptr});
     return 0;
 }
 
@@ -361,7 +372,8 @@ int AudioEngine::Delete(int handle) {
     if (slot < 0) return -1;
     slotOf_.erase(handle);
     lastWasPlay_[static_cast<std::size_t>(slot)] = 0;
-    Send({MixerCommand::Unregister, slot, 0, ++seqIssued_[static_cast<std::size_t>(slot)], nullptr});
+    Send(
+        {MixerCommand::Unregister, slot, 0, ++seqIssued_[static_cast<std::size_t>(slot)], nullptr});
     freeSlots_.push_back(slot);
     Reclaim();
     return 0;

@@ -43,7 +43,7 @@ float SoftClip(float x);
 // A single-producer, single-consumer ring.
 template <typename T, std::size_t N>
 class SpscRing {
-public:
+  public:
     bool Push(const T& item) {
         const std::size_t head = head_.load(std::memory_order_relaxed);
         const std::size_t next = (head + 1) % N;
@@ -60,7 +60,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::array<T, N> items_{};
     std::atomic<std::size_t> head_{0};
     std::atomic<std::size_t> tail_{0};
@@ -76,7 +76,7 @@ struct MixerCommand {
 };
 
 class Mixer {
-public:
+  public:
     static constexpr int kMaxSounds = 4096;
     static constexpr std::size_t kQueueSize = 16384;
 
@@ -96,7 +96,7 @@ public:
     // Mixes `frames` stereo frames of 16-bit output (applies pending commands first).
     void Mix(std::int16_t* out, int frames);
 
-private:
+  private:
     struct Voice {
         bool active = false;
         std::size_t position = 0;  // frames, for decoded sounds
@@ -133,7 +133,7 @@ private:
 
 // The game side of sound: handles, loading, and commands to the mixer.
 class AudioEngine {
-public:
+  public:
     // threaded: a device thread calls mixer().Mix(); otherwise the owner pumps it.
     explicit AudioEngine(bool threaded);
     ~AudioEngine();
@@ -153,7 +153,7 @@ public:
     // Unthreaded use: mixes the next frames (into `out` when given).
     void Pump(int frames, std::vector<std::int16_t>* out);
 
-private:
+  private:
     int SlotOf(int handle) const;
     void Send(MixerCommand c);
     void Reclaim();

@@ -27,9 +27,12 @@ std::size_t OggDecoder::ReadCallback(void* ptr, std::size_t size, std::size_t co
 int OggDecoder::SeekCallback(void* self, ogg_int64_t offset, int whence) {
     auto* d = static_cast<OggDecoder*>(self);
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(d->position_);
-    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(d->size_);
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(d->position_);
+    else if (whence == SEEK_END)
+        base = static_cast<ogg_int64_t>(d->size_);
+    else if (whence != SEEK_SET)
+        return -1;
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > static_cast<ogg_int64_t>(d->size_)) return -1;
     d->position_ = static_cast<std::size_t>(target);
@@ -54,7 +57,8 @@ bool OggDecoder::Open(const std::uint8_t* data, std::size_t size, int deviceRate
     if (ov_open_callbacks(this, &file_, nullptr, 0, callbacks) != 0) return false;
     open_ = true;
     const vorbis_info* info = ov_info(&file_, -1);
-    if (info == nullptr || info->channels < 1 || info->rate < 1000 || info->rate > 192000) return false;
+    if (info == nullptr || info->channels < 1 || info->rate < 1000 || info->rate > 192000)
+        return false;
     channels_ = info->channels;
     rate_ = static_cast<int>(info->rate);
     const ogg_int64_t total = ov_pcm_total(&file_, -1);
@@ -64,7 +68,8 @@ bool OggDecoder::Open(const std::uint8_t* data, std::size_t size, int deviceRate
 }
 
 bool OggDecoder::Seek(std::int64_t sourceFrame) {
-    if (!open_ || sourceFrame < 0 || (totalFrames_ > 0 && sourceFrame >= totalFrames_)) return false;
+    if (!open_ || sourceFrame < 0 || (totalFrames_ > 0 && sourceFrame >= totalFrames_))
+        return false;
     if (ov_pcm_seek(&file_, sourceFrame) != 0) return false;
     pendingFrames_ = 0;
     pendingIndex_ = 0;

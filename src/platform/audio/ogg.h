@@ -11,7 +11,7 @@
 namespace mf {
 
 class OggDecoder {
-public:
+  public:
     OggDecoder() = default;
     ~OggDecoder();
     OggDecoder(const OggDecoder&) = delete;
@@ -29,7 +29,7 @@ public:
     // 0 at the end of the stream.
     int Read(float* out, int frames);
 
-private:
+  private:
     bool Refill();
 
     static std::size_t ReadCallback(void* ptr, std::size_t size, std::size_t count, void* self);
@@ -50,7 +50,7 @@ private:
     std::vector<float> pending_;  // interleaved stereo
     std::size_t pendingFrames_ = 0;
     std::size_t pendingIndex_ = 0;
-    double phase_ = 0.0;   // resampler position between pending frames
+    double phase_ = 0.0;  // resampler position between pending frames
     bool ended_ = false;
 };
 

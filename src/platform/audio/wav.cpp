@@ -12,9 +12,7 @@ std::uint32_t Le32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::uint16_t Le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Effects are short; anything past ten minutes at the highest rate is not a sound we ship.
 constexpr std::size_t kMaxFrames = 48000u * 60u * 10u;
@@ -23,7 +21,8 @@ constexpr std::size_t kMaxFrames = 48000u * 60u * 10u;
 
 bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
     out = PcmSound{};
-    if (d == nullptr || n < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
+    if (d == nullptr || n < 12 || std::memcmp(d, "RIFF", 4) != 0 ||
+        std::memcmp(d + 8, "WAVE", 4) != 0)
         return false;
     int format = 0, channels = 0, bits = 0, blockAlign = 0;
     std::uint32_t rate = 0;
@@ -73,11 +72,11 @@ bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
 }
 
 std::vector<std::int16_t> ToDeviceStereo(const PcmSound& s, int deviceRate) {
-    const std::size_t inFrames = s.channels > 0 ? s.samples.size() / static_cast<std::size_t>(s.channels) : 0;
+    const std::size_t inFrames =
+        s.channels > 0 ? s.samples.size() / static_cast<std::size_t>(s.channels) : 0;
     if (inFrames == 0 || s.rate <= 0) return {};
     const double step = static_cast<double>(s.rate) / deviceRate;
-    const std::size_t outFrames =
-        static_cast<std::size_t>(std::floor((inFrames - 1) / step)) + 1;
+    const std::size_t outFrames = static_cast<std::size_t>(std::floor((inFrames - 1) / step)) + 1;
     std::vector<std::int16_t> out(outFrames * 2);
     auto sample = [&](std::size_t frame, int channel) {
         return s.samples[frame * static_cast<std::size_t>(s.channels) +

@@ -38,13 +38,13 @@ struct SoundCall {
 };
 
 class RecordingPlatform final : public PlatformCommon {
-public:
+  public:
     explicit RecordingPlatform(const PlatformOptions& options);
 
     // --- Test controls ---
     std::vector<DrawCall> draws;
     std::vector<SoundCall> soundCalls;
-    int clockMs = 1000;   // the virtual clock; SleepMs advances it
+    int clockMs = 1000;  // the virtual clock; SleepMs advances it
     std::vector<int> sleeps;
     bool failScreenMode = false;
     bool failInit = false;
@@ -91,8 +91,8 @@ public:
     void DeleteAllImages() override;
     void DrawImage(int x, int y, int handle, bool transparent) override;
     void DrawImageF(float x, float y, int handle, bool transparent) override;
-    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
-                          bool transparent, bool mirror) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
+                          bool mirror) override;
     void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                        bool transparent) override;
     void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
@@ -109,7 +109,7 @@ public:
     int DeleteSound(int handle) override;
     void DeleteAllSounds() override;
 
-private:
+  private:
     struct FakeImageInfo {
         std::string path;
         int width = 0;

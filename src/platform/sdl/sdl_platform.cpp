@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -49,7 +49,8 @@ void SdlPlatform::SetPlatformLog(bool enabled) {
 
 int SdlPlatform::SetScreenMode(int width, int height, int bits, int) {
     // The back buffer is fixed; only that mode is offered.
-    return (width == kScreenWidth && height == kScreenHeight && (bits == 32 || bits == 24)) ? 0 : -1;
+    return (width == kScreenWidth && height == kScreenHeight && (bits == 32 || bits == 24)) ? 0
+                                                                                            : -1;
 }
 
 void SdlPlatform::SetWindowed(bool windowed) { windowed_ = windowed; }
@@ -90,20 +91,20 @@ int SdlPlatform::InitPlatform() {
         if (iconResource_ == kWindowIconResource && kWindowIconPngSize > 0) {
             RgbaImage icon;
             if (DecodePng(kWindowIconPng, kWindowIconPngSize, icon)) {
-                SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-                    icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4,
-                    SDL_PIXELFORMAT_RGBA32);
+                SDL_Surface* surface =
+                    SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
+                                                       32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
                 if (surface != nullptr) {
                     SDL_SetWindowIcon(window_, surface);
                     SDL_FreeSurface(surface);
                 }
             }
         }
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (renderer_ == nullptr) {
-            renderer_ = SDL_CreateRenderer(window_, -1,
-                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            renderer_ =
+                SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         }
         if (renderer_ == nullptr) {
             std::fprintf(stderr, "marrowfen: no renderer: %s\n", SDL_GetError());
@@ -137,8 +138,8 @@ SDL_Rect SdlPlatform::LetterboxRect() const {
     int oh = kScreenHeight;
     if (renderer_ != nullptr && window_ != nullptr) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     if (ow <= 0 || oh <= 0) return SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
-    const double scale = std::min(static_cast<double>(ow) / kScreenWidth,
-                                  static_cast<double>(oh) / kScreenHeight);
+    const double scale =
+        std::min(static_cast<double>(ow) / kScreenWidth, static_cast<double>(oh) / kScreenHeight);
     SDL_Rect r;
     r.w = static_cast<int>(kScreenWidth * scale + 0.5);
     r.h = static_cast<int>(kScreenHeight * scale + 0.5);
@@ -201,14 +202,18 @@ int SdlPlatform::ProcessMessages() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: closed_ = true; break;
+                case SDL_QUIT:
+                    closed_ = true;
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
                     break;
                 case SDL_MOUSEWHEEL:
-                    wheel_ += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) ? -e.wheel.y : e.wheel.y;
+                    wheel_ +=
+                        (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) ? -e.wheel.y : e.wheel.y;
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -337,7 +342,8 @@ bool SdlPlatform::Rasterising() const {
 void SdlPlatform::ApplyTextureBlend(const Image& image) const {
     SDL_BlendMode mode = blendMode_ == kBlendAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     // A fully opaque picture drawn fully opaque is a plain copy: much cheaper in software.
-    if (mode == SDL_BLENDMODE_BLEND && blendParam_ == 255 && image.opaque) mode = SDL_BLENDMODE_NONE;
+    if (mode == SDL_BLENDMODE_BLEND && blendParam_ == 255 && image.opaque)
+        mode = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(image.texture, mode);
     SDL_SetTextureAlphaMod(image.texture, static_cast<Uint8>(blendParam_));
     SDL_SetTextureColorMod(image.texture, 255, 255, 255);
@@ -373,7 +379,8 @@ void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, i
     const double w = image->width * scale;
     const double h = image->height * scale;
     ApplyTextureBlend(*image);
-    if ((w > 4 * kScreenWidth || h > 4 * kScreenHeight) && std::fmod(angle, 2.0 * 3.14159265358979) == 0.0) {
+    if ((w > 4 * kScreenWidth || h > 4 * kScreenHeight) &&
+        std::fmod(angle, 2.0 * 3.14159265358979) == 0.0) {
         // A picture magnified far beyond the screen (a logo zooming in): draw only the part
         // that is on screen, with exact texture coordinates, instead of a giant rectangle.
         DrawMagnified(*image, cx - w / 2.0, cy - h / 2.0, w, h, mirror);
@@ -587,8 +594,10 @@ void SdlPlatform::SampleDevices() {
                      ((buttons & SDL_BUTTON_RMASK) ? kMouseRight : 0) |
                      ((buttons & SDL_BUTTON_MMASK) ? kMouseMiddle : 0);
     const PointScale scale = WindowScale();
-    deviceX_ = static_cast<int>(std::floor((wx * scale.pixelsPerPointX - scale.box.x) * kScreenWidth / scale.box.w));
-    deviceY_ = static_cast<int>(std::floor((wy * scale.pixelsPerPointY - scale.box.y) * kScreenHeight / scale.box.h));
+    deviceX_ = static_cast<int>(
+        std::floor((wx * scale.pixelsPerPointX - scale.box.x) * kScreenWidth / scale.box.w));
+    deviceY_ = static_cast<int>(
+        std::floor((wy * scale.pixelsPerPointY - scale.box.y) * kScreenHeight / scale.box.h));
 
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     std::memset(deviceKeys_, 0, sizeof deviceKeys_);

@@ -15,7 +15,7 @@
 namespace mf {
 
 class SdlPlatform final : public PlatformCommon {
-public:
+  public:
     explicit SdlPlatform(const PlatformOptions& options);
     ~SdlPlatform() override;
 
@@ -43,8 +43,8 @@ public:
     void DeleteAllImages() override;
     void DrawImage(int x, int y, int handle, bool transparent) override;
     void DrawImageF(float x, float y, int handle, bool transparent) override;
-    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
-                          bool transparent, bool mirror) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
+                          bool mirror) override;
     void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                        bool transparent) override;
     void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
@@ -63,7 +63,7 @@ public:
 
     void SampleInput() override;
 
-protected:
+  protected:
     void SampleDevices() override;
     int DeviceMouseButtons() override;
     int DeviceWheel(bool clear) override;
@@ -71,7 +71,7 @@ protected:
     void DeviceMousePosition(int* x, int* y) override;
     void DeviceSetMousePosition(int x, int y) override;
 
-private:
+  private:
     struct Image {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -84,7 +84,8 @@ private:
     bool Rasterising() const;
     void ApplyTextureBlend(const Image& image) const;
     void ApplyDrawBlend() const;
-    void DrawMagnified(const Image& image, double left, double top, double w, double h, bool mirror);
+    void DrawMagnified(const Image& image, double left, double top, double w, double h,
+                       bool mirror);
     SDL_Rect LetterboxRect() const;
     struct PointScale {
         double pixelsPerPointX = 1.0;
@@ -103,7 +104,7 @@ private:
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* backBuffer_ = nullptr;   // windowed: the render target
+    SDL_Texture* backBuffer_ = nullptr;       // windowed: the render target
     SDL_Surface* headlessSurface_ = nullptr;  // headless: the back buffer itself
 
     std::unordered_map<int, Image> images_;

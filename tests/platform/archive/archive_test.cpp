@@ -21,7 +21,8 @@ std::vector<std::uint8_t> Block(std::uint32_t originalSize, std::uint8_t escape,
     return b;
 }
 
-std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& block, std::uint32_t size, bool& ok) {
+std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& block, std::uint32_t size,
+                                 bool& ok) {
     std::vector<std::uint8_t> out;
     ok = Decompress(block.data(), block.size(), size, out);
     return out;
@@ -30,7 +31,8 @@ std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& block, std::ui
 TEST(ArchiveCode, EscapesAndBackReferences) {
     bool ok = false;
     // An escaped escape byte is that byte once.
-    EXPECT_EQ(Decode(Block(3, 0x7F, {'a', 0x7F, 0x7F, 'b'}), 3, ok), (std::vector<std::uint8_t>{'a', 0x7F, 'b'}));
+    EXPECT_EQ(Decode(Block(3, 0x7F, {'a', 0x7F, 0x7F, 'b'}), 3, ok),
+              (std::vector<std::uint8_t>{'a', 0x7F, 'b'}));
     EXPECT_TRUE(ok);
     // Distance 1, length 6 repeats the last byte six times: v = (6 - 4) << 3 = 16, below the
     // escape, with a one-byte distance field of 0.
@@ -48,13 +50,13 @@ TEST(ArchiveCode, EscapesAndBackReferences) {
 
 TEST(ArchiveCode, BrokenStreamsAreRefused) {
     const std::vector<std::vector<std::uint8_t>> broken = {
-        Block(6, 0xF0, {'z', 0xF0, 16, 4}),     // distance 5 reaches before the start
-        Block(4, 0xF0, {'z', 0xF0, 16, 0}),     // length runs past the stated size
-        Block(5, 0xF0, {'z', 0xF0}),            // the stream ends inside a code
-        Block(5, 0xF0, {'z', 0xF0, 16}),        // ... inside the distance field
+        Block(6, 0xF0, {'z', 0xF0, 16, 4}),       // distance 5 reaches before the start
+        Block(4, 0xF0, {'z', 0xF0, 16, 0}),       // length runs past the stated size
+        Block(5, 0xF0, {'z', 0xF0}),              // the stream ends inside a code
+        Block(5, 0xF0, {'z', 0xF0, 16}),          // ... inside the distance field
         Block(5, 0xF0, {'z', 0xF0, 3, 0, 0, 0}),  // a four-byte distance field does not exist
-        Block(3, 0xF0, {'a', 'b'}),             // ends short of the stated size
-        Block(1, 0xF0, {'a', 'b'}),             // more literals than the stated size
+        Block(3, 0xF0, {'a', 'b'}),               // ends short of the stated size
+        Block(1, 0xF0, {'a', 'b'}),               // more literals than the stated size
     };
     for (const auto& b : broken) {
         bool ok = true;
@@ -71,9 +73,11 @@ TEST(ArchiveCode, BrokenStreamsAreRefused) {
 
 TEST(ArchiveCode, CompressionRoundTrips) {
     std::mt19937 rng(5);
-    std::vector<std::vector<std::uint8_t>> inputs = {{}, {7}, std::vector<std::uint8_t>(20000, 'x')};
+    std::vector<std::vector<std::uint8_t>> inputs = {
+        {}, {7}, std::vector<std::uint8_t>(20000, 'x')};
     std::vector<std::uint8_t> every;
-    for (int r = 0; r < 40; ++r) for (int b = 0; b < 256; ++b) every.push_back(static_cast<std::uint8_t>(b));
+    for (int r = 0; r < 40; ++r)
+        for (int b = 0; b < 256; ++b) every.push_back(static_cast<std::uint8_t>(b));
     inputs.push_back(every);  // no byte is free for the escape
     std::vector<std::uint8_t> noise(50000);
     for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
@@ -88,7 +92,8 @@ TEST(ArchiveCode, CompressionRoundTrips) {
         SCOPED_TRACE(input.size());
         const auto block = Compress(input.data(), input.size());
         std::vector<std::uint8_t> out;
-        ASSERT_TRUE(Decompress(block.data(), block.size(), static_cast<std::uint32_t>(input.size()), out));
+        ASSERT_TRUE(
+            Decompress(block.data(), block.size(), static_cast<std::uint32_t>(input.size()), out));
         EXPECT_TRUE(out == input);
     }
     const auto textBlock = Compress(inputs[5].data(), inputs[5].size());
@@ -130,11 +135,13 @@ std::vector<std::uint8_t> Pack(const PackNode& root, const std::string& key = "m
     return bytes;
 }
 
-const PackNode kTree = Dir("", {
-    Dir("graphic", {Dir("plain", {File("logo.png", "LOGO"), File("Sky.png", std::string(5000, 's'))}),
-                    File("notes.txt", "notes")}),
-    File("readme.txt", "hello"),
-});
+const PackNode kTree = Dir(
+    "", {
+            Dir("graphic",
+                {Dir("plain", {File("logo.png", "LOGO"), File("Sky.png", std::string(5000, 's'))}),
+                 File("notes.txt", "notes")}),
+            File("readme.txt", "hello"),
+        });
 
 std::string ReadMember(Archive& a, const std::vector<std::string>& path, bool& found) {
     Member m;
@@ -205,7 +212,8 @@ TEST(ArchiveReader, OldVersionsWithFortyByteEntries) {
     archive.insert(archive.end(), dirs.begin(), dirs.end());
     PutLe16(archive.data(), kMagic);
     PutLe16(archive.data() + 2, 1);
-    PutLe32(archive.data() + 4, static_cast<std::uint32_t>(names.size() + files.size() + dirs.size()));
+    PutLe32(archive.data() + 4,
+            static_cast<std::uint32_t>(names.size() + files.size() + dirs.size()));
     PutLe32(archive.data() + 8, 24);
     PutLe32(archive.data() + 12, tablesStart);
     PutLe32(archive.data() + 16, static_cast<std::uint32_t>(names.size()));
@@ -257,7 +265,9 @@ TEST(ArchiveReader, HostileArchivesNeverCrashOrHang) {
     const std::uint32_t dirTable = Le32(plain.data() + 20);
     // Truncated anywhere.
     for (std::size_t cut = 0; cut < plain.size(); cut += 7) {
-        Exercise(Reopen(std::vector<std::uint8_t>(plain.begin(), plain.begin() + static_cast<long>(cut))).get());
+        Exercise(
+            Reopen(std::vector<std::uint8_t>(plain.begin(), plain.begin() + static_cast<long>(cut)))
+                .get());
     }
     // Header fields far beyond the file.
     for (int field = 1; field <= 5; ++field) {
@@ -271,7 +281,7 @@ TEST(ArchiveReader, HostileArchivesNeverCrashOrHang) {
         const std::size_t graphic = tablesStart + dirTable + 16;  // the second directory entry
         PutLe32(bad.data() + graphic + 4, 16);                    // its own parent
         const std::size_t rootChildren = tablesStart + Le32(plain.data() + 16) + 44;  // first child
-        PutLe32(bad.data() + rootChildren + 32, 0);               // "graphic" now leads to the root
+        PutLe32(bad.data() + rootChildren + 32, 0);  // "graphic" now leads to the root
         auto a = Reopen(bad);
         ASSERT_NE(a, nullptr);
         std::vector<std::pair<std::string, Member>> members;
@@ -298,7 +308,7 @@ TEST(ArchiveReader, HostileArchivesNeverCrashOrHang) {
 }
 
 class ArchiveFiles : public ::testing::Test {
-protected:
+  protected:
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         test::WriteFile(dir.path(), name, std::string(bytes.begin(), bytes.end()));
     }
@@ -311,7 +321,8 @@ protected:
 };
 
 TEST_F(ArchiveFiles, AnArchiveBesideADirectoryStandsForIt) {
-    Write("data.qdt", Pack(Dir("", {Dir("graphic", {File("logo.png", "from the archive")})}), "key1"));
+    Write("data.qdt",
+          Pack(Dir("", {Dir("graphic", {File("logo.png", "from the archive")})}), "key1"));
     test::WriteFile(dir.path(), "data/graphic/logo.png", "loose");
     test::WriteFile(dir.path(), "data/graphic/only_loose.png", "loose only");
     test::WriteFile(dir.path(), "config.ini", "settings");

@@ -12,13 +12,15 @@ namespace {
 
 // A sound whose every sample is the same value.
 std::vector<std::uint8_t> Constant(float value, int frames) {
-    return test::MakeWav(std::vector<float>(static_cast<std::size_t>(frames) * 2, value), 2, kMixRate);
+    return test::MakeWav(std::vector<float>(static_cast<std::size_t>(frames) * 2, value), 2,
+                         kMixRate);
 }
 
 // A ramp that tells sample positions apart: sample i holds i * step.
 std::vector<std::uint8_t> Ramp(int frames, float step) {
     std::vector<float> s(static_cast<std::size_t>(frames) * 2);
-    for (int i = 0; i < frames; ++i) s[static_cast<std::size_t>(i) * 2] = s[static_cast<std::size_t>(i) * 2 + 1] = i * step;
+    for (int i = 0; i < frames; ++i)
+        s[static_cast<std::size_t>(i) * 2] = s[static_cast<std::size_t>(i) * 2 + 1] = i * step;
     return test::MakeWav(s, 2, kMixRate);
 }
 
@@ -28,7 +30,9 @@ std::vector<std::int16_t> MixFrames(AudioEngine& engine, int frames) {
     return out;
 }
 
-float Left(const std::vector<std::int16_t>& out, int frame) { return out[static_cast<std::size_t>(frame) * 2] / 32767.0f; }
+float Left(const std::vector<std::int16_t>& out, int frame) {
+    return out[static_cast<std::size_t>(frame) * 2] / 32767.0f;
+}
 
 float Peak(const std::vector<std::int16_t>& out) {
     float peak = 0.0f;
@@ -38,7 +42,8 @@ float Peak(const std::vector<std::int16_t>& out) {
 
 TEST(MixerTest, ATestToneFollowsTheVolumeCurve) {
     AudioEngine engine(false);
-    const int h = engine.Load(test::MakeWav(test::SineWave(441.0, 0.5, 44100, kMixRate, 1), 1, kMixRate));
+    const int h =
+        engine.Load(test::MakeWav(test::SineWave(441.0, 0.5, 44100, kMixRate, 1), 1, kMixRate));
     ASSERT_GT(h, 0);
     engine.Play(h);
     const float full = Peak(MixFrames(engine, 4410));
@@ -62,7 +67,7 @@ TEST(MixerTest, ThreeBuffersOverlapAndAFourthPlayRestartsTheOldest) {
     EXPECT_NEAR(Left(out, 50), 0.1f, 0.002f);
     EXPECT_NEAR(Left(out, 150), 0.2f, 0.002f);
     EXPECT_NEAR(Left(out, 250), 0.3f, 0.002f);
-    EXPECT_NEAR(Left(out, 350), 0.3f, 0.002f);  // still three: the fourth took the first's buffer
+    EXPECT_NEAR(Left(out, 350), 0.3f, 0.002f);   // still three: the fourth took the first's buffer
     EXPECT_NEAR(Left(out, 1050), 0.3f, 0.002f);  // the first play would have ended at 1000
     EXPECT_NEAR(Left(out, 1150), 0.2f, 0.002f);
     EXPECT_NEAR(Left(out, 1250), 0.1f, 0.002f);
@@ -139,14 +144,16 @@ TEST(MixerTest, DeletedAndUnknownHandlesAreRefused) {
 TEST(MixerTest, StreamedMusicLoopsAndIsResampled) {
     AudioEngine engine(false);
     // One second of a 1 kHz tone at 22.05 kHz, looping from half a second.
-    const int h = engine.Load(test::MakeOgg(test::SineWave(1000.0, 0.4, 22050, 22050, 2), 2, 22050));
+    const int h =
+        engine.Load(test::MakeOgg(test::SineWave(1000.0, 0.4, 22050, 22050, 2), 2, 22050));
     ASSERT_GT(h, 0);
     engine.SetLoopPosition(500, h);
     engine.Play(h);
     const auto out = MixFrames(engine, 44100 * 2);
     // Sound all the way through, including past the end of the file.
     for (int second = 0; second < 4; ++second) {
-        std::vector<std::int16_t> part(out.begin() + second * 44100, out.begin() + (second + 1) * 44100);
+        std::vector<std::int16_t> part(out.begin() + second * 44100,
+                                       out.begin() + (second + 1) * 44100);
         EXPECT_GT(Peak(part), 0.3f) << "half-second " << second;
     }
     // About 1000 rising zero crossings per second of output.
@@ -178,10 +185,12 @@ TEST(WavTest, DecodesEightAndSixteenBitAtAnyRate) {
     struct Case {
         int channels, rate, bits;
     };
-    for (const Case c : {Case{1, 22050, 8}, Case{2, 44100, 16}, Case{1, 8000, 16}, Case{2, 48000, 8}}) {
+    for (const Case c :
+         {Case{1, 22050, 8}, Case{2, 44100, 16}, Case{1, 8000, 16}, Case{2, 48000, 8}}) {
         SCOPED_TRACE(c.rate);
-        const auto bytes = test::MakeWav(test::SineWave(200.0, 0.5, c.rate / 10, c.rate, c.channels),
-                                         c.channels, c.rate, c.bits);
+        const auto bytes =
+            test::MakeWav(test::SineWave(200.0, 0.5, c.rate / 10, c.rate, c.channels), c.channels,
+                          c.rate, c.bits);
         PcmSound pcm;
         ASSERT_TRUE(DecodeWav(bytes.data(), bytes.size(), pcm));
         EXPECT_EQ(pcm.rate, c.rate);
