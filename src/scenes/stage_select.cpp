@@ -317,11 +317,7 @@ void DrawStageSelect(Game& g) {
     }
     DrawImageAt(g, s.board, 255);
 
-    for (int i = s.logo.count - 1; i >= 0; --i) {
-        const float x =
-            static_cast<float>(TruncToInt(49.0f * static_cast<float>(i) * s.intro.value + 56.0f));
-        DrawGridCellRotated(g, s.logo, i, x, 56.0f, 0.0f, 1.0f);
-    }
+    DrawSpreadLetters(g, s.logo, s.intro.value);
     for (int j = 0; j < 2; ++j) {
         SetBlend(g, kBlendAlpha, j == s.current.stageNumber - 1 ? 255 : 96);
         const float x =

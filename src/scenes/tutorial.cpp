@@ -129,11 +129,7 @@ void DrawTutorial(Game& g) {
     DrawFieldBackLayers(g, g.field);
     DrawFieldFrontLayers(g, g.field);
     SetBlend(g, kBlendAlpha, 255);
-    for (int n = t.logo.count - 1; n >= 0; --n) {
-        const float x =
-            static_cast<float>(TruncToInt(49.0f * static_cast<float>(n) * t.intro.value + 56.0f));
-        DrawGridCellRotated(g, t.logo, n, x, 56.0f, 0.0f, 1.0f);
-    }
+    DrawSpreadLetters(g, t.logo, t.intro.value);
     DrawWidgets(g, g.sceneWidgets);
     if (t.pageCount > 0) {
         DrawCentred(g, t.pages[t.oldPage], t.oldPageX, t.oldPageY,

@@ -1,5 +1,7 @@
 #include "scenes/tween.h"
 
+#include "media/graphics.h"
+
 namespace mf {
 
 void UpdateTween(Tween& t) {
@@ -22,6 +24,14 @@ void TriggerTween(Tween& t) {
         t.towardHigh = 1;
     } else if (t.trigger == 2) {
         t.towardHigh = t.towardHigh ? 0 : 1;
+    }
+}
+
+void DrawSpreadLetters(Game& g, const GridStrip& letters, float spread) {
+    for (int i = letters.count - 1; i >= 0; --i) {
+        const float x =
+            static_cast<float>(TruncToInt(49.0f * static_cast<float>(i) * spread + 56.0f));
+        DrawGridCellRotated(g, letters, i, x, 56.0f, 0.0f, 1.0f);
     }
 }
 
