@@ -132,13 +132,13 @@ TITLE_SCALE = (1.06, 0.5, 0.5)
 
 
 def title_buttons():
-    specs = [
+    buttons = [
         ("btn_titleMenu_gameStart", (300, 84), "Start", 30.0, icons.leaf_arrow),
         ("btn_titleMenu_tutorial", (260, 72), "Tutorial", 25.0, icons.book),
         ("btn_titleMenu_exit", (220, 64), "Exit", 23.0, icons.crescent),
     ]
     out = []
-    for name, size, text, cap, icon in specs:
+    for name, size, text, cap, icon in buttons:
         w, h = size
         sparkles = ((w - h * 0.3, h * 0.12, h * 0.14), (h * 0.32, h * 0.86, h * 0.1))
         out.append(bone_button(name, size, (30, 30), labelled(text, cap, icon),
@@ -240,14 +240,14 @@ PAUSE_PAD = (14, 6)
 
 
 def pause_buttons():
-    specs = [
+    buttons = [
         ("btn_escMenu_menu_returnToGame", "Back to the game", icons.leaf_arrow),
         ("btn_escMenu_menu_goBackToStageSelect", "Stage select", icons.signpost),
         ("btn_escMenu_menu_goBackToTitle", "Title screen", icons.cottage),
         ("btn_escMenu_menu_GameShutDown", "Quit the game", icons.crescent),
     ]
     out = []
-    for name, text, icon in specs:
+    for name, text, icon in buttons:
         content = _pause_content(text, icon)
         looks = bone_looks(PAUSE_SIZE, PAUSE_PAD, content, glow=0.9, glow_radius=7.0,
                            glow_grow=2.0)
