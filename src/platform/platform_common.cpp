@@ -148,14 +148,6 @@ int PlatformCommon::Random(int n) {
     return static_cast<int>((draw * (static_cast<std::uint64_t>(n) + 1)) >> 32);
 }
 
-std::vector<std::string> PlatformCommon::ScreenshotsForFrame(int frame) const {
-    std::vector<std::string> paths;
-    for (const auto& [f, path] : options_.screenshots) {
-        if (f == frame) paths.push_back(path);
-    }
-    return paths;
-}
-
 bool PlatformCommon::AnyScreenshotForFrame(int frame) const {
     for (const auto& shot : options_.screenshots) {
         if (shot.first == frame) return true;

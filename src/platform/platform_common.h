@@ -57,7 +57,6 @@ class PlatformCommon : public Platform {
     InputSnapshot& scriptedInput() { return scripted_; }
     void QueueInput(const std::vector<InputEvent>& events) { script_.Append(events); }
     bool closeRequested() const { return closed_; }
-    void RequestClose() { closed_ = true; }
 
   protected:
     // Real devices, for backends that have them: called by SampleInput when input is not
@@ -69,8 +68,7 @@ class PlatformCommon : public Platform {
     virtual void DeviceMousePosition(int* x, int* y);
     virtual void DeviceSetMousePosition(int, int) {}
 
-    // Screenshots due for the picture of the current frame.
-    std::vector<std::string> ScreenshotsForFrame(int frame) const;
+    // Whether a screenshot is due for the picture of this frame.
     bool AnyScreenshotForFrame(int frame) const;
     // Says which requested screenshots were never taken (the run ended first).
     void ReportMissedScreenshots() const;

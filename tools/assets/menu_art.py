@@ -37,19 +37,7 @@ STORYBOOK = Look(fill=[(0, "bone"), (0.45, "cream"), (1, palette.mix("peach_ligh
 
 
 def _paste(ctx, surface, x, y, scale=1.0, flip=False, alpha=1.0):
-    """Lay another surface onto ctx with its top-left at (x, y), scaled (and mirrored)."""
-    ctx.save()
-    ctx.translate(x, y)
-    if flip:
-        ctx.translate(surface.get_width() * scale, 0)
-        ctx.scale(-scale, scale)
-    else:
-        ctx.scale(scale, scale)
-    pattern = cairo.SurfacePattern(surface)
-    pattern.set_filter(cairo.FILTER_GOOD)
-    ctx.set_source(pattern)
-    ctx.paint_with_alpha(alpha)
-    ctx.restore()
+    scenery.paste(ctx, surface, x, y, scale, flip, alpha, cairo.FILTER_GOOD)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -55,19 +55,8 @@ def _grid():
     return ys, xs
 
 
-def _paste(ctx, surface, x, y, scale=1.0, flip=False):
-    ctx.save()
-    ctx.translate(x, y)
-    if flip:
-        ctx.translate(surface.get_width() * scale, 0)
-        ctx.scale(-scale, scale)
-    else:
-        ctx.scale(scale, scale)
-    pattern = cairo.SurfacePattern(surface)
-    pattern.set_filter(cairo.FILTER_BEST)
-    ctx.set_source(pattern)
-    ctx.paint()
-    ctx.restore()
+def _paste(ctx, surface, x, y, scale=1.0, flip=False, alpha=1.0):
+    scenery.paste(ctx, surface, x, y, scale, flip, alpha, cairo.FILTER_BEST)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -370,3 +370,19 @@ def line_of_text(text, font, cap_height, x, baseline, anchor="centre", tracking=
     x0, _, x1, _ = shape.extents()
     dx = {"left": x - x0, "right": x - x1}.get(anchor, x - (x0 + x1) / 2.0)
     return shape.translated(dx, baseline)
+
+
+def paste(ctx, surface, x, y, scale=1.0, flip=False, alpha=1.0, filter_=cairo.FILTER_GOOD):
+    """Lay another surface onto ctx with its top-left at (x, y), scaled (and mirrored)."""
+    ctx.save()
+    ctx.translate(x, y)
+    if flip:
+        ctx.translate(surface.get_width() * scale, 0)
+        ctx.scale(-scale, scale)
+    else:
+        ctx.scale(scale, scale)
+    pattern = cairo.SurfacePattern(surface)
+    pattern.set_filter(filter_)
+    ctx.set_source(pattern)
+    ctx.paint_with_alpha(alpha)
+    ctx.restore()

@@ -51,37 +51,9 @@ class Sheet:
 
     def row(self, tiles, backdrop, zoom=1):
         """Tiles (surfaces) side by side on backdrop ('check' or a palette colour), wrapped
-        to the sheet width."""
-        ctx = self.ctx
-        x = MARGIN
-        row_h = 0
-        for tile in tiles:
-            w, h = tile.get_width() * zoom, tile.get_height() * zoom
-            if x + w > SHEET_WIDTH - MARGIN and x > MARGIN:
-                x = MARGIN
-                self.y += row_h + GAP
-                row_h = 0
-            if backdrop == "check":
-                draw.checkerboard(ctx, x, self.y, w, h, size=8)
-            else:
-                draw.set_colour(ctx, backdrop)
-                ctx.rectangle(x, self.y, w, h)
-                ctx.fill()
-            ctx.save()
-            ctx.translate(x, self.y)
-            ctx.scale(zoom, zoom)
-            pattern = cairo.SurfacePattern(tile)
-            pattern.set_filter(cairo.FILTER_NEAREST if zoom > 1 else cairo.FILTER_GOOD)
-            ctx.set_source(pattern)
-            ctx.paint()
-            ctx.restore()
-            draw.set_colour(ctx, "sheet_check")
-            ctx.set_line_width(1.0)
-            ctx.rectangle(x - 0.5, self.y - 0.5, w + 1, h + 1)
-            ctx.stroke()
-            x += w + GAP
-            row_h = max(row_h, h)
-        self.y += row_h + GAP
+        to the sheet width, each framed; enlarged tiles keep their pixels sharp."""
+        sharp = cairo.FILTER_NEAREST if zoom > 1 else cairo.FILTER_GOOD
+        self._lay_out([(tile, backdrop) for tile in tiles], zoom, sharp, framed=True)
 
     def row_pairs(self, tiles, backdrops, zoom):
         """Each tile once per backdrop, side by side, scaled by zoom."""
@@ -90,6 +62,9 @@ class Sheet:
 
     def row_mixed(self, pairs, zoom):
         """(tile, backdrop) pairs in one row, scaled by zoom."""
+        self._lay_out(pairs, zoom, cairo.FILTER_GOOD, framed=False)
+
+    def _lay_out(self, pairs, zoom, filter_, framed):
         ctx = self.ctx
         x = MARGIN
         row_h = 0
@@ -109,10 +84,15 @@ class Sheet:
             ctx.translate(x, self.y)
             ctx.scale(zoom, zoom)
             pattern = cairo.SurfacePattern(tile)
-            pattern.set_filter(cairo.FILTER_GOOD)
+            pattern.set_filter(filter_)
             ctx.set_source(pattern)
             ctx.paint()
             ctx.restore()
+            if framed:
+                draw.set_colour(ctx, "sheet_check")
+                ctx.set_line_width(1.0)
+                ctx.rectangle(x - 0.5, self.y - 0.5, w + 1, h + 1)
+                ctx.stroke()
             x += w + GAP
             row_h = max(row_h, h)
         self.y += row_h + GAP

@@ -149,12 +149,7 @@ SDL_Rect SdlPlatform::LetterboxRect() const {
 }
 
 void SdlPlatform::TakeScreenshots() {
-    if (renderer_ == nullptr) return;
-    bool wanted = false;
-    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
-        if (options_.screenshots[i].first == frame_) wanted = true;
-    }
-    if (!wanted) return;
+    if (renderer_ == nullptr || !AnyScreenshotForFrame(frame_)) return;
     RgbaImage shot;
     shot.width = kScreenWidth;
     shot.height = kScreenHeight;
