@@ -139,13 +139,32 @@ TEST_F(PauseTest, ASecondLeavingClickDoesNotRestartTheFade) {
     EXPECT_EQ(frames, 5 + 22 + 1);  // one fade from the first click; the loop ends a frame after
 }
 
-TEST_F(PauseTest, TheFrameLoopOpensItOnAReleaseOnlyWhenNoFadeRuns) {
+// Runs the frame loop in the title with an Escape release, a fade running or not; counts how
+// often the menu's open sound played.
+int PauseMenusOpened(test::TestGame& game, bool fading) {
+    game.platform->FakeSound("data\\audio\\se\\voice_unh.wav");
     SwitchScene(*game, kSceneTitle);
-    game->fade.state = 1;  // a fade runs: the release does nothing
-    game->input.escCounter = -1;
-    const int before = Now();
-    HandleSceneRequest(*game, kSceneNone);
-    EXPECT_EQ(Now(), before);
+    if (fading) StartFade(game->fade, 0, kSceneFadeStep);
+    const int now = game.platform->frame();
+    game.platform->QueueInput({{now + 1, InputEventKind::KeyDown, kKeyEscape, 0},
+                               {now + 2, InputEventKind::KeyUp, kKeyEscape, 0},
+                               {now + 5, InputEventKind::KeyDown, kKeyEscape, 0},
+                               {now + 6, InputEventKind::KeyUp, kKeyEscape, 0},
+                               {now + 60, InputEventKind::Close, 0, 0}});
+    RunFrameLoop(*game);
+    int plays = 0;
+    for (const SoundCall& c : game.platform->soundCalls) {
+        if (c.kind == SoundCallKind::Play && c.path == "data\\audio\\se\\voice_unh.wav") ++plays;
+    }
+    return plays;
+}
+
+TEST_F(PauseTest, TheFrameLoopOpensItOnAnEscapeRelease) {
+    EXPECT_EQ(PauseMenusOpened(game, false), 1);
+}
+
+TEST_F(PauseTest, AnEscapeReleaseDuringAFadeOpensNothing) {
+    EXPECT_EQ(PauseMenusOpened(game, true), 0);
 }
 
 }  // namespace

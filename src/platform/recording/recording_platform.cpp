@@ -219,7 +219,7 @@ int RecordingPlatform::PlaySound(int handle, bool) {
     auto it = sounds_.find(handle);
     if (it == sounds_.end()) return -1;
     it->second.playing = true;
-    soundCalls.push_back({SoundCallKind::Play, handle, 0});
+    soundCalls.push_back({SoundCallKind::Play, handle, 0, it->second.path});
     return 0;
 }
 
@@ -227,7 +227,7 @@ int RecordingPlatform::StopSound(int handle) {
     auto it = sounds_.find(handle);
     if (it == sounds_.end()) return -1;
     it->second.playing = false;
-    soundCalls.push_back({SoundCallKind::Stop, handle, 0});
+    soundCalls.push_back({SoundCallKind::Stop, handle, 0, it->second.path});
     return 0;
 }
 
@@ -241,7 +241,7 @@ int RecordingPlatform::SetSoundVolume(int volume, int handle) {
     auto it = sounds_.find(handle);
     if (it == sounds_.end()) return -1;
     it->second.volume = volume;
-    soundCalls.push_back({SoundCallKind::Volume, handle, volume});
+    soundCalls.push_back({SoundCallKind::Volume, handle, volume, it->second.path});
     return 0;
 }
 
@@ -249,7 +249,7 @@ int RecordingPlatform::SetSoundLoopPosition(int milliseconds, int handle) {
     auto it = sounds_.find(handle);
     if (it == sounds_.end()) return -1;
     it->second.loopMs = milliseconds;
-    soundCalls.push_back({SoundCallKind::LoopPosition, handle, milliseconds});
+    soundCalls.push_back({SoundCallKind::LoopPosition, handle, milliseconds, it->second.path});
     return 0;
 }
 

@@ -35,6 +35,7 @@ struct SoundCall {
     SoundCallKind kind = SoundCallKind::Play;
     int handle = 0;
     int value = 0;
+    std::string path;  // the sound's file, as it was when the call was made
 };
 
 class RecordingPlatform final : public PlatformCommon {
