@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/endian.h"
 #include "platform/archive/archive_format.h"
 #include "platform/archive/archive_reader.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The decompressor on its own, with the stated size taken from the block.
     if (size >= 9) {
         std::vector<std::uint8_t> out;
-        Decompress(data, size, Le32(data) & 0xFFFFF, out);
+        Decompress(data, size, mf::ReadLe32(data) & 0xFFFFF, out);
     }
     // The whole archive, opened with the game's key (seeds are packed with it) and the
     // fallback key.

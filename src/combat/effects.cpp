@@ -5,9 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "media/field.h"
+#include "media/media.h"
 #include "media/tagged_file.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 
 namespace mf {
 
@@ -20,34 +21,29 @@ void MoveAlongHeading(Effect& e) {
     e.pose.y += std::sin(e.pose.heading) * e.pose.speed;
 }
 
-bool AnimationOver(const Effect& e) {
-    const Animation& a = e.graphic->animation;
-    return e.player.frame >= a.lastFrame && e.player.tick >= a.ticksPerFrame - 2;
-}
-
 void EndWithAnimation(Effect& e) {
-    if (AnimationOver(e)) e.dead = 1;
+    if (AnimationPlayedOut(e.player)) e.dead = 1;
 }
 
 void FadeAndEnd(Effect& e) {
     e.alpha -= e.graphic->animation.alphaStep;
-    if (AnimationOver(e)) e.dead = 1;
+    if (AnimationPlayedOut(e.player)) e.dead = 1;
 }
 
 // A random real in 0..range, the game's way.
-float RandomReal(Game& g, float range) {
-    return static_cast<float>(g.platform.Random(TruncToInt(range * 100000.0f))) * 0.00001f;
+float RandomReal(Platform& platform, float range) {
+    return static_cast<float>(platform.Random(TruncToInt(range * 100000.0f))) * 0.00001f;
 }
 
 }  // namespace
 
 // --- Graphic effects -----------------------------------------------------------------------
 
-int LoadEffectGraphic(Game& g, const char* name, EffectGraphic& e) {
+int LoadEffectGraphic(Media& m, const char* name, EffectGraphic& e) {
     char animationName[96] = {};
     char soundName[96] = {};
     {
-        DataFile file(g.platform, g.line, std::string(kEffectDir) + name + ".txt");
+        DataFile file(m.platform, m.line, std::string(kEffectDir) + name + ".txt");
         if (!file.ok() || !file.FindTagFromStart("#DATA")) return -1;
         e.loaded = 1;
         e.hasName = 1;
@@ -69,24 +65,25 @@ int LoadEffectGraphic(Game& g, const char* name, EffectGraphic& e) {
             e.spreadExtraSpeed = file.ReadFloat();
         }
     }
-    LoadAnimation(g, animationName, e.animation);
-    if (soundName[0] != '\0') FindSoundEffect(g, e.sound, soundName);
+    LoadAnimation(m, animationName, e.animation);
+    if (soundName[0] != '\0') FindSoundEffect(m, e.sound, soundName);
     return 0;
 }
 
-void ResetEffectGraphic(Game& g, EffectGraphic& e) {
-    FreeAnimation(g, e.animation);
+void ResetEffectGraphic(Media& m, EffectGraphic& e) {
+    FreeAnimation(m, e.animation);
     e = EffectGraphic{};
 }
 
-void LoadEffectTable(Game& g) {
+void LoadEffectTable(Media& m, EffectSystem& fx) {
+    fx.live.Reserve(kEffectReserve);
     NameField names[kEffectSlots];
-    ReadListFile(g.platform, g.line, std::string(kEffectDir) + "_slotList.txt", names,
+    ReadListFile(m.platform, m.line, std::string(kEffectDir) + "_slotList.txt", names,
                  kEffectSlots);
     int next = 0;
     for (int i = 0; i < kEffectSlots && names[i].isSet && next < kEffectSlots; ++i) {
-        EffectGraphic& slot = g.effects.table[next];
-        if (LoadEffectGraphic(g, names[i].text, slot) == 0) {
+        EffectGraphic& slot = fx.table[next];
+        if (LoadEffectGraphic(m, names[i].text, slot) == 0) {
             ++next;
         } else {
             slot = EffectGraphic{};  // a file that fails takes no slot
@@ -94,28 +91,29 @@ void LoadEffectTable(Game& g) {
     }
 }
 
-const EffectGraphic* FindEffectGraphic(const Game& g, const char* name) {
-    for (const EffectGraphic& e : g.effects.table) {
+const EffectGraphic* FindEffectGraphic(const EffectSystem& fx, const char* name) {
+    for (const EffectGraphic& e : fx.table) {
         if (!e.loaded) break;
         if (std::strncmp(e.name, name, sizeof e.name) == 0) return &e;
     }
     return nullptr;
 }
 
-EffectRef FindEffectRef(const Game& g, const char* name) {
+EffectRef FindEffectRef(const EffectSystem& fx, const char* name) {
     EffectRef ref;
-    ref.graphic = FindEffectGraphic(g, name);
+    ref.graphic = FindEffectGraphic(fx, name);
     ref.valid = ref.graphic != nullptr ? 1 : 0;
     return ref;
 }
 
-Effect* SpawnEffect(Game& g, const Pose& pose, const EffectGraphic* graphic, float scatter) {
-    if (graphic == nullptr) return nullptr;
+EffectHandle SpawnEffect(Media& m, EffectSystem& fx, const Pose& pose, const EffectGraphic* graphic,
+                         float scatter) {
+    if (graphic == nullptr) return EffectHandle{};
     Effect e;
     e.pose = pose;
     if (scatter != 0.0f) {
-        e.pose.x += RandomReal(g, scatter) - scatter * 0.5f;
-        e.pose.y += RandomReal(g, scatter) - scatter * 0.5f;
+        e.pose.x += RandomReal(m.platform, scatter) - scatter * 0.5f;
+        e.pose.y += RandomReal(m.platform, scatter) - scatter * 0.5f;
     }
     e.graphic = graphic;
     e.player = AnimationPlayer{const_cast<Animation*>(&graphic->animation), 0, 0};
@@ -124,72 +122,65 @@ Effect* SpawnEffect(Game& g, const Pose& pose, const EffectGraphic* graphic, flo
     if (graphic->fixedAngle) {
         e.pose.heading = 0.0f;
     } else if (graphic->randomAngle) {
-        e.pose.heading = static_cast<float>(g.platform.Random(628318)) * 0.00001f;
+        e.pose.heading = static_cast<float>(m.platform.Random(628318)) * 0.00001f;
     }
-    std::list<Effect>& live = g.effects.live;
-    if (graphic->spreadCount == 0) {
-        live.push_back(e);
-        return &live.back();
-    }
+    if (graphic->spreadCount == 0) return fx.live.Add(e);
+    EffectHandle last;
     for (std::uint32_t i = 0; i < graphic->spreadCount; ++i) {
         // The turns add up from copy to copy.
-        e.pose.heading += RandomReal(g, graphic->spreadAngle) - graphic->spreadAngle * 0.5f;
-        e.pose.speed = RandomReal(g, graphic->spreadExtraSpeed) + graphic->spreadSpeed;
-        live.push_back(e);
+        e.pose.heading +=
+            RandomReal(m.platform, graphic->spreadAngle) - graphic->spreadAngle * 0.5f;
+        e.pose.speed = RandomReal(m.platform, graphic->spreadExtraSpeed) + graphic->spreadSpeed;
+        last = fx.live.Add(e);
     }
-    return &live.back();
+    return last;
 }
 
-void SpawnEffectRef(Game& g, const EffectRef& ref, const Pose& pose) {
+void SpawnEffectRef(Media& m, EffectSystem& fx, const EffectRef& ref, const Pose& pose) {
     if (!ref.valid || ref.graphic == nullptr) return;
-    SpawnEffect(g, pose, ref.graphic, 0.0f);
-    PlaySoundRef(g, ref.graphic->sound);
+    SpawnEffect(m, fx, pose, ref.graphic, 0.0f);
+    PlaySoundRef(m, ref.graphic->sound);
 }
 
-void UpdateEffects(Game& g) {
-    std::list<Effect>& live = g.effects.live;
-    live.remove_if([](const Effect& e) { return e.dead != 0; });
-    for (Effect& e : live) {
-        const Animation& a = e.graphic->animation;
-        e.player.tick += 1;
-        if (e.player.tick >= a.ticksPerFrame) {
-            e.player.tick = 0;
-            if (a.loopMode == 1) {
-                e.player.frame += 1;
-                if (e.player.frame > a.lastFrame) e.player.frame = 0;
-            } else if (a.loopMode == 4) {
-                e.player.frame += 1;
-                if (e.player.frame > a.lastFrame) e.player.frame = a.lastFrame;
-            }
-        }
+void UpdateEffects(EffectSystem& fx) {
+    fx.live.RemoveDead();
+    fx.live.BeginPass();
+    for (Effect& e : fx.live) {
+        AdvanceAnimation(e.player);
         if (e.graphic->motion != nullptr) e.graphic->motion(e);
         if (e.graphic->end != nullptr) e.graphic->end(e);
     }
+    fx.live.EndPass();
 }
 
-void DrawEffects(Game& g) {
-    g.blend.mode = kBlendAlpha;
-    for (const Effect& e : g.effects.live) {
-        SetBlend(g, kBlendAlpha, e.alpha);
-        g.platform.DrawImageRotated(TruncToInt(e.pose.x), TruncToInt(e.pose.y), 1.0, e.pose.heading,
+void DrawEffects(Media& m, EffectSystem& fx) {
+    m.blend.mode = kBlendAlpha;
+    for (const Effect& e : fx.live) {
+        SetBlend(m, kBlendAlpha, e.alpha);
+        m.platform.DrawImageRotated(TruncToInt(e.pose.x), TruncToInt(e.pose.y), 1.0, e.pose.heading,
                                     CurrentFrameHandle(e.player), true, false);
     }
 }
 
-void ClearEffects(Game& g) { g.effects.live.clear(); }
+void ClearEffects(EffectSystem& fx) { fx.live.Clear(); }
 
-void ReleaseEffectTable(Game& g) {
-    g.effects.live.clear();
-    for (EffectGraphic& e : g.effects.table) ResetEffectGraphic(g, e);
+void ReleaseEffectTable(Media& m, EffectSystem& fx) {
+    fx.live.Clear();
+    for (EffectGraphic& e : fx.table) ResetEffectGraphic(m, e);
+}
+
+void LoadField(Media& m, EffectSystem& fx, const char* name, FieldBackground& field) {
+    char dustName[96];
+    if (LoadFieldLayers(m, name, field, dustName)) LoadDustSettings(m, fx, dustName);
 }
 
 // --- Dust ----------------------------------------------------------------------------------
 
-void LoadDustSettings(Game& g, const char* name) {
+void LoadDustSettings(Media& m, EffectSystem& fx, const char* name) {
     char stripName[96] = {};
     DustSettings loaded;
     {
-        DataFile file(g.platform, g.line,
+        DataFile file(m.platform, m.line,
                       std::string("data\\gameDetail\\effectDust\\") + name + ".txt");
         if (!file.ok() || !file.FindTagFromStart("#DATA")) return;
         file.ReadName(stripName);
@@ -202,72 +193,73 @@ void LoadDustSettings(Game& g, const char* name) {
         loaded.particlesPerUnit = file.ReadInt();
         loaded.fade = file.ReadFloat();
     }
-    DustSettings& dust = g.effects.dust;
-    FreeGridStrip(g, dust.strip);
+    DustSettings& dust = fx.dust;
+    FreeGridStrip(m, dust.strip);
     loaded.strip = GridStrip{};
     dust = loaded;
-    LoadGridStrip(g, dust.strip, stripName);
+    LoadGridStrip(m, dust.strip, stripName);
 }
 
-void ClearDust(Game& g) {
-    g.effects.particles.clear();
-    g.effects.pushes.clear();
+void ClearDust(EffectSystem& fx) {
+    fx.particles.clear();
+    fx.pushes.clear();
 }
 
-void ResetDust(Game& g) {
-    FreeGridStrip(g, g.effects.dust.strip);
-    g.effects.dust = DustSettings{};
-    ClearDust(g);
+void ResetDust(Media& m, EffectSystem& fx) {
+    FreeGridStrip(m, fx.dust.strip);
+    fx.dust = DustSettings{};
+    ClearDust(fx);
 }
 
 namespace {
 
-int RandomCell(Game& g) { return g.platform.Random(g.effects.dust.strip.count - 1); }
+int RandomCell(Platform& platform, const EffectSystem& fx) {
+    return platform.Random(fx.dust.strip.count - 1);
+}
 
 }  // namespace
 
-void SpawnDust(Game& g, float x, float y, float s, float k, float f) {
-    if (!g.effects.dustEnabled) return;
-    const float wanted = static_cast<float>(g.effects.dust.particlesPerUnit) * s * k;
+void SpawnDust(Media& m, EffectSystem& fx, float x, float y, float s, float k, float f) {
+    if (!fx.dustEnabled) return;
+    const float wanted = static_cast<float>(fx.dust.particlesPerUnit) * s * k;
     const int n = std::clamp(TruncToInt(wanted), 0, kMaxMotesPerBurst);
     float px = x;
     float py = y;
     for (int i = 0; i < n; ++i) {
         // The offsets add up, so the motes form a short random trail.
-        px += static_cast<float>(g.platform.Random(12) - 6);
-        py += static_cast<float>(g.platform.Random(12) - 6);
+        px += static_cast<float>(m.platform.Random(12) - 6);
+        py += static_cast<float>(m.platform.Random(12) - 6);
         DustParticle p;
         p.x = px;
         p.y = py;
-        p.cell = RandomCell(g);
-        p.alpha = (s + static_cast<float>(g.platform.Random(40000)) * 0.00001f) * f;
-        g.effects.particles.push_back(p);
+        p.cell = RandomCell(m.platform, fx);
+        p.alpha = (s + static_cast<float>(m.platform.Random(40000)) * 0.00001f) * f;
+        fx.particles.push_back(p);
     }
-    AddDustPush(g, x, y, s);
+    AddDustPush(fx, x, y, s);
 }
 
-void AddDustPush(Game& g, float x, float y, float strength) {
+void AddDustPush(EffectSystem& fx, float x, float y, float strength) {
     DustPush p;
     p.x = x;
     p.y = y;
     p.strength = strength;
-    g.effects.pushes.push_back(p);
+    fx.pushes.push_back(p);
 }
 
-void SpawnDustMote(Game& g, float x, float y) {
+void SpawnDustMote(Media& m, EffectSystem& fx, float x, float y) {
     // Motes made while dust is off would never be updated or drawn.
-    if (!g.effects.dustEnabled) return;
+    if (!fx.dustEnabled) return;
     DustParticle p;
-    p.x = x + static_cast<float>(g.platform.Random(12) - 6);
-    p.y = y + static_cast<float>(g.platform.Random(12) - 6);
-    p.cell = RandomCell(g);
+    p.x = x + static_cast<float>(m.platform.Random(12) - 6);
+    p.y = y + static_cast<float>(m.platform.Random(12) - 6);
+    p.cell = RandomCell(m.platform, fx);
     p.alpha = 1.0f;
-    g.effects.particles.push_back(p);
+    fx.particles.push_back(p);
 }
 
-void UpdateDust(Game& g) {
-    if (!g.effects.dustEnabled) return;
-    EffectSystem& fx = g.effects;
+void UpdateDust(EffectSystem& fx) {
+    if (!fx.dustEnabled) return;
     const DustSettings& d = fx.dust;
     fx.particles.erase(std::remove_if(fx.particles.begin(), fx.particles.end(),
                                       [](const DustParticle& p) { return p.dead != 0; }),
@@ -304,13 +296,13 @@ void UpdateDust(Game& g) {
     }
 }
 
-void DrawDust(Game& g) {
-    if (!g.effects.dustEnabled) return;
-    g.blend.mode = kBlendAlpha;
-    for (const DustParticle& p : g.effects.particles) {
-        SetBlend(g, kBlendAlpha, TruncToInt(p.alpha * 255.0f));
-        g.platform.DrawImageRotated(TruncToInt(p.x), TruncToInt(p.y), 1.0, 0.0,
-                                    GridCell(g.effects.dust.strip, p.cell), true, false);
+void DrawDust(Media& m, EffectSystem& fx) {
+    if (!fx.dustEnabled) return;
+    m.blend.mode = kBlendAlpha;
+    for (const DustParticle& p : fx.particles) {
+        SetBlend(m, kBlendAlpha, TruncToInt(p.alpha * 255.0f));
+        m.platform.DrawImageRotated(TruncToInt(p.x), TruncToInt(p.y), 1.0, 0.0,
+                                    GridCell(fx.dust.strip, p.cell), true, false);
     }
 }
 

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <vector>
 
+#include "core/live_list.h"
+#include "core/types.h"
 #include "media/graphics.h"
 #include "media/sound.h"
-#include "shell/types.h"
 
 namespace mf {
 
-struct Game;
+struct Media;
 struct Effect;
+struct FieldBackground;
 
 using EffectRoutine = void (*)(Effect&);
 
@@ -81,7 +82,7 @@ struct DustPush {
 
 struct EffectSystem {
     EffectGraphic table[kEffectSlots];
-    std::list<Effect> live;  // references to an effect stay valid while it lives
+    LiveList<Effect> live;  // in spawn order, which is the drawing order
     DustSettings dust;
     std::vector<DustParticle> particles;
     std::vector<DustPush> pushes;
@@ -93,25 +94,37 @@ constexpr int kMaxMotesPerBurst = 20000;
 // Nor does one spawn spread into more copies.
 constexpr std::uint32_t kMaxSpreadCount = 1024;
 
-int LoadEffectGraphic(Game& g, const char* name, EffectGraphic& graphic);
-void ResetEffectGraphic(Game& g, EffectGraphic& graphic);
-void LoadEffectTable(Game& g);
-const EffectGraphic* FindEffectGraphic(const Game& g, const char* name);
-EffectRef FindEffectRef(const Game& g, const char* name);
-Effect* SpawnEffect(Game& g, const Pose& pose, const EffectGraphic* graphic, float scatter);
-void SpawnEffectRef(Game& g, const EffectRef& ref, const Pose& pose);
-void UpdateEffects(Game& g);
-void DrawEffects(Game& g);
-void ClearEffects(Game& g);
-void ReleaseEffectTable(Game& g);
+// A reference to a live effect that reads as gone once the effect was removed.
+using EffectHandle = Handle;
 
-void LoadDustSettings(Game& g, const char* name);
-void ResetDust(Game& g);
-void ClearDust(Game& g);
-void SpawnDust(Game& g, float x, float y, float strength, float countFactor, float alphaFactor);
-void AddDustPush(Game& g, float x, float y, float strength);
-void SpawnDustMote(Game& g, float x, float y);
-void UpdateDust(Game& g);
-void DrawDust(Game& g);
+// Room made for live effects when a scene or stage loads its effects.
+constexpr std::size_t kEffectReserve = 1024;
+
+int LoadEffectGraphic(Media& m, const char* name, EffectGraphic& graphic);
+void ResetEffectGraphic(Media& m, EffectGraphic& graphic);
+void LoadEffectTable(Media& m, EffectSystem& fx);
+const EffectGraphic* FindEffectGraphic(const EffectSystem& fx, const char* name);
+EffectRef FindEffectRef(const EffectSystem& fx, const char* name);
+// Spawns the effect (or its spread copies); the handle is that of the last copy.
+EffectHandle SpawnEffect(Media& m, EffectSystem& fx, const Pose& pose, const EffectGraphic* graphic,
+                         float scatter);
+void SpawnEffectRef(Media& m, EffectSystem& fx, const EffectRef& ref, const Pose& pose);
+void UpdateEffects(EffectSystem& fx);
+void DrawEffects(Media& m, EffectSystem& fx);
+void ClearEffects(EffectSystem& fx);
+void ReleaseEffectTable(Media& m, EffectSystem& fx);
+
+// Loads a field's layers and, when it names them, its dust settings.
+void LoadField(Media& m, EffectSystem& fx, const char* name, FieldBackground& field);
+
+void LoadDustSettings(Media& m, EffectSystem& fx, const char* name);
+void ResetDust(Media& m, EffectSystem& fx);
+void ClearDust(EffectSystem& fx);
+void SpawnDust(Media& m, EffectSystem& fx, float x, float y, float strength, float countFactor,
+               float alphaFactor);
+void AddDustPush(EffectSystem& fx, float x, float y, float strength);
+void SpawnDustMote(Media& m, EffectSystem& fx, float x, float y);
+void UpdateDust(EffectSystem& fx);
+void DrawDust(Media& m, EffectSystem& fx);
 
 }  // namespace mf

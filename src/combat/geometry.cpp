@@ -2,11 +2,6 @@
 
 #include <cmath>
 
-#include "combat/units.h"
-#include "game/characters.h"
-#include "platform/platform.h"
-#include "shell/game.h"
-
 namespace mf {
 
 float AngleBetween(float targetX, float targetY, float originX, float originY) {
@@ -54,27 +49,6 @@ void StepPoseTween(PoseTween& t) {
 
 int PointInRect(float left, float top, float width, float height, float px, float py) {
     return (top <= py && py <= top + height && left <= px && px <= left + width) ? 1 : 0;
-}
-
-const Unit* NearestPlayer(const Characters& c, float x, float y) {
-    const bool vorskUp = c.vorsk.present && !c.vorsk.down;
-    const Unit* tavik = (c.tavik.present && !c.tavik.dead) ? c.tavik.unit : nullptr;
-    if (vorskUp) {
-        if (tavik == nullptr) return &c.vorsk.unit;
-        const float dvx = c.vorsk.unit.pose.x - x;
-        const float dvy = c.vorsk.unit.pose.y - y;
-        const float dtx = tavik->pose.x - x;
-        const float dty = tavik->pose.y - y;
-        return (dvx * dvx + dvy * dvy) <= (dtx * dtx + dty * dty) ? &c.vorsk.unit : tavik;
-    }
-    return tavik;
-}
-
-void DrawLifeBar(Game& g, int background, int x, int y, int fill, int value, int maximum) {
-    if (background != 0) g.platform.DrawRect(x + 1, y + 1, x + 15, y + 3, background, true);
-    const double fraction = maximum != 0 ? static_cast<double>(value) / maximum : 0.0;
-    const int w = TruncToInt(15.0 * fraction);
-    g.platform.DrawRect(x + 1, y + 1, x + 1 + w, y + 3, fill, true);
 }
 
 }  // namespace mf

@@ -3,13 +3,9 @@
 
 #include <cstdint>
 
-#include "shell/types.h"
+#include "core/types.h"
 
 namespace mf {
-
-struct Game;
-struct Unit;
-struct Characters;
 
 // Heading from the origin to the target, in 0..kFullTurn.
 float AngleBetween(float targetX, float targetY, float originX, float originY);
@@ -32,12 +28,5 @@ void StepPoseTween(PoseTween& tween);
 
 // 1 when (px, py) lies in the rectangle, edges included.
 int PointInRect(float left, float top, float width, float height, float px, float py);
-
-// The nearest character still in the fight (vorsk up, tavik alive), vorsk on a tie; null when
-// neither is.
-const Unit* NearestPlayer(const Characters& characters, float x, float y);
-
-// A 14 x 2 backing (when background is not 0) and a fill 15 pixels long at value == maximum.
-void DrawLifeBar(Game& g, int background, int x, int y, int fill, int value, int maximum);
 
 }  // namespace mf

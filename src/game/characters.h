@@ -24,4 +24,8 @@ struct Characters {
     TavikCharacter tavik;
 };
 
+// The nearest character still in the fight (vorsk up, tavik alive), vorsk on a tie; null when
+// neither is.
+const Unit* NearestPlayer(const Characters& characters, float x, float y);
+
 }  // namespace mf

@@ -1,5 +1,5 @@
 // Field backgrounds: up to five full-screen layers behind the action and five in front, each
-// with a pulsing opacity, a screen flash on top, and the wall grid units cannot enter.
+// with a pulsing opacity, and a screen flash on top.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace mf {
 
-struct Game;
+struct Media;
 
 struct FieldLayer {
     std::uint8_t used = 0;
@@ -29,24 +29,12 @@ struct FieldBackground {
     int flashBlend = 2;
 };
 
-constexpr int kWallColumns = 128;
-constexpr int kWallRows = 96;
-
-struct WallGrid {
-    int cells[kWallRows][kWallColumns] = {};
-    int at(int column, int row) const {
-        return (column >= 0 && column < kWallColumns && row >= 0 && row < kWallRows)
-                   ? cells[row][column]
-                   : 0;
-    }
-};
-
-void LoadFieldLayers(Game& g, const char* name, FieldBackground& field);
-int LoadWallGrid(Game& g, const char* name);
-void ResetFieldBackground(Game& g, FieldBackground& field);
-void ClearWallGrid(Game& g);
+// Loads the layers and the flash of a field. When the field names dust settings, their name is
+// copied to dustName and true returned: loading them is the effect system's job.
+bool LoadFieldLayers(Media& m, const char* name, FieldBackground& field, char (&dustName)[96]);
+void ResetFieldBackground(Media& m, FieldBackground& field);
 void UpdateFieldBackground(FieldBackground& field);
-void DrawFieldBackLayers(Game& g, const FieldBackground& field);
-void DrawFieldFrontLayers(Game& g, const FieldBackground& field);
+void DrawFieldBackLayers(Media& m, const FieldBackground& field);
+void DrawFieldFrontLayers(Media& m, const FieldBackground& field);
 
 }  // namespace mf

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "media/media.h"
 #include "media/tagged_file.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 
 namespace mf {
 
@@ -22,10 +22,10 @@ int FrameHandle(const Animation& a, int frame) {
 
 }  // namespace
 
-void SetBlend(Game& g, int mode, int parameter) {
-    g.blend.mode = mode;
-    g.blend.parameter = parameter;
-    g.platform.SetBlendMode(mode, parameter);
+void SetBlend(Media& m, int mode, int parameter) {
+    m.blend.mode = mode;
+    m.blend.parameter = parameter;
+    m.platform.SetBlendMode(mode, parameter);
 }
 
 GridLayout ReadGridLayout(DataFile& file) {
@@ -40,9 +40,9 @@ GridLayout ReadGridLayout(DataFile& file) {
 
 // --- Plain images ------------------------------------------------------------------------
 
-int LoadPlainImage(Game& g, PlainImage& image, const char* name) {
+int LoadPlainImage(Media& m, PlainImage& image, const char* name) {
     const std::string path = std::string(kPlainDir) + name + ".png";
-    const int handle = g.platform.LoadImage(path.c_str(), 0);
+    const int handle = m.platform.LoadImage(path.c_str(), 0);
     if (handle == -1) {
         image = PlainImage{};
         return -1;
@@ -54,22 +54,22 @@ int LoadPlainImage(Game& g, PlainImage& image, const char* name) {
     return 0;
 }
 
-void FreePlainImage(Game& g, PlainImage& image) {
-    if (image.loaded && image.handle != 0) g.platform.DeleteImage(image.handle);
+void FreePlainImage(Media& m, PlainImage& image) {
+    if (image.loaded && image.handle != 0) m.platform.DeleteImage(image.handle);
     image = PlainImage{};
 }
 
-void DrawPlainImage(Game& g, const PlainImage& image, float x, float y, float scale) {
-    g.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, 0.0, image.handle, true,
+void DrawPlainImage(Media& m, const PlainImage& image, float x, float y, float scale) {
+    m.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, 0.0, image.handle, true,
                                 false);
 }
 
 // --- Grid strips -------------------------------------------------------------------------
 
-int LoadGridStrip(Game& g, GridStrip& strip, const char* name) {
+int LoadGridStrip(Media& m, GridStrip& strip, const char* name) {
     GridLayout l;
     {
-        DataFile file(g.platform, g.line, std::string(kDivDir) + name + ".txt");
+        DataFile file(m.platform, m.line, std::string(kDivDir) + name + ".txt");
         if (!file.ok() || !file.FindTag("#DATA")) {
             strip.loaded = 0;
             return -1;
@@ -80,7 +80,7 @@ int LoadGridStrip(Game& g, GridStrip& strip, const char* name) {
     const int count = Clamp(l.count, 0, kGridCells);
     const std::string path = std::string(kDivDir) + name + ".png";
     GridStrip loaded;
-    if (count < 1 || g.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width,
+    if (count < 1 || m.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width,
                                               l.height, loaded.cells, 0) == -1) {
         strip = GridStrip{};
         return -1;
@@ -93,9 +93,9 @@ int LoadGridStrip(Game& g, GridStrip& strip, const char* name) {
     return 0;
 }
 
-void FreeGridStrip(Game& g, GridStrip& strip) {
+void FreeGridStrip(Media& m, GridStrip& strip) {
     for (int i = 0; i < kGridCells && strip.cells[i] != 0; ++i)
-        g.platform.DeleteImage(strip.cells[i]);
+        m.platform.DeleteImage(strip.cells[i]);
     strip = GridStrip{};
 }
 
@@ -103,13 +103,13 @@ int GridCell(const GridStrip& strip, int index) {
     return (index >= 0 && index < kGridCells) ? strip.cells[index] : 0;
 }
 
-void DrawGridCell(Game& g, const GridStrip& strip, int index, float x, float y) {
-    g.platform.DrawImage(TruncToInt(x), TruncToInt(y), GridCell(strip, index), true);
+void DrawGridCell(Media& m, const GridStrip& strip, int index, float x, float y) {
+    m.platform.DrawImage(TruncToInt(x), TruncToInt(y), GridCell(strip, index), true);
 }
 
-void DrawGridCellRotated(Game& g, const GridStrip& strip, int index, float x, float y, float angle,
+void DrawGridCellRotated(Media& m, const GridStrip& strip, int index, float x, float y, float angle,
                          float scale) {
-    g.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle, GridCell(strip, index),
+    m.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle, GridCell(strip, index),
                                 true, false);
 }
 
@@ -117,12 +117,12 @@ void DrawGridCellRotated(Game& g, const GridStrip& strip, int index, float x, fl
 
 void ResetAnimation(Animation& animation) { animation = Animation{}; }
 
-int LoadAnimation(Game& g, const char* name, Animation& animation) {
+int LoadAnimation(Media& m, const char* name, Animation& animation) {
     GridLayout l;
     int ticks = 0;
     int loop = 0;
     {
-        DataFile file(g.platform, g.line, std::string(kAnimationDir) + name + ".txt");
+        DataFile file(m.platform, m.line, std::string(kAnimationDir) + name + ".txt");
         if (!file.ok()) {
             animation.loaded = 0;
             return -1;
@@ -142,7 +142,7 @@ int LoadAnimation(Game& g, const char* name, Animation& animation) {
     if (ticks < 1) ticks = 1;
     for (int& f : animation.frames) f = 0;
     const std::string path = std::string(kAnimationDir) + name + ".png";
-    if (g.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width, l.height,
+    if (m.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width, l.height,
                                  animation.frames, 0) == -1) {
         for (int& f : animation.frames) f = 0;  // an unreadable picture simply draws nothing
     }
@@ -156,9 +156,9 @@ int LoadAnimation(Game& g, const char* name, Animation& animation) {
     return 0;
 }
 
-void FreeAnimation(Game& g, Animation& animation) {
+void FreeAnimation(Media& m, Animation& animation) {
     for (int i = 0; i < kAnimationFrames && animation.frames[i] != 0; ++i) {
-        g.platform.DeleteImage(animation.frames[i]);
+        m.platform.DeleteImage(animation.frames[i]);
         animation.frames[i] = 0;
     }
     animation.loaded = 0;
@@ -179,38 +179,43 @@ void AdvanceAnimation(AnimationPlayer& player) {
     }
 }
 
+bool AnimationPlayedOut(const AnimationPlayer& player) {
+    const Animation* a = player.animation;
+    return a != nullptr && player.frame >= a->lastFrame && player.tick >= a->ticksPerFrame - 2;
+}
+
 int CurrentFrameHandle(const AnimationPlayer& player) {
     return player.animation == nullptr ? 0 : FrameHandle(*player.animation, player.frame);
 }
 
-void DrawAnimationPlayer(Game& g, const AnimationPlayer& player, float x, float y, float angle,
+void DrawAnimationPlayer(Media& m, const AnimationPlayer& player, float x, float y, float angle,
                          float scale) {
-    g.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle,
+    m.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle,
                                 CurrentFrameHandle(player), true, false);
 }
 
-void DrawAnimationPlayerAt(Game& g, const AnimationPlayer& player, int x, int y, float angle,
+void DrawAnimationPlayerAt(Media& m, const AnimationPlayer& player, int x, int y, float angle,
                            float scale) {
-    g.platform.DrawImageRotated(x, y, scale, angle, CurrentFrameHandle(player), true, false);
+    m.platform.DrawImageRotated(x, y, scale, angle, CurrentFrameHandle(player), true, false);
 }
 
 // --- Animation sets ----------------------------------------------------------------------
 
-int LoadAnimationSet(Game& g, AnimationSet& set, const char* name) {
+int LoadAnimationSet(Media& m, AnimationSet& set, const char* name) {
     Animation temp;
-    if (LoadAnimation(g, name, temp) == -1) return -1;
+    if (LoadAnimation(m, name, temp) == -1) return -1;
     int count = 0;
     int quadrants = 0;
     {
-        DataFile file(g.platform, g.line, std::string(kAnimationDir) + name + ".txt");
+        DataFile file(m.platform, m.line, std::string(kAnimationDir) + name + ".txt");
         if (!file.ok()) {
-            FreeAnimation(g, temp);
+            FreeAnimation(m, temp);
             return -1;
         }
         set.named = 1;
         CopyName(set.name, name);
         if (!file.FindTagFromStart("#DIR_DATA")) {
-            FreeAnimation(g, temp);
+            FreeAnimation(m, temp);
             return -1;
         }
         count = file.ReadInt();
@@ -227,10 +232,10 @@ int LoadAnimationSet(Game& g, AnimationSet& set, const char* name) {
         mode = 8;
         directions = 8;
     } else {
-        FreeAnimation(g, temp);
+        FreeAnimation(m, temp);
         return -1;
     }
-    for (Animation& d : set.directions) FreeAnimation(g, d);
+    for (Animation& d : set.directions) FreeAnimation(m, d);
     set.directionMode = mode;
     const int perDirection = (temp.lastFrame + 1) / directions;
     set.lastFramePerDirection = directions == 1 ? temp.lastFrame : perDirection - 1;
@@ -249,14 +254,14 @@ int LoadAnimationSet(Game& g, AnimationSet& set, const char* name) {
     }
     // Frames past the last complete direction are never shown; give their pictures back.
     for (int f = directions * (framesEach > 0 ? framesEach : 0); f < kAnimationFrames; ++f) {
-        if (temp.frames[f] != 0) g.platform.DeleteImage(temp.frames[f]);
+        if (temp.frames[f] != 0) m.platform.DeleteImage(temp.frames[f]);
     }
     set.loaded = 1;
     return 0;
 }
 
-void FreeAnimationSet(Game& g, AnimationSet& set) {
-    for (Animation& d : set.directions) FreeAnimation(g, d);
+void FreeAnimationSet(Media& m, AnimationSet& set) {
+    for (Animation& d : set.directions) FreeAnimation(m, d);
     set.loaded = 0;
     set.named = 0;
     CopyName(set.name, "");
@@ -318,13 +323,13 @@ int CurrentSetFrameHandle(const AnimationSetPlayer& player) {
     return FrameHandle(player.set->directions[Clamp(player.direction, 0, 7)], player.frame);
 }
 
-void DrawAnimationSetPlayer(Game& g, const AnimationSetPlayer& player, float x, float y) {
-    g.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), 1.0, 0.0,
+void DrawAnimationSetPlayer(Media& m, const AnimationSetPlayer& player, float x, float y) {
+    m.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), 1.0, 0.0,
                                 CurrentSetFrameHandle(player), true, false);
 }
 
-void DrawAnimationSetPlayerHud(Game& g, const AnimationSetPlayer& player, int x, int y) {
-    g.platform.DrawImageRotated(x, y, 1.4, 0.0, CurrentSetFrameHandle(player), true, false);
+void DrawAnimationSetPlayerHud(Media& m, const AnimationSetPlayer& player, int x, int y) {
+    m.platform.DrawImageRotated(x, y, 1.4, 0.0, CurrentSetFrameHandle(player), true, false);
 }
 
 }  // namespace mf

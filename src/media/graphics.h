@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "shell/types.h"
+#include "core/types.h"
 
 namespace mf {
 
-struct Game;
+struct Media;
 
 // The blend mode (1 alpha, 2 additive) and parameter (0-255) last set for drawing.
 struct BlendState {
@@ -17,7 +17,7 @@ struct BlendState {
 };
 
 // Records the blend in the game's BlendState and hands it to the platform.
-void SetBlend(Game& g, int mode, int parameter);
+void SetBlend(Media& m, int mode, int parameter);
 
 struct PlainImage {
     std::uint8_t loaded = 0;
@@ -82,36 +82,39 @@ struct GridLayout {
 class DataFile;
 GridLayout ReadGridLayout(DataFile& file);
 
-int LoadPlainImage(Game& g, PlainImage& image, const char* name);
-void FreePlainImage(Game& g, PlainImage& image);
-void DrawPlainImage(Game& g, const PlainImage& image, float x, float y, float scale);
+int LoadPlainImage(Media& m, PlainImage& image, const char* name);
+void FreePlainImage(Media& m, PlainImage& image);
+void DrawPlainImage(Media& m, const PlainImage& image, float x, float y, float scale);
 
-int LoadGridStrip(Game& g, GridStrip& strip, const char* name);
-void FreeGridStrip(Game& g, GridStrip& strip);
+int LoadGridStrip(Media& m, GridStrip& strip, const char* name);
+void FreeGridStrip(Media& m, GridStrip& strip);
 int GridCell(const GridStrip& strip, int index);  // 0 outside the strip
-void DrawGridCell(Game& g, const GridStrip& strip, int index, float x, float y);
-void DrawGridCellRotated(Game& g, const GridStrip& strip, int index, float x, float y, float angle,
+void DrawGridCell(Media& m, const GridStrip& strip, int index, float x, float y);
+void DrawGridCellRotated(Media& m, const GridStrip& strip, int index, float x, float y, float angle,
                          float scale);
 
 void ResetAnimation(Animation& animation);
-int LoadAnimation(Game& g, const char* name, Animation& animation);
-void FreeAnimation(Game& g, Animation& animation);
+int LoadAnimation(Media& m, const char* name, Animation& animation);
+void FreeAnimation(Media& m, Animation& animation);
 void AdvanceAnimation(AnimationPlayer& player);
+// Whether a player reached the end of its animation: on the last frame, two ticks before that
+// frame would change. (One-shot effects and the cursor's click end here.)
+bool AnimationPlayedOut(const AnimationPlayer& player);
 int CurrentFrameHandle(const AnimationPlayer& player);  // 0 when there is none
-void DrawAnimationPlayer(Game& g, const AnimationPlayer& player, float x, float y, float angle,
+void DrawAnimationPlayer(Media& m, const AnimationPlayer& player, float x, float y, float angle,
                          float scale);
-void DrawAnimationPlayerAt(Game& g, const AnimationPlayer& player, int x, int y, float angle,
+void DrawAnimationPlayerAt(Media& m, const AnimationPlayer& player, int x, int y, float angle,
                            float scale);
 inline void RestartPlayer(AnimationPlayer& player) {
     player.frame = 0;
     player.tick = 0;
 }
 
-int LoadAnimationSet(Game& g, AnimationSet& set, const char* name);
-void FreeAnimationSet(Game& g, AnimationSet& set);
+int LoadAnimationSet(Media& m, AnimationSet& set, const char* name);
+void FreeAnimationSet(Media& m, AnimationSet& set);
 void AdvanceAnimationSet(AnimationSetPlayer& player, float heading);
 int CurrentSetFrameHandle(const AnimationSetPlayer& player);
-void DrawAnimationSetPlayer(Game& g, const AnimationSetPlayer& player, float x, float y);
-void DrawAnimationSetPlayerHud(Game& g, const AnimationSetPlayer& player, int x, int y);
+void DrawAnimationSetPlayer(Media& m, const AnimationSetPlayer& player, float x, float y);
+void DrawAnimationSetPlayerHud(Media& m, const AnimationSetPlayer& player, int x, int y);
 
 }  // namespace mf

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "shell/types.h"
+#include "core/types.h"
 
 namespace mf {
 
-struct Game;
+struct Media;
 
 struct SoundEffect {
     std::uint8_t loaded = 0;
@@ -54,22 +54,22 @@ struct MusicBank {
 // The effective volume of a setting: clamped to 0..255, 255 without a source.
 int EffectiveVolume(const int* source);
 
-bool LoadSoundEffect(Game& g, SoundEffect& effect, const char* name);
-void FreeSoundEffect(Game& g, SoundEffect& effect);
-void PlaySoundEffect(Game& g, const SoundEffect& effect);
-SoundEffect* FindSoundEffect(Game& g, const char* name);
-void FindSoundEffect(Game& g, SoundRef& ref, const char* name);
-void PlaySoundRef(Game& g, const SoundRef& ref);
-void ClearSoundEffects(Game& g);
+bool LoadSoundEffect(Media& m, SoundEffect& effect, const char* name);
+void FreeSoundEffect(Media& m, SoundEffect& effect);
+void PlaySoundEffect(Media& m, const SoundEffect& effect);
+SoundEffect* FindSoundEffect(Media& m, const char* name);
+void FindSoundEffect(Media& m, SoundRef& ref, const char* name);
+void PlaySoundRef(Media& m, const SoundRef& ref);
+void ClearSoundEffects(Media& m);
 
-bool LoadMusicTrack(Game& g, const char* name, MusicTrack& track);
-void StartMusicTrack(Game& g, MusicTrack& track);
-void PlayMusicTrack(Game& g, int index);
-void SetMusicTrackVolume(Game& g, MusicTrack& track, int volume);
+bool LoadMusicTrack(Media& m, const char* name, MusicTrack& track);
+void StartMusicTrack(Media& m, MusicTrack& track);
+void PlayMusicTrack(Media& m, int index);
+void SetMusicTrackVolume(Media& m, MusicTrack& track, int volume);
 int PlayingMusicVolume(const MusicBank& bank, const MusicTrack& track);
-void ApplyMusicVolume(Game& g);
-void StartMusicFade(Game& g, int frames);
-void UpdateMusicFade(Game& g);
-void ClearMusicBank(Game& g);
+void ApplyMusicVolume(Media& m);
+void StartMusicFade(Media& m, int frames);
+void UpdateMusicFade(Media& m);
+void ClearMusicBank(Media& m);
 
 }  // namespace mf

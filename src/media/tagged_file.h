@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/types.h"
+#include "core/types.h"
 
 namespace mf {
 

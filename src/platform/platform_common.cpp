@@ -10,6 +10,10 @@
 
 namespace mf {
 
+namespace {
+int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+}  // namespace
+
 bool IsPlainFileName(const char* name) {
     if (name == nullptr || name[0] == '\0') return false;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
@@ -17,6 +21,20 @@ bool IsPlainFileName(const char* name) {
         if (*p == '/' || *p == '\\' || *p == ':') return false;
     }
     return true;
+}
+
+bool IsValidGridRequest(int count, int columns, int rows, int width, int height,
+                        const int* handles) {
+    if (handles == nullptr || count < 1 || columns < 1 || rows < 1 || width < 1 || height < 1)
+        return false;
+    return static_cast<long long>(columns) * rows >= count;
+}
+
+bool GridFitsPicture(int count, int columns, int width, int height, int pictureWidth,
+                     int pictureHeight) {
+    const long long lastRow = (count - 1) / columns;
+    const long long usedColumns = count < columns ? count : columns;
+    return usedColumns * width <= pictureWidth && (lastRow + 1) * height <= pictureHeight;
 }
 
 PlatformCommon::PlatformCommon(const PlatformOptions& options)
@@ -139,6 +157,20 @@ void PlatformCommon::SetMousePosition(int x, int y) {
     } else {
         DeviceSetMousePosition(x, y);
     }
+}
+
+int PlatformCommon::MakeColor(int red, int green, int blue) {
+    return (ClampByte(red) << 16) | (ClampByte(green) << 8) | ClampByte(blue);
+}
+
+void PlatformCommon::SetBlendMode(int mode, int parameter) {
+    blendMode_ = mode;
+    blendParam_ = ClampByte(parameter);
+}
+
+void PlatformCommon::GetBlendMode(int* mode, int* parameter) {
+    if (mode != nullptr) *mode = blendMode_;
+    if (parameter != nullptr) *parameter = blendParam_;
 }
 
 int PlatformCommon::Random(int n) {

@@ -1,5 +1,6 @@
 // What both backends share: the data-file layer, the saved files, the random generator, the
-// frame counter and scripted input. A backend adds drawing, sound and real devices.
+// frame counter, scripted input, colours and the blend state. A backend adds drawing, sound and
+// real devices.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,12 @@ class PlatformCommon : public Platform {
     void GetMousePosition(int* x, int* y) override;
     void SetMousePosition(int x, int y) override;
 
+    // Colours and the blend state are plain numbers to both backends; only how a draw uses
+    // them differs.
+    int MakeColor(int red, int green, int blue) override;
+    void SetBlendMode(int mode, int parameter) override;
+    void GetBlendMode(int* mode, int* parameter) override;
+
     int Random(int n) override;
 
     // Frames counted by SampleInput; the picture in the back buffer belongs to this frame.
@@ -82,9 +89,20 @@ class PlatformCommon : public Platform {
     int frame_ = 0;
     std::vector<bool> shotTaken_;
     std::mt19937 rng_;
+    // The blend state every draw is made in; the parameter is always within 0..255.
+    int blendMode_ = kBlendAlpha;
+    int blendParam_ = 255;
 };
 
 // A saved file's name is a bare file name in the root directory.
 bool IsPlainFileName(const char* name);
+
+// LoadImageGrid's arguments: somewhere to put the handles, at least one cell of a positive size,
+// and a grid of columns x rows with room for all of them.
+bool IsValidGridRequest(int count, int columns, int rows, int width, int height,
+                        const int* handles);
+// Whether the first `count` cells of the grid, in reading order, lie inside the picture.
+bool GridFitsPicture(int count, int columns, int width, int height, int pictureWidth,
+                     int pictureHeight);
 
 }  // namespace mf

@@ -1,68 +1,67 @@
 #include "scenes/pause_menu.h"
 
+#include <utility>
+
+#include "game/session.h"
+#include "media/asset_list.h"
 #include "media/meters.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 #include "ui/widgets.h"
 
 namespace mf {
 
 namespace {
 
-void Release(Game& g) {
-    PauseMenu& m = g.pause;
-    FreeGridStrip(g, m.captions);
-    FreeGridStrip(g, m.digits);
-    FreeSoundEffect(g, m.openSound);
-}
+constexpr AssetEntry<PauseMenu> kAssets[] = {
+    Asset(&PauseMenu::captions, "escMenu_soundConfigCaption"),
+    Asset(&PauseMenu::digits, "num32_02"),
+    Asset(&PauseMenu::openSound, "voice_unh"),
+};
 
-void OnReturn(Game& g, ClickableWidget&) {
-    if (!g.pause.closing) g.pause.closing = 1;
+void Release(Session& g, PauseMenu& m) { FreeAssets<PauseMenu>(g, m, kAssets); }
+
+void OnReturn(PauseMenu& m) {
+    if (!m.closing) m.closing = 1;
 }
 
 // The leaving buttons start the fade to black; the menu ends once it covers the screen. Once
 // one of them was pressed, a second press (a double-click) must not restart the fade.
-void LeaveWith(Game& g, std::uint8_t& flag) {
-    if (g.pause.closing || g.fade.state != 0) return;
-    flag = 1;
+void LeaveWith(Session& g, PauseMenu& m, PauseChoice choice) {
+    if (m.closing || g.fade.state != 0) return;
+    m.choice = choice;
     StartFade(g.fade, 0, kSceneFadeStep);
 }
 
-void OnBackToStageSelect(Game& g, ClickableWidget&) { LeaveWith(g, g.mainGame.leaveToStageSelect); }
-void OnBackToTitle(Game& g, ClickableWidget&) { LeaveWith(g, g.stageSelect.backToTitleRequested); }
-void OnShutDown(Game& g, ClickableWidget&) { LeaveWith(g, g.quitRequested); }
-
 // The cursor hides while a knob is dragged.
-void HideCursorWhileDragging(Game& g) {
+void HideCursorWhileDragging(Session& g) {
     RestartCursorClick(g.cursor);
     g.cursor.skipCursorDraw = 1;
 }
 
-void OnMusicSlider(Game& g, ClickableWidget& w) {
+void OnMusicSlider(Session& g, ClickableWidget& w) {
     g.settings.bgmVolume = TruncToInt(w.sliderValue * 255.0f);
     g.music.volume = EffectiveVolume(&g.settings.bgmVolume);
     ApplyMusicVolume(g);
     HideCursorWhileDragging(g);
 }
 
-void OnEffectSlider(Game& g, ClickableWidget& w) {
+void OnEffectSlider(Session& g, ClickableWidget& w) {
     g.settings.seVolume = TruncToInt(w.sliderValue * 255.0f);
     g.sounds.volume = EffectiveVolume(&g.settings.seVolume);
     HideCursorWhileDragging(g);
 }
 
-void AddButton(Game& g, int x, int y, const char* name, WidgetCallback action) {
-    AddWidget(g, g.pauseWidgets, x, y, name).onClick = action;
+void AddButton(Session& g, int x, int y, const char* name, WidgetCallback action) {
+    AddWidget(g, g.pauseWidgets, x, y, name).onClick = std::move(action);
 }
 
-void AddSlider(Game& g, int y, int setting, WidgetCallback action) {
+void AddSlider(Session& g, int y, int setting, WidgetCallback action) {
     ClickableWidget& w = AddWidget(g, g.pauseWidgets, 740, y, "slider_soundVol");
     SetSliderValue(w, static_cast<float>(setting) / 255.0f);
-    w.onClick = action;
+    w.onClick = std::move(action);
 }
 
-void DrawVolume(Game& g, int volume, float y) {
-    const PauseMenu& m = g.pause;
+void DrawVolume(Session& g, const PauseMenu& m, int volume, float y) {
     if (volume < 0) {
         DrawGridCell(g, m.digits, 0, 920.0f, y);
     } else {
@@ -70,111 +69,92 @@ void DrawVolume(Game& g, int volume, float y) {
     }
 }
 
-void DrawSceneBeneath(Game& g) {
-    switch (g.currentScene) {
-        case kSceneTitle:
-            DrawTitle(g);
-            break;
-        case kSceneStageSelect:
-            DrawStageSelect(g);
-            break;
-        case kSceneMainGame:
-            DrawMainGame(g);
-            break;
-        case kSceneStoryShow:
-            DrawStoryShow(g);
-            break;
-        case kSceneTutorial:
-            DrawTutorial(g);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
-void OpenPauseMenu(Game& g) {
-    PauseMenu& m = g.pause;
+void OpenPauseMenu(Session& g, PauseMenu& m, SceneId scene) {
     m.dim = 0.0f;
     m.savedMouseX = g.input.mouseX;
     m.savedMouseY = g.input.mouseY;
     m.closing = 0;
     m.finished = 0;
-    Release(g);
-    LoadGridStrip(g, m.captions, "escMenu_soundConfigCaption");
-    LoadGridStrip(g, m.digits, "num32_02");
-    LoadSoundEffect(g, m.openSound, "voice_unh");
-    ReloadCursor(g);
+    m.choice = PauseChoice::kResume;
+    Release(g, m);
+    LoadAssets<PauseMenu>(g, m, kAssets);
+    ReloadCursor(g, g.cursor);
 
-    switch (g.currentScene) {
+    auto shutDown = [&g, &m](ClickableWidget&) { LeaveWith(g, m, PauseChoice::kQuit); };
+    switch (scene) {
         case kSceneTitle:
         case kSceneTutorial:
-            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", &OnShutDown);
+            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         case kSceneStageSelect:
-            AddButton(g, 250, 490, "btn_escMenu_menu_goBackToTitle", &OnBackToTitle);
-            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", &OnShutDown);
+            AddButton(g, 250, 490, "btn_escMenu_menu_goBackToTitle",
+                      [&g, &m](ClickableWidget&) { LeaveWith(g, m, PauseChoice::kBackToTitle); });
+            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         case kSceneMainGame:
-            AddButton(g, 250, 340, "btn_escMenu_menu_returnToGame", &OnReturn);
-            AddButton(g, 250, 490, "btn_escMenu_menu_goBackToStageSelect", &OnBackToStageSelect);
-            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", &OnShutDown);
+            AddButton(g, 250, 340, "btn_escMenu_menu_returnToGame",
+                      [&m](ClickableWidget&) { OnReturn(m); });
+            AddButton(
+                g, 250, 490, "btn_escMenu_menu_goBackToStageSelect",
+                [&g, &m](ClickableWidget&) { LeaveWith(g, m, PauseChoice::kBackToStageSelect); });
+            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         default:
             break;
     }
-    AddSlider(g, 600, g.settings.bgmVolume, &OnMusicSlider);
-    AddSlider(g, 680, g.settings.seVolume, &OnEffectSlider);
+    AddSlider(g, 600, g.settings.bgmVolume, [&g](ClickableWidget& w) { OnMusicSlider(g, w); });
+    AddSlider(g, 680, g.settings.seVolume, [&g](ClickableWidget& w) { OnEffectSlider(g, w); });
     PlaySoundEffect(g, m.openSound);
 }
 
-void RunPauseMenu(Game& g) {
-    PauseMenu& m = g.pause;
+PauseChoice RunPauseMenu(Session& g, PauseMenu& m, const PauseHost& host) {
     for (;;) {
-        BeginFrame(g);
-        if (g.quitRequested || g.platform.ProcessMessages() != 0 || m.finished) break;
+        host.beginFrame();
+        // Quitting does not wait for the fade.
+        if (m.choice == PauseChoice::kQuit || g.platform.ProcessMessages() != 0 || m.finished)
+            break;
         if (!m.closing) {
             m.dim += (1.0f - m.dim) * 0.08f;
-            UpdateWidgets(g, g.pauseWidgets);
+            UpdateWidgets(g.widgetPointer, g.pauseWidgets);
             m.finished = IsFadeCovered(g.fade) ? 1 : 0;
         } else {
             m.dim += (0.0f - m.dim) * 0.18f;
             m.finished = m.dim < 0.02f ? 1 : 0;
         }
-        DrawPauseMenu(g);
+        DrawPauseMenu(g, m, host.drawScene);
         UpdateMusicFade(g);
         UpdateFade(g.fade);
-        DrawFade(g);
-        UpdateCursor(g);
-        DrawCursor(g);
+        DrawFade(g, g.fade);
+        UpdateCursor(g.cursor);
+        DrawCursor(g, g.cursor, g.input.mouseX, g.input.mouseY);
         if (g.input.escCounter == -1) m.closing = 1;
     }
+    return m.choice;
 }
 
-void ClosePauseMenu(Game& g) {
-    PauseMenu& m = g.pause;
-    if (g.currentScene == kSceneMainGame) {
+void ClosePauseMenu(Session& g, PauseMenu& m, SceneId scene) {
+    if (scene == kSceneMainGame) {
         // Back where it was, so vorsk does not jump after a pointer moved in the menu.
         g.platform.SetMousePosition(m.savedMouseX, m.savedMouseY);
     }
     ClearWidgets(g, g.pauseWidgets);
-    if (g.currentScene == kSceneMainGame) {
+    if (scene == kSceneMainGame) {
         // The main game shows no cursor: back to the normal look, without its pictures.
-        FreeCursor(g);
+        FreeCursor(g, g.cursor);
         CursorState& c = g.cursor;
         RestartPlayer(c.normalPlayer);
         RestartPlayer(c.clickedPlayer);
         c.mode = 0;
         c.skipCursorDraw = 0;
     }
-    Release(g);
+    Release(g, m);
     m.dim = 0.0f;
 }
 
-void DrawPauseMenu(Game& g) {
-    PauseMenu& m = g.pause;
-    DrawSceneBeneath(g);
+void DrawPauseMenu(Session& g, const PauseMenu& m, const std::function<void()>& drawScene) {
+    if (drawScene) drawScene();
     SetBlend(g, kBlendAlpha, TruncToInt(m.dim * 200.0f));
     g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
     SetBlend(g, kBlendAlpha, 255);
@@ -183,8 +163,8 @@ void DrawPauseMenu(Game& g) {
     DrawGridCell(g, m.captions, 0, 600.0f, 532.0f);
     DrawGridCell(g, m.captions, 1, 530.0f, 582.0f);
     DrawGridCell(g, m.captions, 2, 538.0f, 662.0f);
-    DrawVolume(g, g.settings.bgmVolume, 584.0f);
-    DrawVolume(g, g.settings.seVolume, 664.0f);
+    DrawVolume(g, m, g.settings.bgmVolume, 584.0f);
+    DrawVolume(g, m, g.settings.seVolume, 664.0f);
 }
 
 }  // namespace mf

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/session.h"
 #include "media/meters.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 #include "ui/widgets.h"
 
 namespace mf {
@@ -26,13 +26,12 @@ bool InRange(const StageChoice& c) {
            c.difficulty <= kDifficultyCount && c.playerMode >= 0 && c.playerMode < kPlayerModeCount;
 }
 
-bool Cleared(const Game& g, const StageChoice& c) {
+bool Cleared(const Session& g, const StageChoice& c) {
     const ScoreRecord* r = FindRecord(g.records, BuildStageName(c).c_str());
     return r != nullptr && r->cleared != 0;
 }
 
-void Release(Game& g) {
-    StageSelectState& s = g.stageSelect;
+void Release(Session& g, StageSelectState& s) {
     for (GridStrip* strip : {&s.stageImage, &s.scoreCaption, &s.stageType, &s.scoreDigits,
                              &s.killDigits, &s.stageTitle, &s.difficultyCaption, &s.logo})
         FreeGridStrip(g, *strip);
@@ -42,15 +41,16 @@ void Release(Game& g) {
     for (SoundEffect& sound : s.sounds) FreeSoundEffect(g, sound);
 }
 
-float RandomTilt(Game& g) {
+float RandomTilt(Session& g) {
     return static_cast<float>(g.platform.Random(5000)) * 0.00001f - 0.025f;
 }
 
-void Play(Game& g, StageSelectSound sound) { PlaySoundEffect(g, g.stageSelect.sounds[sound]); }
+void Play(Session& g, StageSelectState& s, StageSelectSound sound) {
+    PlaySoundEffect(g, s.sounds[sound]);
+}
 
 // Every change of the choice shows its record, sliding the panel in again.
-void ChoiceChanged(Game& g) {
-    StageSelectState& s = g.stageSelect;
+void ChoiceChanged(Session& g, StageSelectState& s) {
     s.record = FindRecord(g.records, BuildStageName(s.current).c_str());
     s.panelX = 1500.0f;
 }
@@ -62,69 +62,57 @@ StageChoice With(const StageChoice& c, int stageStep, int difficultyStep) {
     return next;
 }
 
-bool Offered(Game& g, int stageStep, int difficultyStep) {
-    const StageSelectState& s = g.stageSelect;
+bool Offered(const StageSelectState& s, int stageStep, int difficultyStep) {
     return IsAvailable(s, With(s.current, stageStep, difficultyStep));
 }
 
-void StepStage(Game& g, int step) {
-    StageSelectState& s = g.stageSelect;
+void StepStage(Session& g, StageSelectState& s, int step) {
     s.current.stageNumber += step;
-    ChoiceChanged(g);
+    ChoiceChanged(g, s);
     for (float& target : s.tiltTarget) target = RandomTilt(g);
-    Play(g, kSoundStageChange);
+    Play(g, s, kSoundStageChange);
 }
 
-void StepDifficulty(Game& g, int step) {
-    g.stageSelect.current.difficulty += step;
-    ChoiceChanged(g);
-    Play(g, kSoundDifficultyChange);
+void StepDifficulty(Session& g, StageSelectState& s, int step) {
+    s.current.difficulty += step;
+    ChoiceChanged(g, s);
+    Play(g, s, kSoundDifficultyChange);
 }
 
-void OnNextStage(Game& g, ClickableWidget&) { StepStage(g, 1); }
-void OnPreviousStage(Game& g, ClickableWidget&) { StepStage(g, -1); }
-void OnNextDifficulty(Game& g, ClickableWidget&) { StepDifficulty(g, 1); }
-void OnPreviousDifficulty(Game& g, ClickableWidget&) { StepDifficulty(g, -1); }
-bool NextStageOffered(Game& g) { return Offered(g, 1, 0); }
-bool PreviousStageOffered(Game& g) { return Offered(g, -1, 0); }
-bool NextDifficultyOffered(Game& g) { return Offered(g, 0, 1); }
-bool PreviousDifficultyOffered(Game& g) { return Offered(g, 0, -1); }
-
-void OnToggleMode(Game& g, ClickableWidget& w) {
-    g.stageSelect.current.playerMode = w.toggleOn != 0 ? 1 : 0;
-    ChoiceChanged(g);
-    Play(g, kSoundModeChange);
+void OnToggleMode(Session& g, StageSelectState& s, ClickableWidget& w) {
+    s.current.playerMode = w.toggleOn != 0 ? 1 : 0;
+    ChoiceChanged(g, s);
+    Play(g, s, kSoundModeChange);
 }
 
-bool AloneOffered(Game& g) {
-    StageChoice alone = g.stageSelect.current;
+bool AloneOffered(const StageSelectState& s) {
+    StageChoice alone = s.current;
     alone.playerMode = 1;
-    return IsAvailable(g.stageSelect, alone);
+    return IsAvailable(s, alone);
 }
 
-void OnStart(Game& g, ClickableWidget&) {
-    g.stageSelect.startRequested = 1;
+void OnStart(Session& g, StageSelectState& s) {
+    s.startRequested = 1;
     StartFade(g.fade, 0, kSceneFadeStep);
-    Play(g, kSoundGo);
-    Play(g, kSoundStageChange);
+    Play(g, s, kSoundGo);
+    Play(g, s, kSoundStageChange);
 }
 
-void OnStageArrowHover(Game& g, ClickableWidget& w) {
-    if (w.hoverFrames == 1) Play(g, kSoundStageHover);
+void OnStageArrowHover(Session& g, StageSelectState& s, ClickableWidget& w) {
+    if (w.hoverFrames == 1) Play(g, s, kSoundStageHover);
 }
 
-void OnDifficultyArrowHover(Game& g, ClickableWidget& w) {
-    if (w.hoverFrames == 1) Play(g, kSoundDifficultyHover);
+void OnDifficultyArrowHover(Session& g, StageSelectState& s, ClickableWidget& w) {
+    if (w.hoverFrames == 1) Play(g, s, kSoundDifficultyHover);
 }
 
 // The heads peek up while the pointer rests on the start button and sink when it leaves.
-void OnStartHover(Game& g, ClickableWidget& w) {
-    StageSelectState& s = g.stageSelect;
+void OnStartHover(Session& g, StageSelectState& s, ClickableWidget& w) {
     if (w.hoverFrames == 1) {
-        Play(g, kSoundReady);
-        Play(g, kSoundStageHover);
+        Play(g, s, kSoundReady);
+        Play(g, s, kSoundStageHover);
     } else if (w.hoverFrames == -1) {
-        Play(g, kSoundUnh);
+        Play(g, s, kSoundUnh);
     } else {
         return;
     }
@@ -132,12 +120,12 @@ void OnStartHover(Game& g, ClickableWidget& w) {
     TriggerTween(s.vorskHead);
 }
 
-void DrawImageAt(Game& g, const PlainImage& image, int alpha) {
+void DrawImageAt(Session& g, const PlainImage& image, int alpha) {
     SetBlend(g, kBlendAlpha, alpha);
     g.platform.DrawImage(0, 0, image.handle, true);
 }
 
-void DrawLight(Game& g, const PlainImage& image, double level) {
+void DrawLight(Session& g, const PlainImage& image, double level) {
     SetBlend(g, kBlendAdd, TruncToInt(level));
     g.platform.DrawImage(0, 0, image.handle, true);
 }
@@ -158,8 +146,7 @@ bool IsAvailable(const StageSelectState& s, const StageChoice& c) {
     return InRange(c) && s.stageAvailability[AvailabilityIndex(c)] != 0;
 }
 
-void ComputeAvailability(Game& g) {
-    StageSelectState& s = g.stageSelect;
+void ComputeAvailability(const Session& g, StageSelectState& s) {
     for (std::uint8_t& flag : s.stageAvailability) flag = 0;
     for (int d = 1; d <= 3; ++d) s.stageAvailability[AvailabilityIndex({1, d, 0})] = 1;
     for (int d = 1; d <= 3; ++d) {
@@ -175,11 +162,10 @@ void ComputeAvailability(Game& g) {
     // Nothing unlocks the alone modes yet.
 }
 
-void ResetStageSelect(Game& g) {
-    StageSelectState& s = g.stageSelect;
+void ResetStageSelect(Session& g, StageSelectState& s) {
     s.current = StageChoice{};
     s.startRequested = 0;
-    Release(g);
+    Release(g, s);
     s.record = nullptr;
     s.carouselX = 0.0f;
     for (int j = 0; j < 2; ++j) s.tilt[j] = s.tiltTarget[j] = RandomTilt(g);
@@ -193,13 +179,11 @@ void ResetStageSelect(Game& g) {
     s.vorskHeadY = 888.0f;
 }
 
-void EnterStageSelect(Game& g) {
-    StageSelectState& s = g.stageSelect;
+void EnterStageSelect(Session& g, StageSelectState& s) {
     s.current = s.saved;
     s.startRequested = 0;
-    s.backToTitleRequested = 0;
     s.nightMix = s.current.playerMode != 0 ? 1.0f : 0.0f;
-    ChoiceChanged(g);
+    ChoiceChanged(g, s);
 
     LoadGridStrip(g, s.stageImage, "stageImage");
     LoadGridStrip(g, s.scoreCaption, "scoreCaption");
@@ -220,60 +204,58 @@ void EnterStageSelect(Game& g) {
     LoadMusicTrack(g, "stageSelect000", g.music.tracks[0]);
     PlayMusicTrack(g, 0);
 
-    ComputeAvailability(g);
+    ComputeAvailability(g, s);
     s.intro = Tween{0.0f, 0.0f, 1.0f, 0.08f, 2, 2, 1};
 
     struct Arrow {
         int x, y;
         const char* name;
-        WidgetCallback click;
-        WidgetPredicate offered;
-        WidgetCallback hover;
+        int stageStep, difficultyStep;
     };
     const Arrow arrows[] = {
-        {752, 260, "btn_stageSelectNext", &OnNextStage, &NextStageOffered, &OnStageArrowHover},
-        {272, 260, "btn_stageSelectPrev", &OnPreviousStage, &PreviousStageOffered,
-         &OnStageArrowHover},
-        {428, 480, "btn_difficultySelectNext", &OnNextDifficulty, &NextDifficultyOffered,
-         &OnDifficultyArrowHover},
-        {172, 480, "btn_difficultySelectPrev", &OnPreviousDifficulty, &PreviousDifficultyOffered,
-         &OnDifficultyArrowHover},
+        {752, 260, "btn_stageSelectNext", 1, 0},
+        {272, 260, "btn_stageSelectPrev", -1, 0},
+        {428, 480, "btn_difficultySelectNext", 0, 1},
+        {172, 480, "btn_difficultySelectPrev", 0, -1},
     };
     for (const Arrow& a : arrows) {
         ClickableWidget& w = AddWidget(g, g.sceneWidgets, a.x, a.y, a.name);
-        w.onClick = a.click;
-        w.isEnabled = a.offered;
-        w.onHover = a.hover;
+        const int stageStep = a.stageStep;
+        const int difficultyStep = a.difficultyStep;
+        if (stageStep != 0) {
+            w.onClick = [&g, &s, stageStep](ClickableWidget&) { StepStage(g, s, stageStep); };
+            w.onHover = [&g, &s](ClickableWidget& b) { OnStageArrowHover(g, s, b); };
+        } else {
+            w.onClick = [&g, &s, difficultyStep](ClickableWidget&) {
+                StepDifficulty(g, s, difficultyStep);
+            };
+            w.onHover = [&g, &s](ClickableWidget& b) { OnDifficultyArrowHover(g, s, b); };
+        }
+        w.isEnabled = [&s, stageStep, difficultyStep] {
+            return Offered(s, stageStep, difficultyStep);
+        };
     }
     ClickableWidget& toggle = AddWidget(g, g.sceneWidgets, 240, 600, "tgl_switchCombiOrAlone");
-    toggle.onClick = &OnToggleMode;
-    toggle.isEnabled = &AloneOffered;
+    toggle.onClick = [&g, &s](ClickableWidget& w) { OnToggleMode(g, s, w); };
+    toggle.isEnabled = [&s] { return AloneOffered(s); };
     if (s.current.playerMode != 0) toggle.toggleOn = 1;
     ClickableWidget& start = AddWidget(g, g.sceneWidgets, 512, 630, "btn_startMainGame");
-    start.onClick = &OnStart;
-    start.onHover = &OnStartHover;
+    start.onClick = [&g, &s](ClickableWidget&) { OnStart(g, s); };
+    start.onHover = [&g, &s](ClickableWidget& w) { OnStartHover(g, s, w); };
 }
 
-void LeaveStageSelect(Game& g) {
+void LeaveStageSelect(Session& g, StageSelectState& s) {
     ClearWidgets(g, g.sceneWidgets);
-    Release(g);
-    g.stageSelect.saved = g.stageSelect.current;
+    Release(g, s);
+    s.saved = s.current;
 }
 
-void UpdateStageSelect(Game& g) {
-    StageSelectState& s = g.stageSelect;
+void UpdateStageSelect(Session& g, StageSelectState& s) {
     if (s.startRequested) {
-        if (IsFadeCovered(g.fade)) {
-            SwitchScene(g, kSceneMainGame);
-            return;
-        }
-    } else if (s.backToTitleRequested) {
-        if (IsFadeCovered(g.fade)) {
-            SwitchScene(g, kSceneTitle);
-            return;
-        }
-    } else {
-        UpdateWidgets(g, g.sceneWidgets);
+        // The switch waits until the fade covers the screen.
+        if (IsFadeCovered(g.fade)) RequestScene(g, kSceneMainGame);
+    } else if (!SceneSwitchPending(g)) {
+        UpdateWidgets(g.widgetPointer, g.sceneWidgets);
         UpdateMusicFade(g);
     }
     UpdateTween(s.intro);
@@ -299,8 +281,7 @@ void UpdateStageSelect(Game& g) {
     }
 }
 
-void DrawStageSelect(Game& g) {
-    StageSelectState& s = g.stageSelect;
+void DrawStageSelect(Session& g, StageSelectState& s) {
     const float m = s.nightMix;
     const double light = std::sin(s.lightPhase) * 255.0;
     if (m < 0.05f) {

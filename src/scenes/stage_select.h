@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/types.h"
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "scenes/tween.h"
-#include "shell/types.h"
 
 namespace mf {
 
-struct Game;
+struct Session;
 struct ScoreRecord;
 
 struct StageChoice {
@@ -43,7 +43,6 @@ struct StageSelectState {
     StageChoice saved;
     std::uint8_t stageAvailability[kStageCount * kDifficultyCount * kPlayerModeCount] = {};
     std::uint8_t startRequested = 0;
-    std::uint8_t backToTitleRequested = 0;
 
     GridStrip stageImage, scoreCaption, stageType, scoreDigits, killDigits, stageTitle,
         difficultyCaption, logo;
@@ -69,13 +68,13 @@ std::string BuildStageName(const StageChoice& choice);
 
 // Which combinations the records unlock: stage 1 easy to hard from the start, stage 2 once
 // stage 1 was cleared on one of them, carnival once that stage was cleared on hard.
-void ComputeAvailability(Game& g);
+void ComputeAvailability(const Session& g, StageSelectState& s);
 bool IsAvailable(const StageSelectState& s, const StageChoice& choice);
 
-void ResetStageSelect(Game& g);
-void EnterStageSelect(Game& g);
-void LeaveStageSelect(Game& g);
-void UpdateStageSelect(Game& g);
-void DrawStageSelect(Game& g);
+void ResetStageSelect(Session& g, StageSelectState& s);
+void EnterStageSelect(Session& g, StageSelectState& s);
+void LeaveStageSelect(Session& g, StageSelectState& s);
+void UpdateStageSelect(Session& g, StageSelectState& s);
+void DrawStageSelect(Session& g, StageSelectState& s);
 
 }  // namespace mf

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "combat/effects.h"
+#include "game/session.h"
 #include "media/field.h"
 #include "media/sound.h"
 #include "media/tagged_file.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 
 namespace mf {
 
@@ -21,8 +21,7 @@ float RealArgument(const StoryCommand& c, int index) {
 }
 
 // The story's animation of that name, loaded into the first free slot on first use.
-Animation* FindStoryAnimation(Game& g, const char* name) {
-    StoryShow& s = g.story;
+Animation* FindStoryAnimation(Session& g, StoryShow& s, const char* name) {
     for (Animation& a : s.animations) {
         if (a.named && std::strncmp(a.name, name, sizeof a.name) == 0)
             return a.loaded ? &a : nullptr;
@@ -35,9 +34,9 @@ Animation* FindStoryAnimation(Game& g, const char* name) {
     return nullptr;  // more different pictures than a script may use
 }
 
-void ShowPicture(Game& g, StoryCommand& c, int phase) {
+void ShowPicture(Session& g, StoryShow& s, StoryCommand& c, int phase) {
     if (phase == 1) {
-        c.animation = FindStoryAnimation(g, c.arguments[0].text);
+        c.animation = FindStoryAnimation(g, s, c.arguments[0].text);
         c.intValue = IntArgument(c, 1);
         ParseValueQuad(c.arguments[2], c.poseA);
         ParseValueQuad(c.arguments[3], c.poseB);
@@ -51,14 +50,14 @@ void ShowPicture(Game& g, StoryCommand& c, int phase) {
     p.tween.current = c.poseA;
     p.tween.step = 0;
     p.tween.total = static_cast<std::uint32_t>(c.intValue < 0 ? 0 : c.intValue);
-    g.story.pictures.push_back(p);
+    s.pictures.push_back(p);
 }
 
-void ClearPictures(Game& g, StoryCommand&, int phase) {
-    if (phase == 2) g.story.pictures.clear();
+void ClearPictures(Session&, StoryShow& s, StoryCommand&, int phase) {
+    if (phase == 2) s.pictures.clear();
 }
 
-void PlayMusic(Game& g, StoryCommand& c, int phase) {
+void PlayMusic(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
         c.intValue = IntArgument(c, 0);
     } else {
@@ -66,7 +65,7 @@ void PlayMusic(Game& g, StoryCommand& c, int phase) {
     }
 }
 
-void FadeMusic(Game& g, StoryCommand& c, int phase) {
+void FadeMusic(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
         c.intValue = IntArgument(c, 0);
     } else {
@@ -74,7 +73,7 @@ void FadeMusic(Game& g, StoryCommand& c, int phase) {
     }
 }
 
-void Flash(Game& g, StoryCommand& c, int phase) {
+void Flash(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
         c.intValue = IntArgument(c, 0);
     } else {
@@ -82,7 +81,7 @@ void Flash(Game& g, StoryCommand& c, int phase) {
     }
 }
 
-void PrepareLayer(Game& g, StoryCommand& c) {
+void PrepareLayer(Session& g, StoryCommand& c) {
     const int slot = IntArgument(c, 1);
     c.realValue = RealArgument(c, 2);
     c.layer = nullptr;
@@ -91,7 +90,7 @@ void PrepareLayer(Game& g, StoryCommand& c) {
     if (std::strcmp(c.arguments[0].text, "top") == 0) c.layer = &g.field.front[slot];
 }
 
-void SetLayerPhase(Game& g, StoryCommand& c, int phase) {
+void SetLayerPhase(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
         PrepareLayer(g, c);
     } else if (c.layer != nullptr) {
@@ -99,7 +98,7 @@ void SetLayerPhase(Game& g, StoryCommand& c, int phase) {
     }
 }
 
-void SetLayerSpeed(Game& g, StoryCommand& c, int phase) {
+void SetLayerSpeed(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
         PrepareLayer(g, c);
     } else if (c.layer != nullptr) {
@@ -107,16 +106,16 @@ void SetLayerSpeed(Game& g, StoryCommand& c, int phase) {
     }
 }
 
-void DustBurst(Game& g, StoryCommand& c, int phase) {
+void DustBurst(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
         ParseValueQuad(c.arguments[0], c.poseA);
         c.realValue = RealArgument(c, 1);
     } else {
-        SpawnDust(g, c.poseA.x, c.poseA.y, c.realValue, 1.0f, 1.0f);
+        SpawnDust(g, g.effects, c.poseA.x, c.poseA.y, c.realValue, 1.0f, 1.0f);
     }
 }
 
-void Sound(Game& g, StoryCommand& c, int phase) {
+void Sound(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
         c.sound = FindSoundEffect(g, c.arguments[0].text);
     } else if (c.sound != nullptr) {
@@ -124,7 +123,7 @@ void Sound(Game& g, StoryCommand& c, int phase) {
     }
 }
 
-void HoldSound(Game& g, StoryCommand& c, int phase) {
+void HoldSound(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
         c.sound = FindSoundEffect(g, c.arguments[0].text);
         c.intValue = IntArgument(c, 1);
@@ -141,12 +140,12 @@ void HoldSound(Game& g, StoryCommand& c, int phase) {
     if (c.counter >= c.intValue) c.dead = 1;
 }
 
-void NextScene(Game& g, StoryCommand& c, int phase) {
+void NextScene(Session& g, StoryShow& s, StoryCommand& c, int phase) {
     if (phase == 1) {
         c.intValue = IntArgument(c, 0);
-        g.story.skipScene = c.intValue;
+        s.skipScene = c.intValue;
     } else {
-        g.story.nextScene = c.intValue;
+        RequestScene(g, c.intValue);
     }
 }
 
@@ -181,8 +180,7 @@ StoryRoutine RoutineFor(int number) {
 
 }  // namespace
 
-void ResetStoryShow(Game& g) {
-    StoryShow& s = g.story;
+void ResetStoryShow(Session& g, StoryShow& s) {
     s.commands.clear();
     s.pictures.clear();
     for (Animation& a : s.animations) {
@@ -190,12 +188,11 @@ void ResetStoryShow(Game& g) {
         ResetAnimation(a);
     }
     s.frame = 0;
-    s.nextScene = kSceneNone;
     s.skipScene = kSceneNone;
 }
 
-void LoadStoryScript(Game& g, const char* name) {
-    ResetStoryShow(g);
+void LoadStoryScript(Session& g, StoryShow& s, const char* name) {
+    ResetStoryShow(g, s);
     NameField music[kMusicTracks];
     char fieldName[96] = {};
     std::list<StoryCommand> commands;
@@ -222,23 +219,21 @@ void LoadStoryScript(Game& g, const char* name) {
     for (int i = 0; i < kMusicTracks; ++i) {
         if (music[i].isSet) LoadMusicTrack(g, music[i].text, g.music.tracks[i]);
     }
-    LoadFieldLayers(g, fieldName, g.field);
-    LoadWallGrid(g, fieldName);
+    LoadField(g, g.effects, fieldName, g.field);
+    LoadWallGrid(g, g.walls, fieldName);
     for (StoryCommand& c : commands) {
-        g.story.commands.push_back(c);
-        StoryCommand& stored = g.story.commands.back();
+        s.commands.push_back(c);
+        StoryCommand& stored = s.commands.back();
         stored.routine = RoutineFor(stored.number);
-        if (stored.routine != nullptr) stored.routine(g, stored, 1);
+        if (stored.routine != nullptr) stored.routine(g, s, stored, 1);
     }
 }
 
-void SortStoryCommands(Game& g) {
-    g.story.commands.sort(
-        [](const StoryCommand& a, const StoryCommand& b) { return a.time < b.time; });
+void SortStoryCommands(StoryShow& s) {
+    s.commands.sort([](const StoryCommand& a, const StoryCommand& b) { return a.time < b.time; });
 }
 
-void UpdateStoryShow(Game& g) {
-    StoryShow& s = g.story;
+void UpdateStoryShow(Session& g, StoryShow& s) {
     s.frame += 1;
     s.pictures.remove_if([](const StoryPicture& p) { return p.dead != 0; });
     for (StoryPicture& p : s.pictures) {
@@ -248,27 +243,27 @@ void UpdateStoryShow(Game& g) {
     }
     for (StoryCommand& c : s.commands) {
         if (c.time > s.frame) break;
-        if (c.routine != nullptr) c.routine(g, c, 2);
+        if (c.routine != nullptr) c.routine(g, s, c, 2);
         if (!c.keep) c.dead = 1;
     }
     s.commands.remove_if([](const StoryCommand& c) { return c.dead != 0; });
     UpdateFieldBackground(g.field);
-    UpdateDust(g);
+    UpdateDust(g.effects);
     UpdateMusicFade(g);
-    if (g.input.escCounter == -1) s.nextScene = s.skipScene;
+    if (g.input.escCounter == -1) RequestScene(g, s.skipScene);
 }
 
-void DrawStoryShow(Game& g) {
+void DrawStoryShow(Session& g, StoryShow& s) {
     SetBlend(g, kBlendAlpha, 255);
     g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
     DrawFieldBackLayers(g, g.field);
     SetBlend(g, kBlendAlpha, 255);
-    for (const StoryPicture& p : g.story.pictures) {
+    for (const StoryPicture& p : s.pictures) {
         const Pose& pose = p.tween.current;
         g.platform.DrawImageRotated(TruncToInt(pose.x), TruncToInt(pose.y), pose.speed,
                                     pose.heading, CurrentFrameHandle(p.player), true, false);
     }
-    DrawDust(g);
+    DrawDust(g, g.effects);
     DrawFieldFrontLayers(g, g.field);
 }
 

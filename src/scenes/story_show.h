@@ -7,18 +7,19 @@
 #include <list>
 
 #include "combat/geometry.h"
+#include "core/types.h"
 #include "media/graphics.h"
-#include "shell/types.h"
 
 namespace mf {
 
-struct Game;
+struct Session;
+struct StoryShow;
 struct StoryCommand;
 struct FieldLayer;
 struct SoundEffect;
 
 // phase 1 prepares (when the script is loaded), phase 2 runs (when its time has come).
-using StoryRoutine = void (*)(Game&, StoryCommand&, int phase);
+using StoryRoutine = void (*)(Session&, StoryShow&, StoryCommand&, int phase);
 
 struct StoryCommand {
     std::uint8_t used = 0;
@@ -53,16 +54,14 @@ struct StoryShow {
     std::list<StoryPicture> pictures;
     Animation animations[kStoryAnimations];
     std::uint32_t frame = 0;
-    SceneId nextScene = kSceneNone;
     SceneId skipScene = kSceneNone;
-    NameField pendingStoryScript;
 };
 
-void LoadStoryScript(Game& g, const char* name);
-void ResetStoryShow(Game& g);
+void LoadStoryScript(Session& g, StoryShow& story, const char* name);
+void ResetStoryShow(Session& g, StoryShow& story);
 // Puts the commands into time order (stable: equal times keep file order).
-void SortStoryCommands(Game& g);
-void UpdateStoryShow(Game& g);
-void DrawStoryShow(Game& g);
+void SortStoryCommands(StoryShow& story);
+void UpdateStoryShow(Session& g, StoryShow& story);
+void DrawStoryShow(Session& g, StoryShow& story);
 
 }  // namespace mf

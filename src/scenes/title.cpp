@@ -1,7 +1,8 @@
 #include "scenes/title.h"
 
+#include "game/session.h"
+#include "media/asset_list.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 
 namespace mf {
 
@@ -9,64 +10,52 @@ namespace {
 
 constexpr int kButtonTargets[3] = {480, 600, 680};
 
-void ReleaseTitle(Game& g) {
-    TitleScene& t = g.title;
-    FreePlainImage(g, t.logo);
-    FreePlainImage(g, t.background);
-    FreePlainImage(g, t.notice);
-    FreeSoundEffect(g, t.hoverSound);
-    FreeSoundEffect(g, t.clickSound);
-}
+constexpr AssetEntry<TitleScene> kAssets[] = {
+    Asset(&TitleScene::logo, "tavikTitleLogo"),
+    Asset(&TitleScene::background, "titleMenu_background"),
+    Asset(&TitleScene::notice, "copyrightLogo"),
+    Asset(&TitleScene::hoverSound, "glass001"),
+    Asset(&TitleScene::clickSound, "glass004"),
+};
 
-void Leave(Game& g, SceneId next) {
-    TitleScene& t = g.title;
+void ReleaseTitle(Session& g, TitleScene& t) { FreeAssets<TitleScene>(g, t, kAssets); }
+
+void Leave(Session& g, TitleScene& t, SceneId next) {
     if (t.state != 21) return;  // only the first click counts
-    t.nextScene = next;
+    RequestScene(g, next);
     t.state = 31;
     PlaySoundEffect(g, t.clickSound);
 }
 
-void OnStart(Game& g, ClickableWidget&) { Leave(g, kSceneStageSelect); }
-void OnTutorial(Game& g, ClickableWidget&) { Leave(g, kSceneTutorial); }
-
-void OnExit(Game& g, ClickableWidget&) {
-    TitleScene& t = g.title;
+void OnExit(Session& g, TitleScene& t) {
     if (t.state != 21) return;
-    g.quitRequested = 1;  // the frame loop ends at the top of the next frame
+    RequestQuit(g);  // the frame loop ends at the top of the next frame
     t.state = 31;
     PlaySoundEffect(g, t.clickSound);
 }
 
-void OnHover(Game& g, ClickableWidget& w) {
-    if (w.hoverFrames == 1) PlaySoundEffect(g, g.title.hoverSound);
+void OnHover(Session& g, TitleScene& t, ClickableWidget& w) {
+    if (w.hoverFrames == 1) PlaySoundEffect(g, t.hoverSound);
 }
 
 }  // namespace
 
-void EnterTitle(Game& g) {
-    ReleaseTitle(g);
-    g.title = TitleScene{};
-    TitleScene& t = g.title;
-    LoadPlainImage(g, t.logo, "tavikTitleLogo");
-    LoadPlainImage(g, t.background, "titleMenu_background");
-    LoadPlainImage(g, t.notice, "copyrightLogo");
-    LoadSoundEffect(g, t.hoverSound, "glass001");
-    LoadSoundEffect(g, t.clickSound, "glass004");
-    t.nextScene = kSceneNone;
+void EnterTitle(Session& g, TitleScene& t) {
+    ReleaseTitle(g, t);
+    t = TitleScene{};
+    LoadAssets<TitleScene>(g, t, kAssets);
     LoadMusicTrack(g, "title000", g.music.tracks[0]);  // it starts once the logo is in
 }
 
-void LeaveTitle(Game& g) {
-    ReleaseTitle(g);
-    TitleScene& t = g.title;
+void LeaveTitle(Session& g, TitleScene& t) {
+    ReleaseTitle(g, t);
     t.state = 0;
     t.counter = 0;
     for (ClickableWidget*& b : t.buttons) b = nullptr;
     ClearWidgets(g, g.sceneWidgets);
 }
 
-void UpdateTitle(Game& g) {
-    TitleScene& t = g.title;
+void UpdateTitle(Session& g, TitleScene& t) {
     if (t.state == 0) {
         t.duration = 180;
         t.logoX = 512.0f;
@@ -106,10 +95,12 @@ void UpdateTitle(Game& g) {
         t.buttons[0] = &AddWidget(g, g.sceneWidgets, 640, 1480, "btn_titleMenu_gameStart");
         t.buttons[1] = &AddWidget(g, g.sceneWidgets, 840, 1600, "btn_titleMenu_tutorial");
         t.buttons[2] = &AddWidget(g, g.sceneWidgets, 620, 1680, "btn_titleMenu_exit");
-        t.buttons[0]->onClick = &OnStart;
-        t.buttons[1]->onClick = &OnTutorial;
-        t.buttons[2]->onClick = &OnExit;
-        for (ClickableWidget* b : t.buttons) b->onHover = &OnHover;
+        t.buttons[0]->onClick = [&g, &t](ClickableWidget&) { Leave(g, t, kSceneStageSelect); };
+        t.buttons[1]->onClick = [&g, &t](ClickableWidget&) { Leave(g, t, kSceneTutorial); };
+        t.buttons[2]->onClick = [&g, &t](ClickableWidget&) { OnExit(g, t); };
+        for (ClickableWidget* b : t.buttons) {
+            b->onHover = [&g, &t](ClickableWidget& w) { OnHover(g, t, w); };
+        }
         t.state = 21;
     } else if (t.state != 21) {
         return;
@@ -121,12 +112,11 @@ void UpdateTitle(Game& g) {
             ClickableWidget& b = *t.buttons[i];
             b.box.y = b.box.y + TruncToInt((kButtonTargets[i] - b.box.y) * 0.08);
         }
-        UpdateWidgets(g, g.sceneWidgets);
+        UpdateWidgets(g.widgetPointer, g.sceneWidgets);
     }
 }
 
-void DrawTitle(Game& g) {
-    TitleScene& t = g.title;
+void DrawTitle(Session& g, TitleScene& t) {
     SetBlend(g, kBlendAlpha, 255);
     g.platform.DrawImage(0, 0, t.background.handle, true);
     SetBlend(g, kBlendAlpha, TruncToInt(t.logoAlpha));

@@ -4,17 +4,16 @@
 
 #include <cstdint>
 
+#include "core/types.h"
 #include "media/graphics.h"
 #include "media/sound.h"
-#include "shell/types.h"
 
 namespace mf {
 
-struct Game;
+struct Session;
 struct ClickableWidget;
 
 struct TitleScene {
-    SceneId nextScene = kSceneNone;
     PlainImage logo;
     PlainImage background;
     PlainImage notice;
@@ -30,9 +29,9 @@ struct TitleScene {
     ClickableWidget* buttons[3] = {};
 };
 
-void EnterTitle(Game& g);
-void LeaveTitle(Game& g);
-void UpdateTitle(Game& g);
-void DrawTitle(Game& g);
+void EnterTitle(Session& g, TitleScene& title);
+void LeaveTitle(Session& g, TitleScene& title);
+void UpdateTitle(Session& g, TitleScene& title);
+void DrawTitle(Session& g, TitleScene& title);
 
 }  // namespace mf

@@ -1,9 +1,10 @@
 #include "scenes/tutorial.h"
 
+#include "game/session.h"
+#include "media/asset_list.h"
 #include "media/field.h"
 #include "media/tagged_file.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 #include "ui/widgets.h"
 
 namespace mf {
@@ -12,27 +13,31 @@ namespace {
 
 constexpr int kDotY = 670;
 
-void Release(Game& g) {
-    TutorialState& t = g.tutorial;
-    FreeGridStrip(g, t.logo);
-    FreeGridStrip(g, t.dots);
-    for (SoundEffect* s : {&t.turnForwardSound, &t.turnBackSound, &t.hoverSound, &t.clickSound})
-        FreeSoundEffect(g, *s);
+constexpr AssetEntry<TutorialState> kAssets[] = {
+    Asset(&TutorialState::logo, "divLogo_Tutorial"),
+    Asset(&TutorialState::dots, "pageCheckMark"),
+    Asset(&TutorialState::turnForwardSound, "page000"),
+    Asset(&TutorialState::turnBackSound, "page001"),
+    Asset(&TutorialState::hoverSound, "glass003"),
+    Asset(&TutorialState::clickSound, "glass000"),
+};
+
+void Release(Session& g, TutorialState& t) {
+    FreeAssets<TutorialState>(g, t, kAssets);
     for (PlainImage& page : t.pages) FreePlainImage(g, page);
 }
 
-void OnBack(Game& g, ClickableWidget&) {
-    TutorialState& t = g.tutorial;
-    if (t.nextScene != kSceneNone) return;  // a second click does nothing
-    t.nextScene = kSceneTitle;
+void OnBack(Session& g, TutorialState& t) {
+    if (SceneSwitchPending(g)) return;  // a second click does nothing
+    RequestScene(g, kSceneTitle);
     PlaySoundEffect(g, t.clickSound);
 }
 
-void OnBackHover(Game& g, ClickableWidget& w) {
-    if (w.hoverFrames == 1) PlaySoundEffect(g, g.tutorial.hoverSound);
+void OnBackHover(Session& g, TutorialState& t, ClickableWidget& w) {
+    if (w.hoverFrames == 1) PlaySoundEffect(g, t.hoverSound);
 }
 
-void DrawCentred(Game& g, const PlainImage& image, float x, float y, int alpha) {
+void DrawCentred(Media& g, const PlainImage& image, float x, float y, int alpha) {
     SetBlend(g, kBlendAlpha, alpha);
     DrawPlainImage(g, image, static_cast<float>(TruncToInt(x)), static_cast<float>(TruncToInt(y)),
                    1.0f);
@@ -42,18 +47,12 @@ void DrawCentred(Game& g, const PlainImage& image, float x, float y, int alpha) 
 
 int PageDotX(int page, int pageCount) { return (2 * page - pageCount) * 24 + 536; }
 
-void EnterTutorial(Game& g) {
-    Release(g);
-    g.tutorial = TutorialState{};
-    TutorialState& t = g.tutorial;
-    LoadGridStrip(g, t.logo, "divLogo_Tutorial");
-    LoadGridStrip(g, t.dots, "pageCheckMark");
-    LoadSoundEffect(g, t.turnForwardSound, "page000");
-    LoadSoundEffect(g, t.turnBackSound, "page001");
-    LoadSoundEffect(g, t.hoverSound, "glass003");
-    LoadSoundEffect(g, t.clickSound, "glass000");
-    LoadFieldLayers(g, "hill", g.field);
-    LoadWallGrid(g, "hill");
+void EnterTutorial(Session& g, TutorialState& t) {
+    Release(g, t);
+    t = TutorialState{};
+    LoadAssets<TutorialState>(g, t, kAssets);
+    LoadField(g, g.effects, "hill", g.field);
+    LoadWallGrid(g, g.walls, "hill");
     LoadMusicTrack(g, "tutorial003", g.music.tracks[0]);
     PlayMusicTrack(g, 0);
 
@@ -69,17 +68,16 @@ void EnterTutorial(Game& g) {
     t.intro = Tween{0.0f, 0.0f, 1.0f, 0.08f, 2, 2, 1};
     t.turn.value = t.turn.high;  // no turn is shown at the start
     ClickableWidget& back = AddWidget(g, g.sceneWidgets, 944, 728, "btn_backToTitle");
-    back.onClick = &OnBack;
-    back.onHover = &OnBackHover;
+    back.onClick = [&g, &t](ClickableWidget&) { OnBack(g, t); };
+    back.onHover = [&g, &t](ClickableWidget& w) { OnBackHover(g, t, w); };
 }
 
-void LeaveTutorial(Game& g) {
+void LeaveTutorial(Session& g, TutorialState& t) {
     ClearWidgets(g, g.sceneWidgets);
-    Release(g);
+    Release(g, t);
 }
 
-void GoToPage(Game& g, int a) {
-    TutorialState& t = g.tutorial;
+void GoToPage(Session& g, TutorialState& t, int a) {
     if (a < 0 || a >= t.pageCount || a == t.currentPage) return;
     t.dotScale = 0.0f;
     t.oldPage = t.currentPage;
@@ -95,8 +93,7 @@ void GoToPage(Game& g, int a) {
     t.currentPage = a;
 }
 
-void UpdateTutorial(Game& g) {
-    TutorialState& t = g.tutorial;
+void UpdateTutorial(Session& g, TutorialState& t) {
     UpdateFieldBackground(g.field);
     UpdateTween(t.intro);
     t.dotScale += (1.0f - t.dotScale) * 0.88f * 2.0f;  // a springy overshoot that settles at 1
@@ -104,28 +101,27 @@ void UpdateTutorial(Game& g) {
     UpdateTween(t.turn);
     if (t.turn.value < 1.0f) t.oldPageX += t.currentPage > t.oldPage ? -3.0f : 3.0f;
     t.newPageX += (512.0f - t.newPageX) * 0.24f;
-    UpdateWidgets(g, g.sceneWidgets);
+    UpdateWidgets(g.widgetPointer, g.sceneWidgets);
 
     if (*g.widgetPointer.click != 1) return;
     const int mx = *g.widgetPointer.mouseX;
     const int my = *g.widgetPointer.mouseY;
     if (my < 640) {
         if (mx < 448) {
-            GoToPage(g, t.currentPage - 1);
+            GoToPage(g, t, t.currentPage - 1);
         } else if (mx > 576) {
-            GoToPage(g, t.currentPage + 1);
+            GoToPage(g, t, t.currentPage + 1);
         }
         return;
     }
     for (int i = 0; i < t.pageCount; ++i) {
         const long long dx = mx - PageDotX(i, t.pageCount);
         const long long dy = my - kDotY;
-        if (dx * dx + dy * dy < 400) GoToPage(g, i);
+        if (dx * dx + dy * dy < 400) GoToPage(g, t, i);
     }
 }
 
-void DrawTutorial(Game& g) {
-    TutorialState& t = g.tutorial;
+void DrawTutorial(Session& g, TutorialState& t) {
     DrawFieldBackLayers(g, g.field);
     DrawFieldFrontLayers(g, g.field);
     SetBlend(g, kBlendAlpha, 255);

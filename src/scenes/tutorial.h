@@ -2,14 +2,14 @@
 // right of the screen, or a page dot, turns the pages; a back button returns to the title.
 #pragma once
 
+#include "core/types.h"
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "scenes/tween.h"
-#include "shell/types.h"
 
 namespace mf {
 
-struct Game;
+struct Session;
 
 constexpr int kTutorialPages = 20;
 
@@ -28,17 +28,16 @@ struct TutorialState {
     float oldPageY = 360.0f;
     int oldPage = 0;
     Tween turn{0.0f, 0.0f, 1.0f, 0.02f, 1, 1, 0};
-    SceneId nextScene = kSceneNone;
     PlainImage pages[kTutorialPages];
     int pageCount = 0;
     int currentPage = 0;
 };
 
-void EnterTutorial(Game& g);
-void LeaveTutorial(Game& g);
-void UpdateTutorial(Game& g);
-void DrawTutorial(Game& g);
-void GoToPage(Game& g, int page);
+void EnterTutorial(Session& g, TutorialState& tutorial);
+void LeaveTutorial(Session& g, TutorialState& tutorial);
+void UpdateTutorial(Session& g, TutorialState& tutorial);
+void DrawTutorial(Session& g, TutorialState& tutorial);
+void GoToPage(Session& g, TutorialState& tutorial, int page);
 // Where the dot of page i sits.
 int PageDotX(int page, int pageCount);
 

@@ -27,11 +27,11 @@ void TriggerTween(Tween& t) {
     }
 }
 
-void DrawSpreadLetters(Game& g, const GridStrip& letters, float spread) {
+void DrawSpreadLetters(Media& m, const GridStrip& letters, float spread) {
     for (int i = letters.count - 1; i >= 0; --i) {
         const float x =
             static_cast<float>(TruncToInt(49.0f * static_cast<float>(i) * spread + 56.0f));
-        DrawGridCellRotated(g, letters, i, x, 56.0f, 0.0f, 1.0f);
+        DrawGridCellRotated(m, letters, i, x, 56.0f, 0.0f, 1.0f);
     }
 }
 

@@ -20,11 +20,11 @@ void UpdateTween(Tween& tween);
 // One-shot tweens aim high for one update; toggles flip their aim.
 void TriggerTween(Tween& tween);
 
-struct Game;
+struct Media;
 struct GridStrip;
 
 // The menus' logos: one letter per cell, drawn from the last to the first, 49 pixels apart
 // once fully spread (spread 1) and all on top of each other at spread 0.
-void DrawSpreadLetters(Game& g, const GridStrip& letters, float spread);
+void DrawSpreadLetters(Media& m, const GridStrip& letters, float spread);
 
 }  // namespace mf

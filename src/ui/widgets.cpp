@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "media/media.h"
 #include "media/tagged_file.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 
 namespace mf {
 
@@ -22,8 +22,8 @@ void Advance(ClickableWidget& w, int look) { AdvanceAnimation(w.players[look]); 
 void Restart(ClickableWidget& w, int look) { RestartPlayer(w.players[look]); }
 int Or(const ClickableWidget& w, int look, int fallback) { return Has(w, look) ? look : fallback; }
 
-void Draw(Game& g, ClickableWidget& w, int look, int x, int y, float scale) {
-    DrawAnimationPlayerAt(g, w.players[look], x, y, 0.0f, scale);
+void Draw(Media& m, ClickableWidget& w, int look, int x, int y, float scale) {
+    DrawAnimationPlayerAt(m, w.players[look], x, y, 0.0f, scale);
 }
 
 void CountHover(ClickableWidget& w) {
@@ -36,20 +36,20 @@ void CountHover(ClickableWidget& w) {
     }
 }
 
-void HoverRule(Game& g, ClickableWidget& w) {
-    if (w.hoverFrames != 0 && w.onHover != nullptr) w.onHover(g, w);
+void HoverRule(ClickableWidget& w) {
+    if (w.hoverFrames != 0 && w.onHover) w.onHover(w);
 }
 
 void UpdateDisabled(ClickableWidget& w) { Advance(w, Or(w, kLookUnable, kLookMain)); }
 
 // --- Button --------------------------------------------------------------------------------
 
-void UpdateButton(Game& g, ClickableWidget& w) {
+void UpdateButton(const WidgetPointer& pointer, ClickableWidget& w) {
     if (!w.enabled) {
         UpdateDisabled(w);
         return;
     }
-    HitTestWidget(g, w);
+    HitTestWidget(pointer, w);
     if (w.box.hovered) {
         CountHover(w);
         if (w.box.clickState == kClickHeld) {
@@ -61,7 +61,7 @@ void UpdateButton(Game& g, ClickableWidget& w) {
             }
         } else {
             if (w.box.clickState == kClickClicked) {
-                if (w.onClick != nullptr) w.onClick(g, w);
+                if (w.onClick) w.onClick(w);
                 Restart(w, kLookHover);
                 Restart(w, kLookPush);
             }
@@ -78,51 +78,51 @@ void UpdateButton(Game& g, ClickableWidget& w) {
         Advance(w, kLookMain);
         CountHover(w);
     }
-    HoverRule(g, w);
+    HoverRule(w);
 }
 
-void DrawButton(Game& g, ClickableWidget& w) {
+void DrawButton(Media& m, ClickableWidget& w) {
     if (!w.enabled) {
-        Draw(g, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
+        Draw(m, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
     } else if (!w.box.hovered) {
-        Draw(g, w, kLookMain, w.box.x, w.box.y, w.scale);
+        Draw(m, w, kLookMain, w.box.x, w.box.y, w.scale);
     } else if (w.box.clickState == kClickHeld) {
-        Draw(g, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY,
+        Draw(m, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY,
              w.scale);
     } else {
-        Draw(g, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY,
+        Draw(m, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY,
              w.scale);
     }
 }
 
 // --- Toggle --------------------------------------------------------------------------------
 
-void UpdateToggle(Game& g, ClickableWidget& w) {
+void UpdateToggle(const WidgetPointer& pointer, ClickableWidget& w) {
     if (!w.enabled) {
         UpdateDisabled(w);
         return;
     }
-    HitTestWidget(g, w);
+    HitTestWidget(pointer, w);
     if (w.box.clickState == kClickClicked) {
         // onClick sees the new value.
         if (w.toggleOn == 0) {
             w.toggleOn = 1;
-            if (w.onClick != nullptr) w.onClick(g, w);
+            if (w.onClick) w.onClick(w);
             Restart(w, kLookToggleOn);
         } else {
             w.toggleOn = 0;
-            if (w.onClick != nullptr) w.onClick(g, w);
+            if (w.onClick) w.onClick(w);
             Restart(w, kLookMain);
         }
     }
     Advance(w, w.toggleOn != 0 ? kLookToggleOn : kLookMain);
     CountHover(w);
-    HoverRule(g, w);
+    HoverRule(w);
 }
 
-void DrawToggle(Game& g, ClickableWidget& w) {
+void DrawToggle(Media& m, ClickableWidget& w) {
     if (!w.enabled) {
-        Draw(g, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
+        Draw(m, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
         return;
     }
     int x = w.box.x;
@@ -134,12 +134,12 @@ void DrawToggle(Game& g, ClickableWidget& w) {
         x += w.hoverOffsetX;
         y += w.hoverOffsetY;
     }
-    Draw(g, w, w.toggleOn != 0 ? kLookToggleOn : kLookMain, x, y, w.scale);
+    Draw(m, w, w.toggleOn != 0 ? kLookToggleOn : kLookMain, x, y, w.scale);
 }
 
 // --- Slider --------------------------------------------------------------------------------
 
-void UpdateSlider(Game& g, ClickableWidget& w) {
+void UpdateSlider(const WidgetPointer& pointer, ClickableWidget& w) {
     if (w.enabled || !Has(w, kLookBandUnable)) {
         Advance(w, kLookBand);
     } else {
@@ -154,12 +154,12 @@ void UpdateSlider(Game& g, ClickableWidget& w) {
         }
         return;
     }
-    HitTestWidget(g, w);
+    HitTestWidget(pointer, w);
     if (w.box.pressLatch) {
         // Dragging: the knob follows the pointer along the band, clamped to its ends.
         const float lo = static_cast<float>(w.homeX) - w.bandRange * 0.5f;
         const float hi = static_cast<float>(w.homeX) + w.bandRange * 0.5f;
-        const int mouseX = *g.widgetPointer.mouseX;
+        const int mouseX = *pointer.mouseX;
         if (static_cast<float>(mouseX) < lo) {
             w.box.x = TruncToInt(lo);
         } else if (static_cast<float>(mouseX) > hi) {
@@ -169,7 +169,7 @@ void UpdateSlider(Game& g, ClickableWidget& w) {
         }
         w.sliderValue =
             w.bandRange != 0.0f ? (static_cast<float>(w.box.x) - lo) / w.bandRange : 0.0f;
-        if (w.onClick != nullptr) w.onClick(g, w);
+        if (w.onClick) w.onClick(w);
         if (Has(w, kLookPush)) {
             Advance(w, kLookPush);
             Restart(w, kLookMain);
@@ -192,26 +192,27 @@ void UpdateSlider(Game& g, ClickableWidget& w) {
         if (Has(w, kLookPush)) Restart(w, kLookPush);
         CountHover(w);
     }
-    HoverRule(g, w);
+    HoverRule(w);
 }
 
-void DrawSlider(Game& g, ClickableWidget& w) {
+void DrawSlider(Media& m, ClickableWidget& w) {
     const int band = w.enabled ? kLookBand : Or(w, kLookBandUnable, kLookBand);
-    Draw(g, w, band, w.homeX, w.homeY, 1.0f);
+    Draw(m, w, band, w.homeX, w.homeY, 1.0f);
     if (!w.enabled) {
-        Draw(g, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
+        Draw(m, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
     } else if (w.box.pressLatch) {
-        Draw(g, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY,
+        Draw(m, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY,
              w.scale);
     } else if (w.box.hovered) {
-        Draw(g, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY,
+        Draw(m, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY,
              w.scale);
     } else {
-        Draw(g, w, kLookMain, w.box.x, w.box.y, w.scale);
+        Draw(m, w, kLookMain, w.box.x, w.box.y, w.scale);
     }
 }
 
-void Nothing(Game&, ClickableWidget&) {}
+void UpdateNothing(const WidgetPointer&, ClickableWidget&) {}
+void DrawNothing(Media&, ClickableWidget&) {}
 
 void InstallRoutines(ClickableWidget& w) {
     switch (w.kind) {
@@ -228,8 +229,8 @@ void InstallRoutines(ClickableWidget& w) {
             w.draw = &DrawSlider;
             break;
         case kWidgetInert:
-            w.update = &Nothing;
-            w.draw = &Nothing;
+            w.update = &UpdateNothing;
+            w.draw = &DrawNothing;
             break;
         default:
             w.update = nullptr;
@@ -240,11 +241,11 @@ void InstallRoutines(ClickableWidget& w) {
 
 }  // namespace
 
-void HitTestWidget(Game& g, ClickableWidget& w) {
+void HitTestWidget(const WidgetPointer& pointer, ClickableWidget& w) {
     HitBox& b = w.box;
-    const int mx = *g.widgetPointer.mouseX;
-    const int my = *g.widgetPointer.mouseY;
-    const int counter = *g.widgetPointer.click;
+    const int mx = *pointer.mouseX;
+    const int my = *pointer.mouseY;
+    const int counter = *pointer.click;
     const int halfW = b.width / 2;
     const int halfH = b.height / 2;
     const bool inside =
@@ -272,10 +273,10 @@ void HitTestWidget(Game& g, ClickableWidget& w) {
     }
 }
 
-int LoadWidget(Game& g, const char* name, ClickableWidget& w) {
+int LoadWidget(Media& m, const char* name, ClickableWidget& w) {
     char lookNames[kWidgetLooks][96] = {};
     {
-        DataFile file(g.platform, g.line, std::string("data\\clickableUI\\") + name + ".txt");
+        DataFile file(m.platform, m.line, std::string("data\\clickableUI\\") + name + ".txt");
         if (!file.ok() || !file.FindTagFromStart("#DATA")) return -1;
         w.kind = file.ReadInt();
         w.box.width = file.ReadInt();
@@ -301,7 +302,7 @@ int LoadWidget(Game& g, const char* name, ClickableWidget& w) {
         w.loaded = 1;
     }
     for (int look = 0; look < kWidgetLooks; ++look) {
-        if (lookNames[look][0] != '\0') LoadAnimation(g, lookNames[look], w.looks[look]);
+        if (lookNames[look][0] != '\0') LoadAnimation(m, lookNames[look], w.looks[look]);
         w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
     }
     InstallRoutines(w);
@@ -310,43 +311,43 @@ int LoadWidget(Game& g, const char* name, ClickableWidget& w) {
     return 0;
 }
 
-void ResetWidget(Game& g, ClickableWidget& w) {
-    for (Animation& look : w.looks) FreeAnimation(g, look);
+void ResetWidget(Media& m, ClickableWidget& w) {
+    for (Animation& look : w.looks) FreeAnimation(m, look);
     w = ClickableWidget{};
     for (int look = 0; look < kWidgetLooks; ++look)
         w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
 }
 
-ClickableWidget& AddWidget(Game& g, WidgetList& list, int x, int y, const char* name) {
+ClickableWidget& AddWidget(Media& m, WidgetList& list, int x, int y, const char* name) {
     list.emplace_back();
     ClickableWidget& w = list.back();
     for (int look = 0; look < kWidgetLooks; ++look)
         w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};
     w.box.x = x;
     w.box.y = y;
-    LoadWidget(g, name, w);
+    LoadWidget(m, name, w);
     return w;
 }
 
-void UpdateWidgets(Game& g, WidgetList& list) {
+void UpdateWidgets(const WidgetPointer& pointer, WidgetList& list) {
     for (ClickableWidget& w : list) {
         if (w.hasHoverScale) {
             const float goal = (w.box.hovered && w.enabled) ? w.hoverScale : 1.0f;
             w.scale = w.scale + (goal - w.scale) * w.approachRate * w.approachFactor;
         }
-        if (w.isEnabled != nullptr) w.enabled = w.isEnabled(g) ? 1 : 0;
-        if (w.update != nullptr) w.update(g, w);
+        if (w.isEnabled) w.enabled = w.isEnabled() ? 1 : 0;
+        if (w.update != nullptr) w.update(pointer, w);
     }
 }
 
-void DrawWidgets(Game& g, WidgetList& list) {
+void DrawWidgets(Media& m, WidgetList& list) {
     for (ClickableWidget& w : list) {
-        if (w.draw != nullptr) w.draw(g, w);
+        if (w.draw != nullptr) w.draw(m, w);
     }
 }
 
-void ClearWidgets(Game& g, WidgetList& list) {
-    for (ClickableWidget& w : list) ResetWidget(g, w);
+void ClearWidgets(Media& m, WidgetList& list) {
+    for (ClickableWidget& w : list) ResetWidget(m, w);
     list.clear();
 }
 

@@ -4,15 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 
+#include "core/types.h"
 #include "media/graphics.h"
-#include "shell/types.h"
 
 namespace mf {
 
-struct Game;
+struct Media;
 struct ClickableWidget;
+struct WidgetPointer;
 
 enum WidgetKind : int {
     kWidgetButton = 1,
@@ -52,17 +54,20 @@ struct HitBox {
     int clickState = kClickIdle;
 };
 
-using WidgetRoutine = void (*)(Game&, ClickableWidget&);
-using WidgetCallback = void (*)(Game&, ClickableWidget&);
-using WidgetPredicate = bool (*)(Game&);
+// The kind's routines, picked by the kind number when the widget loads.
+using WidgetUpdate = void (*)(const WidgetPointer&, ClickableWidget&);
+using WidgetDraw = void (*)(Media&, ClickableWidget&);
+// What the scene hangs on a widget; the scene binds whatever it needs.
+using WidgetCallback = std::function<void(ClickableWidget&)>;
+using WidgetPredicate = std::function<bool()>;
 
 struct ClickableWidget {
     std::uint8_t loaded = 0;
     HitBox box;
     Animation looks[kWidgetLooks];
     AnimationPlayer players[kWidgetLooks];
-    WidgetRoutine update = nullptr;
-    WidgetRoutine draw = nullptr;
+    WidgetUpdate update = nullptr;
+    WidgetDraw draw = nullptr;
     int kind = 0;
     std::uint8_t enabled = 1;
     int hoverOffsetX = 0;
@@ -80,9 +85,9 @@ struct ClickableWidget {
     int homeY = 0;
     int toggleOn = 0;
     float sliderValue = 0.5f;
-    WidgetCallback onClick = nullptr;
-    WidgetCallback onHover = nullptr;
-    WidgetPredicate isEnabled = nullptr;
+    WidgetCallback onClick;
+    WidgetCallback onHover;
+    WidgetPredicate isEnabled;
 };
 
 // A widget keeps its place in memory while it is in its list.
@@ -95,13 +100,13 @@ struct WidgetPointer {
     const int* mouseY = nullptr;
 };
 
-ClickableWidget& AddWidget(Game& g, WidgetList& list, int x, int y, const char* name);
-int LoadWidget(Game& g, const char* name, ClickableWidget& widget);
-void ResetWidget(Game& g, ClickableWidget& widget);
-void UpdateWidgets(Game& g, WidgetList& list);
-void DrawWidgets(Game& g, WidgetList& list);
-void ClearWidgets(Game& g, WidgetList& list);
-void HitTestWidget(Game& g, ClickableWidget& widget);
+ClickableWidget& AddWidget(Media& m, WidgetList& list, int x, int y, const char* name);
+int LoadWidget(Media& m, const char* name, ClickableWidget& widget);
+void ResetWidget(Media& m, ClickableWidget& widget);
+void UpdateWidgets(const WidgetPointer& pointer, WidgetList& list);
+void DrawWidgets(Media& m, WidgetList& list);
+void ClearWidgets(Media& m, WidgetList& list);
+void HitTestWidget(const WidgetPointer& pointer, ClickableWidget& widget);
 // Sets a slider's value from outside, moving its knob to match.
 void SetSliderValue(ClickableWidget& widget, float value);
 

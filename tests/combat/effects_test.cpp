@@ -31,23 +31,24 @@ TEST_F(EffectsTest, TheSlotListFillsTheTableInOrderSkippingFailures) {
     game.platform->FakeSound("data\\audio\\se\\chime.wav");
     test::WriteFile(game.root(), "data\\gameDetail\\effectGraphic\\_slotList.txt",
                     test::CrLf({"sparkle", "nothing", "ring"}));
-    LoadEffectTable(*game);
+    LoadEffectTable(*game, game->effects);
     EXPECT_STREQ(game->effects.table[0].name, "sparkle");
     EXPECT_STREQ(game->effects.table[1].name, "ring");
     EXPECT_EQ(game->effects.table[2].loaded, 0);
-    EXPECT_EQ(FindEffectGraphic(*game, "ring"), &game->effects.table[1]);
-    EXPECT_EQ(FindEffectGraphic(*game, "nothing"), nullptr);
-    const EffectRef ref = FindEffectRef(*game, "ring");
+    EXPECT_EQ(FindEffectGraphic(game->effects, "ring"), &game->effects.table[1]);
+    EXPECT_EQ(FindEffectGraphic(game->effects, "nothing"), nullptr);
+    const EffectRef ref = FindEffectRef(game->effects, "ring");
     ASSERT_EQ(ref.valid, 1);
-    SpawnEffectRef(*game, ref, Pose{});
+    SpawnEffectRef(*game, game->effects, ref, Pose{});
     EXPECT_EQ(game->effects.live.size(), 1u);
     ASSERT_FALSE(game.platform->soundCalls.empty());
     EXPECT_EQ(game.platform->soundCalls.back().kind, SoundCallKind::Play);
-    SpawnEffectRef(*game, EffectRef{}, Pose{});  // an invalid reference shows nothing
+    SpawnEffectRef(*game, game->effects, EffectRef{},
+                   Pose{});  // an invalid reference shows nothing
     EXPECT_EQ(game->effects.live.size(), 1u);
-    ReleaseEffectTable(*game);
+    ReleaseEffectTable(*game, game->effects);
     EXPECT_TRUE(game->effects.live.empty());
-    EXPECT_EQ(FindEffectGraphic(*game, "sparkle"), nullptr);
+    EXPECT_EQ(FindEffectGraphic(game->effects, "sparkle"), nullptr);
 }
 
 TEST_F(EffectsTest, AFixedAngleWinsOverARandomOne) {
@@ -59,10 +60,14 @@ TEST_F(EffectsTest, AFixedAngleWinsOverARandomOne) {
     Pose pose;
     pose.heading = 2.0f;
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(SpawnEffect(*game, pose, &fixed, 0.0f)->pose.heading, 0.0f);
+        EXPECT_EQ(game->effects.live.Get(SpawnEffect(*game, game->effects, pose, &fixed, 0.0f))
+                      ->pose.heading,
+                  0.0f);
     bool differs = false;
     for (int i = 0; i < 20; ++i) {
-        const float h = SpawnEffect(*game, pose, &random, 0.0f)->pose.heading;
+        const float h =
+            game->effects.live.Get(SpawnEffect(*game, game->effects, pose, &random, 0.0f))
+                ->pose.heading;
         EXPECT_GE(h, 0.0f);
         EXPECT_LE(h, 6.28318f);
         differs = differs || h != 2.0f;
@@ -79,7 +84,8 @@ TEST_F(EffectsTest, SpreadCopiesTurnStepByStepWithTheirOwnSpeed) {
     Pose pose;
     pose.heading = 1.0f;
     pose.x = 50.0f;
-    const mf::Effect* last = SpawnEffect(*game, pose, &burst, 0.0f);
+    const mf::Effect* last =
+        game->effects.live.Get(SpawnEffect(*game, game->effects, pose, &burst, 0.0f));
     ASSERT_EQ(game->effects.live.size(), 3u);
     EXPECT_EQ(last, &game->effects.live.back());
     float previous = 1.0f;
@@ -92,7 +98,7 @@ TEST_F(EffectsTest, SpreadCopiesTurnStepByStepWithTheirOwnSpeed) {
     }
     // Copies move along their heading and fade by the animation's alpha step.
     const float startX = game->effects.live.front().pose.x;
-    UpdateEffects(*game);
+    UpdateEffects(game->effects);
     EXPECT_NE(game->effects.live.front().pose.x, startX);
     EXPECT_EQ(game->effects.live.front().alpha, 255 - 255 / 8);
 }
@@ -101,18 +107,23 @@ TEST_F(EffectsTest, AnEffectMarkedDeadIsDrawnOnceMore) {
     Effect("once", {});
     EffectGraphic once;
     ASSERT_EQ(LoadEffectGraphic(*game, "once", once), 0);
-    SpawnEffect(*game, Pose{}, &once, 0.0f);
+    const EffectHandle handle = SpawnEffect(*game, game->effects, Pose{}, &once, 0.0f);
     int updates = 0;
     while (game->effects.live.front().dead == 0 && updates < 100) {
-        UpdateEffects(*game);
+        UpdateEffects(game->effects);
         ++updates;
     }
     EXPECT_EQ(updates, 6);  // frames 0..3 at 2 ticks: over on the last frame's first tick
     game.platform->draws.clear();
-    DrawEffects(*game);
+    DrawEffects(*game, game->effects);
     EXPECT_EQ(game.platform->draws.size(), 1u);
-    UpdateEffects(*game);
-    EXPECT_TRUE(game->effects.live.empty());
+    EXPECT_NE(game->effects.live.Get(handle), nullptr);  // dead but still there this frame
+    // Another effect spawned meanwhile keeps its handle when the dead one is removed.
+    const EffectHandle later = SpawnEffect(*game, game->effects, Pose{}, &once, 0.0f);
+    UpdateEffects(game->effects);
+    EXPECT_EQ(game->effects.live.size(), 1u);
+    EXPECT_EQ(game->effects.live.Get(handle), nullptr);  // a handle reads as gone, not garbage
+    EXPECT_EQ(game->effects.live.Get(later), &game->effects.live.front());
 }
 
 TEST_F(EffectsTest, ScatterMovesTheStartByUpToHalfOnEachAxis) {
@@ -123,7 +134,8 @@ TEST_F(EffectsTest, ScatterMovesTheStartByUpToHalfOnEachAxis) {
     pose.x = 100.0f;
     pose.y = 100.0f;
     for (int i = 0; i < 50; ++i) {
-        const mf::Effect* e = SpawnEffect(*game, pose, &s, 32.0f);
+        const mf::Effect* e =
+            game->effects.live.Get(SpawnEffect(*game, game->effects, pose, &s, 32.0f));
         EXPECT_GE(e->pose.x, 84.0f);
         EXPECT_LE(e->pose.x, 116.0f);
         EXPECT_GE(e->pose.y, 84.0f);
@@ -144,7 +156,7 @@ TEST_F(EffectsTest, HostileSpreadCountsStayBounded) {
 
 TEST(DustTest, ABurstOfOneMakesThirtyMotesAndAPushReaching128Pixels) {
     test::TestGame game;
-    SpawnDust(*game, 500.0f, 400.0f, 1.0f, 1.0f, 1.0f);
+    SpawnDust(*game, game->effects, 500.0f, 400.0f, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ(game->effects.particles.size(), 30u);
     ASSERT_EQ(game->effects.pushes.size(), 1u);
     for (const DustParticle& p : game->effects.particles) {
@@ -157,7 +169,7 @@ TEST(DustTest, ABurstOfOneMakesThirtyMotesAndAPushReaching128Pixels) {
     game->effects.particles.push_back(DustParticle{1, 0, 500.0f, 529.0f, 0, 0, 0, 1.0f});
     game->effects.particles.push_back(
         DustParticle{1, 0, 500.0f, 400.0f, 0, 0, 0, 1.0f});  // at the centre
-    UpdateDust(*game);
+    UpdateDust(game->effects);
     const auto& p = game->effects.particles;
     EXPECT_GT(p[0].velocityX, 0.0f);
     EXPECT_EQ(p[1].velocityY, 0.0f);
@@ -166,7 +178,7 @@ TEST(DustTest, ABurstOfOneMakesThirtyMotesAndAPushReaching128Pixels) {
     // A push of strength 1 lives 10 frames with the default decay.
     int frames = 1;
     while (!game->effects.pushes.empty() && frames < 100) {
-        UpdateDust(*game);
+        UpdateDust(game->effects);
         ++frames;
     }
     EXPECT_EQ(frames, 11);  // dead after the 10th update, removed at the 11th
@@ -180,7 +192,7 @@ TEST(DustTest, BurstSizesAreComputedInSinglePrecision) {
     for (const Case c :
          {Case{1.4f, 42}, Case{0.7f, 21}, Case{0.9f, 27}, Case{0.0f, 0}, Case{-2.0f, 0}}) {
         test::TestGame game;
-        SpawnDust(*game, 0, 0, c.strength, 1.0f, 1.0f);
+        SpawnDust(*game, game->effects, 0, 0, c.strength, 1.0f, 1.0f);
         EXPECT_EQ(game->effects.particles.size(), c.motes) << c.strength;
     }
 }
@@ -188,20 +200,20 @@ TEST(DustTest, BurstSizesAreComputedInSinglePrecision) {
 TEST(DustTest, SwitchedOffDustDoesNothing) {
     test::TestGame game;
     game->effects.dustEnabled = 0;
-    SpawnDust(*game, 10, 10, 1, 1, 1);
-    SpawnDustMote(*game, 10, 10);
+    SpawnDust(*game, game->effects, 10, 10, 1, 1, 1);
+    SpawnDustMote(*game, game->effects, 10, 10);
     EXPECT_TRUE(game->effects.particles.empty());
     EXPECT_TRUE(game->effects.pushes.empty());
-    AddDustPush(*game, 1, 1, 1);  // a plain push has no switch test
-    UpdateDust(*game);
-    DrawDust(*game);
+    AddDustPush(game->effects, 1, 1, 1);  // a plain push has no switch test
+    UpdateDust(game->effects);
+    DrawDust(*game, game->effects);
     EXPECT_EQ(game->effects.pushes.size(), 1u);
     EXPECT_TRUE(game.platform->draws.empty());
 }
 
 TEST(DustTest, HugeBurstsAreCapped) {
     test::TestGame game;
-    SpawnDust(*game, 10, 10, 1e30f, 1, 1);
+    SpawnDust(*game, game->effects, 10, 10, 1e30f, 1, 1);
     EXPECT_EQ(static_cast<int>(game->effects.particles.size()), kMaxMotesPerBurst);
 }
 
@@ -213,20 +225,20 @@ TEST(DustTest, SettingsComeFromTheDustFileAndTheStripIsDrawnCentred) {
     test::WriteFile(game.root(), "data\\graphic\\div\\specks.txt",
                     test::CrLf({"#DATA", "4", "4", "1", "8", "8"}));
     test::WritePng(game.root(), "data\\graphic\\div\\specks.png", 32, 8);
-    LoadDustSettings(*game, "motes");
+    LoadDustSettings(*game, game->effects, "motes");
     const DustSettings& d = game->effects.dust;
     EXPECT_EQ(d.strip.count, 4);
     EXPECT_FLOAT_EQ(d.driftY, -0.25f);
     EXPECT_EQ(d.particlesPerUnit, 10);
-    SpawnDust(*game, 100, 100, 2.0f, 0.5f, 0.5f);
+    SpawnDust(*game, game->effects, 100, 100, 2.0f, 0.5f, 0.5f);
     EXPECT_EQ(game->effects.particles.size(), 10u);
     for (const DustParticle& p : game->effects.particles) EXPECT_LE(p.cell, 3);
-    DrawDust(*game);
+    DrawDust(*game, game->effects);
     EXPECT_EQ(game.platform->draws.size(), 10u);
     EXPECT_EQ(game.platform->draws[0].kind, DrawKind::Rotated);
-    LoadDustSettings(*game, "missing");  // nothing changes
+    LoadDustSettings(*game, game->effects, "missing");  // nothing changes
     EXPECT_EQ(game->effects.dust.strip.count, 4);
-    ResetDust(*game);
+    ResetDust(*game, game->effects);
     EXPECT_EQ(game->effects.dust.particlesPerUnit, 30);
     EXPECT_TRUE(game->effects.particles.empty());
     EXPECT_EQ(game.platform->LiveImageCount(), 0);

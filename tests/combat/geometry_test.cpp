@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters.h"
+#include "media/meters.h"
 #include "testkit/testkit.h"
 
 namespace mf {

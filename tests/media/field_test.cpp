@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/walls.h"
 #include "testkit/testkit.h"
 
 namespace mf {
@@ -34,7 +35,8 @@ TEST_F(FieldTest, LayersLoadIntoTheirSlotsAndLaterBlocksWin) {
     lines.insert(lines.end(),
                  {"#TOP_FLASH_DATA", "STEP = 30", "R = 255", "G = 128", "B = 0", "BLEND = 1"});
     test::WriteFile(game.root(), "data\\gameDetail\\field\\marsh.txt", test::CrLf(lines));
-    LoadFieldLayers(*game, "marsh", field());
+    char dust[96];
+    EXPECT_FALSE(LoadFieldLayers(*game, "marsh", field(), dust));  // it names no dust
     EXPECT_EQ(field().back[0].used, 1);
     EXPECT_EQ(field().front[2].used, 1);
     EXPECT_EQ(game.platform->ImagePath(field().front[2].image.handle),
@@ -57,7 +59,8 @@ TEST_F(FieldTest, PhasesPulseTheOpacity) {
     std::vector<std::string> lines;
     Layer(lines, 0, 0, "a", 2, "0.05", "0");
     test::WriteFile(game.root(), "data\\gameDetail\\field\\f.txt", test::CrLf(lines));
-    LoadFieldLayers(*game, "f", field());
+    char dust[96];
+    LoadFieldLayers(*game, "f", field(), dust);
     std::vector<int> alphas;
     for (int frame = 0; frame <= 64; ++frame) {
         game.platform->draws.clear();
@@ -97,7 +100,7 @@ TEST_F(FieldTest, WallGridRowsAndTheirLimits) {
     grid += "0,5";  // the last line, without CR LF: it also fills every row after it
     game->walls.cells[0][3] = 9;
     test::WriteFile(game.root(), "data\\gameDetail\\field\\g.matData", grid);
-    ASSERT_EQ(LoadWallGrid(*game, "g"), 0);
+    ASSERT_EQ(LoadWallGrid(*game, game->walls, "g"), 0);
     EXPECT_EQ(game->walls.at(0, 0), 1);
     EXPECT_EQ(game->walls.at(1, 0), 0);
     EXPECT_EQ(game->walls.at(2, 0), 1);
@@ -105,8 +108,8 @@ TEST_F(FieldTest, WallGridRowsAndTheirLimits) {
     EXPECT_EQ(game->walls.at(127, 1), 1);  // 200 values: the first 128 fit, nothing overflows
     EXPECT_EQ(game->walls.at(1, 2), 5);
     EXPECT_EQ(game->walls.at(1, 95), 5);
-    EXPECT_EQ(LoadWallGrid(*game, "missing"), -1);
-    ClearWallGrid(*game);
+    EXPECT_EQ(LoadWallGrid(*game, game->walls, "missing"), -1);
+    ClearWallGrid(game->walls);
     EXPECT_EQ(game->walls.at(0, 0), 0);
 }
 

@@ -19,12 +19,12 @@ class OpeningStory : public ::testing::Test {
         while (game->currentScene != scene && frames < limit) {
             BeginFrame(*game);
             if (game->currentScene == kSceneStoryShow) {
-                UpdateStoryShow(*game);
-                DrawStoryShow(*game);
-                HandleSceneRequest(*game, game->story.nextScene);
+                UpdateStoryShow(*game, game->story);
+                DrawStoryShow(*game, game->story);
+                HandleSceneRequest(*game);
             }
             UpdateFade(game->fade);
-            DrawFade(*game);
+            DrawFade(*game, game->fade);
             ++frames;
         }
         return frames;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scene_table.h"
 #include "platform/key_codes.h"
 #include "testkit/testkit.h"
 
@@ -38,12 +39,16 @@ class PauseTest : public ::testing::Test {
     // Runs the pause menu the way the frame loop does on an Escape release.
     int RunMenu() {
         const int start = Now();
-        OpenPauseMenu(*game);
-        RunPauseMenu(*game);
-        ClosePauseMenu(*game);
+        const SceneEntry& scene = *FindScene(game->currentScene);
+        OpenPauseMenu(*game, game->pause, scene.id);
+        choice = RunPauseMenu(
+            *game, game->pause,
+            PauseHost{[this] { BeginFrame(*game); }, [this, &scene] { scene.draw(*game); }});
+        ClosePauseMenu(*game, game->pause, scene.id);
         return Now() - start;
     }
     test::TestGame game;
+    PauseChoice choice = PauseChoice::kResume;
 };
 
 TEST_F(PauseTest, TheNextEscapeReleaseClosesTheMenu) {
@@ -55,7 +60,7 @@ TEST_F(PauseTest, TheNextEscapeReleaseClosesTheMenu) {
     EXPECT_LT(frames, 40);
     EXPECT_TRUE(game->pauseWidgets.empty());
     EXPECT_EQ(game->pause.dim, 0.0f);
-    EXPECT_EQ(game->quitRequested, 0);
+    EXPECT_NE(choice, PauseChoice::kQuit);
 }
 
 TEST_F(PauseTest, TheMusicSliderSetsTheVolumeLiveAtBothEnds) {
@@ -93,7 +98,7 @@ TEST_F(PauseTest, AfterReturnToGameOtherButtonsDoNothing) {
     ClickAt(2, 250, 340);  // return to the game
     ClickAt(6, 250, 560);  // then shut down, while the menu fades away
     RunMenu();
-    EXPECT_EQ(game->quitRequested, 0);
+    EXPECT_NE(choice, PauseChoice::kQuit);
     EXPECT_EQ(game->fade.state, 0);
     // The pointer is back where it was when the menu opened.
     int x = 0, y = 0;
@@ -115,14 +120,14 @@ TEST_F(PauseTest, LeavingButtonsFadeToBlackFirst) {
         game->fade = ScreenFade{};
         ClickAt(2, 250, c.y);
         const int frames = RunMenu();
-        EXPECT_TRUE(IsFadeCovered(game->fade) || game->quitRequested);
+        EXPECT_TRUE(IsFadeCovered(game->fade) || choice == PauseChoice::kQuit);
         if (c.scene == kSceneMainGame) {
-            EXPECT_EQ(game->mainGame.leaveToStageSelect, 1);
+            EXPECT_EQ(choice, PauseChoice::kBackToStageSelect);
             EXPECT_GE(frames, 25);  // the loop ends once the fade covers the screen
         } else if (c.scene == kSceneStageSelect) {
-            EXPECT_EQ(game->stageSelect.backToTitleRequested, 1);
+            EXPECT_EQ(choice, PauseChoice::kBackToTitle);
         } else {
-            EXPECT_EQ(game->quitRequested, 1);
+            EXPECT_EQ(choice, PauseChoice::kQuit);
         }
     }
 }
@@ -134,8 +139,8 @@ TEST_F(PauseTest, ASecondLeavingClickDoesNotRestartTheFade) {
     Then(10, InputEventKind::Up, kMouseLeft);
     ClickAt(12, 250, 560);  // and quit, while the screen darkens
     const int frames = RunMenu();
-    EXPECT_EQ(game->stageSelect.backToTitleRequested, 1);
-    EXPECT_EQ(game->quitRequested, 0);
+    EXPECT_EQ(choice, PauseChoice::kBackToTitle);
+    EXPECT_NE(choice, PauseChoice::kQuit);
     EXPECT_EQ(frames, 5 + 22 + 1);  // one fade from the first click; the loop ends a frame after
 }
 

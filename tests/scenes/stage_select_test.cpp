@@ -53,7 +53,7 @@ TEST(StageAvailability, FollowsTheRecords) {
         test::TestGame game;
         int slot = 0;
         for (const auto& [name, cleared] : c.records) Clear(game->records, slot++, name, cleared);
-        ComputeAvailability(*game);
+        ComputeAvailability(*game, game->stageSelect);
         for (const StageChoice& s : c.open)
             EXPECT_TRUE(IsAvailable(game->stageSelect, s)) << BuildStageName(s);
         for (const StageChoice& s : c.closed)
@@ -85,7 +85,7 @@ class StageSelectTest : public ::testing::Test {
         game->input.left = counter;
         game->input.mouseX = x;
         game->input.mouseY = y;
-        UpdateStageSelect(*game);
+        UpdateStageSelect(*game, game->stageSelect);
     }
     void Click(int x, int y) {
         Frame(1, x, y);
@@ -168,7 +168,7 @@ TEST_F(StageSelectTest, DrawsTheRecordPanelForTheChoice) {
     Enter();
     for (int i = 0; i < 60; ++i) Frame();
     game.platform->draws.clear();
-    DrawStageSelect(*game);
+    DrawStageSelect(*game, game->stageSelect);
     int scoreDigits = 0;
     int killDigits = 0;
     for (const DrawCall& d : game.platform->draws) {

@@ -37,13 +37,13 @@ class StoryShowTest : public ::testing::Test {
     }
     // Enters the story show the way the scene switch does.
     void Enter() {
-        SetName(game->story.pendingStoryScript, "s");
+        SetName(game->pendingStoryScript, "s");
         SwitchScene(*game, kSceneStoryShow);
     }
     void Update(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            UpdateInput(*game);
-            UpdateStoryShow(*game);
+            UpdateInput(game->platform, game->input);
+            UpdateStoryShow(*game, game->story);
         }
     }
     test::TestGame game;
@@ -76,7 +76,7 @@ TEST_F(StoryShowTest, APictureGlidesTurnsAndScalesAlongItsTween) {
     EXPECT_FLOAT_EQ(at.heading, 3.14159f / 2);
     EXPECT_FLOAT_EQ(at.speed, 1.5f);
     game.platform->draws.clear();
-    DrawStoryShow(*game);
+    DrawStoryShow(*game, game->story);
     bool drawn = false;
     for (const DrawCall& d : game.platform->draws) {
         if (d.kind == DrawKind::Rotated && d.x == 250.0f) {
@@ -97,16 +97,16 @@ TEST_F(StoryShowTest, EscapeSkipsToTheLastNamedSceneWhileTheScriptGoesToTheFirst
     Enter();
     EXPECT_EQ(story().skipScene, 1);  // the last 500 in the file
     Update(50);
-    EXPECT_EQ(story().nextScene, 40);  // the script's own flow: the first to run
+    EXPECT_EQ(game->request.next, 40);  // the script's own flow: the first to run
     // Escape released before any 500 has run goes to the skip scene.
     Script({Command(100, 500, "1")});
     Enter();
     game.platform->scriptedInput().keys[kKeyEscape] = 1;
     Update(1);
-    EXPECT_EQ(story().nextScene, 0);
+    EXPECT_EQ(game->request.next, 0);
     game.platform->scriptedInput().keys[kKeyEscape] = 0;
     Update(1);
-    EXPECT_EQ(story().nextScene, 1);
+    EXPECT_EQ(game->request.next, 1);
 }
 
 TEST_F(StoryShowTest, MusicSoundsLayersAndDust) {
@@ -161,12 +161,12 @@ TEST_F(StoryShowTest, TooManyBlocksOrPicturesAreIgnoredSafely) {
 }
 
 TEST_F(StoryShowTest, AMissingScriptShowsABlackScreenThatNeverEnds) {
-    SetName(game->story.pendingStoryScript, "nothing");
+    SetName(game->pendingStoryScript, "nothing");
     SwitchScene(*game, kSceneStoryShow);
     Update(10);
-    EXPECT_EQ(story().nextScene, 0);
+    EXPECT_EQ(game->request.next, 0);
     game.platform->draws.clear();
-    DrawStoryShow(*game);
+    DrawStoryShow(*game, game->story);
     ASSERT_FALSE(game.platform->draws.empty());
     EXPECT_EQ(game.platform->draws[0].kind, DrawKind::Rect);
     EXPECT_EQ(game.platform->draws[0].colour, 0);
@@ -183,7 +183,7 @@ TEST_F(StoryShowTest, LeavingReleasesTheStoryAndItsField) {
     EXPECT_TRUE(story().pictures.empty());
     EXPECT_EQ(story().animations[0].named, 0);
     EXPECT_EQ(game->field.back[0].used, 0);
-    EXPECT_STREQ(story().pendingStoryScript.text, "s");  // kept for the next entry
+    EXPECT_STREQ(game->pendingStoryScript.text, "s");  // kept for the next entry
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class TitleTest : public ::testing::Test {
         game->input.left = counter;
         game->input.mouseX = x;
         game->input.mouseY = y;
-        UpdateTitle(*game);
+        UpdateTitle(*game, game->title);
     }
     // Runs the fade-in and brings the menu in with a release.
     void ToMenu() {
@@ -79,11 +79,11 @@ TEST_F(TitleTest, OnlyTheFirstButtonClickCounts) {
     for (int i = 0; i < 60; ++i) Update();
     Update(1, 840, 612);
     Update(-1, 840, 612);  // tutorial
-    EXPECT_EQ(title().nextScene, kSceneTutorial);
+    EXPECT_EQ(game->request.next, kSceneTutorial);
     EXPECT_EQ(title().state, 31);
     Update(1, 640, 492);
     Update(-1, 640, 492);  // start, while the fade runs: nothing
-    EXPECT_EQ(title().nextScene, kSceneTutorial);
+    EXPECT_EQ(game->request.next, kSceneTutorial);
     EXPECT_EQ(ClickSounds(), 2);
 }
 
@@ -92,14 +92,14 @@ TEST_F(TitleTest, ExitRequestsTheQuit) {
     for (int i = 0; i < 60; ++i) Update();
     Update(1, 620, 692);
     Update(-1, 620, 692);
-    EXPECT_EQ(game->quitRequested, 1);
-    EXPECT_EQ(title().nextScene, kSceneNone);
+    EXPECT_EQ(game->request.quit, 1);
+    EXPECT_EQ(game->request.next, kSceneNone);
 }
 
 TEST_F(TitleTest, TheCreamFlashFadesWithTheCounter) {
     for (int i = 0; i < 90; ++i) Update();
     game.platform->draws.clear();
-    DrawTitle(*game);
+    DrawTitle(*game, game->title);
     const DrawCall& flash = game.platform->draws.back();
     EXPECT_EQ(flash.kind, DrawKind::Rect);
     EXPECT_EQ(flash.colour, 0xFFFFE2);

@@ -28,7 +28,7 @@ class TutorialTest : public ::testing::Test {
         game->input.left = counter;
         game->input.mouseX = x;
         game->input.mouseY = y;
-        UpdateTutorial(*game);
+        UpdateTutorial(*game, game->tutorial);
     }
     void Click(int x, int y) {
         Frame(1, x, y);
@@ -50,7 +50,7 @@ TEST_F(TutorialTest, DotsSitInARowAroundTheMiddle) {
     for (int i = 0; i < 5; ++i) xs.push_back(PageDotX(i, 5));
     EXPECT_EQ(xs, (std::vector<int>{416, 464, 512, 560, 608}));
     game.platform->draws.clear();
-    DrawTutorial(*game);
+    DrawTutorial(*game, game->tutorial);
     std::vector<int> drawn;
     for (const DrawCall& d : game.platform->draws) {
         if (d.y == 670.0f) drawn.push_back(static_cast<int>(d.x));
@@ -104,7 +104,7 @@ TEST_F(TutorialTest, TheBackButtonLeavesOnce) {
     Click(944, 728);
     Frame(0, 944, 728);
     Click(944, 728);
-    EXPECT_EQ(t().nextScene, kSceneTitle);
+    EXPECT_EQ(game->request.next, kSceneTitle);
     EXPECT_EQ(Plays(t().clickSound), 1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(TutorialTest, NoPageListGivesAnEmptyBook) {
     Click(900, 300);
     Click(512, 670);
     EXPECT_EQ(t().currentPage, 0);
-    DrawTutorial(*game);
+    DrawTutorial(*game, game->tutorial);
 }
 
 }  // namespace

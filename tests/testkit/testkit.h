@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/recording/recording_platform.h"
-#include "shell/game.h"
 
 namespace mf::test {
 

@@ -44,24 +44,18 @@ class WidgetTest : public ::testing::Test {
         lines.insert(lines.end(), extra.begin(), extra.end());
         File("btn_test", lines);
         ClickableWidget& w = AddWidget(*game, game->sceneWidgets, 100, 100, "btn_test");
-        w.onClick = [](Game& g, ClickableWidget&) { ++Clicks(g); };
-        w.onHover = [](Game& g, ClickableWidget&) { ++Hovers(g); };
+        w.onClick = [this](ClickableWidget&) { ++clicks; };
+        w.onHover = [this](ClickableWidget&) { ++hovers; };
         return w;
     }
-    static int& Clicks(Game&) {
-        static int clicks = 0;
-        return clicks;
-    }
-    static int& Hovers(Game&) {
-        static int hovers = 0;
-        return hovers;
-    }
+    int clicks = 0;
+    int hovers = 0;
     // One frame: the pointer and the left button's counter, then update and draw.
     const DrawCall* Frame(int x, int y, int counter) {
         game->input.mouseX = x;
         game->input.mouseY = y;
         game->input.left = counter;
-        UpdateWidgets(*game, game->sceneWidgets);
+        UpdateWidgets(game->widgetPointer, game->sceneWidgets);
         game.platform->draws.clear();
         DrawWidgets(*game, game->sceneWidgets);
         return game.platform->draws.empty() ? nullptr : &game.platform->draws.back();
@@ -72,8 +66,8 @@ class WidgetTest : public ::testing::Test {
         return path.substr(path.rfind('\\') + 1, path.find('.') - path.rfind('\\') - 1);
     }
     void TearDown() override {
-        Clicks(*game) = 0;
-        Hovers(*game) = 0;
+        clicks = 0;
+        hovers = 0;
     }
     test::TestGame game;
 };
@@ -117,14 +111,14 @@ TEST_F(WidgetTest, PointerSequencesGiveTheirClickStates) {
     for (const Sequence& s : sequences) {
         SCOPED_TRACE(s.name);
         ClearWidgets(*game, game->sceneWidgets);
-        Clicks(*game) = 0;
+        clicks = 0;
         ClickableWidget& w = Button();
         int i = 0;
         for (const Step& step : s.steps) {
             SCOPED_TRACE(i++);
             const DrawCall* d = Frame(step.x, step.y, step.counter);
             EXPECT_EQ(w.box.clickState, step.state);
-            EXPECT_EQ(Clicks(*game), step.clicks);
+            EXPECT_EQ(clicks, step.clicks);
             EXPECT_EQ(LookOf(d), step.look);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(static_cast<int>(d->y), step.drawY);
@@ -140,7 +134,7 @@ TEST_F(WidgetTest, HoverFramesCountUpAndMarkTheLeave) {
         frames.push_back(w.hoverFrames);
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, -1, 0, 1}));
-    EXPECT_EQ(Hovers(*game), 5);  // every hovered frame and once more on leaving
+    EXPECT_EQ(hovers, 5);  // every hovered frame and once more on leaving
     Frame(0, 100, 0);
     EXPECT_EQ(w.hoverFrames, -1);
     Frame(100, 100, 0);  // back at once: the first hovered frame is still 1
@@ -153,10 +147,10 @@ TEST_F(WidgetTest, HoverFramesCountUpAndMarkTheLeave) {
 
 TEST_F(WidgetTest, ADisabledWidgetFreezesAndItsScaleReturns) {
     ClickableWidget& w = Button({"#GRAPHIC_HOVER_EXTEND_RATE_DATA", "1.2", "0.5", "0.5"});
-    w.isEnabled = [](Game& g) { return g.input.wheel == 0; };
+    w.isEnabled = [this] { return game->input.wheel == 0; };
     for (int i = 0; i < 20; ++i) Frame(100, 100, 0);
     EXPECT_NEAR(w.scale, 1.2f, 0.01f);
-    const int hovers = Hovers(*game);
+    const int hoversBefore = hovers;
     game->input.wheel = 1;  // disables it
     Frame(100, 100, 0);
     for (int i = 0; i < 20; ++i) {
@@ -165,9 +159,9 @@ TEST_F(WidgetTest, ADisabledWidgetFreezesAndItsScaleReturns) {
     }
     EXPECT_EQ(w.box.hovered, 1);  // frozen as it was
     EXPECT_EQ(w.hoverFrames, 20);
-    EXPECT_EQ(Hovers(*game), hovers);
+    EXPECT_EQ(hovers, hoversBefore);
     EXPECT_NEAR(w.scale, 1.0f, 0.01f);
-    EXPECT_EQ(Clicks(*game), 0);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(WidgetTest, SlidersFollowThePointerWithinTheirBand) {
@@ -175,7 +169,7 @@ TEST_F(WidgetTest, SlidersFollowThePointerWithinTheirBand) {
          {"#DATA", "10", "12", "30", "#SLIDER_BAND_RANGE", "100", "#ANIGRAPHIC_MAINCLICK", "main",
           "#ANIGRAPHIC_MAINCLICK_PUSH", "push", "#ANIGRAPHIC_SLIDERBAND", "band"});
     ClickableWidget& w = AddWidget(*game, game->sceneWidgets, 740, 600, "slider_test");
-    w.onClick = [](Game& g, ClickableWidget&) { ++Clicks(g); };
+    w.onClick = [this](ClickableWidget&) { ++clicks; };
     SetSliderValue(w, 0.5f);
     EXPECT_EQ(w.box.x, 740);
     Frame(744, 600, 1);  // pressed on the knob: it jumps to the pointer at once
@@ -189,13 +183,13 @@ TEST_F(WidgetTest, SlidersFollowThePointerWithinTheirBand) {
     EXPECT_FLOAT_EQ(w.sliderValue, 1.0f);
     const DrawCall* knob = Frame(760, 300, -1);  // the release frame still drags
     EXPECT_EQ(w.box.x, 760);
-    EXPECT_EQ(Clicks(*game), 4);
+    EXPECT_EQ(clicks, 4);
     EXPECT_EQ(LookOf(knob), "push");
     EXPECT_EQ(LookOf(&game.platform->draws[0]), "band");
     EXPECT_EQ(game.platform->draws[0].x, 740.0f);  // the band stays home
     Frame(600, 300, 0);
     EXPECT_EQ(w.box.x, 760);
-    EXPECT_EQ(Clicks(*game), 4);
+    EXPECT_EQ(clicks, 4);
     SetSliderValue(w, 0.0f);
     EXPECT_EQ(w.box.x, 690);
 }
@@ -204,18 +198,18 @@ TEST_F(WidgetTest, TogglesFlipOnClickAndRestartTheirLook) {
     File("tgl_test", {"#DATA", "5", "40", "20", "#ANIGRAPHIC_MAINCLICK", "main",
                       "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "on"});
     ClickableWidget& w = AddWidget(*game, game->sceneWidgets, 100, 100, "tgl_test");
-    w.onClick = [](Game& g, ClickableWidget& t) { Clicks(g) += t.toggleOn ? 10 : 1; };
+    w.onClick = [this](ClickableWidget& t) { clicks += t.toggleOn ? 10 : 1; };
     for (int i = 0; i < 3; ++i) Frame(100, 100, 0);
     Frame(100, 100, 1);
     const DrawCall* d = Frame(100, 100, -1);
     EXPECT_EQ(w.toggleOn, 1);
-    EXPECT_EQ(Clicks(*game), 10);  // onClick saw the new value
+    EXPECT_EQ(clicks, 10);  // onClick saw the new value
     EXPECT_EQ(LookOf(d), "on");
     for (int i = 0; i < 5; ++i) Frame(100, 100, 0);
     Frame(100, 100, 1);
     Frame(100, 100, -1);
     EXPECT_EQ(w.toggleOn, 0);
-    EXPECT_EQ(Clicks(*game), 11);
+    EXPECT_EQ(clicks, 11);
     EXPECT_EQ(w.players[kLookMain].frame, 0);
     EXPECT_EQ(w.players[kLookMain].tick, 1);  // restarted, then advanced once
 }
@@ -226,10 +220,10 @@ TEST_F(WidgetTest, MissingFilesAndUnknownKindsLeaveInertWidgets) {
     ClickableWidget& odd = AddWidget(*game, game->sceneWidgets, 10, 10, "odd");
     File("inert", {"#DATA", "KIND = 15", "10", "10", "#ANIGRAPHIC_MAINCLICK", "main"});
     ClickableWidget& inert = AddWidget(*game, game->sceneWidgets, 10, 10, "inert");
-    missing.onClick = odd.onClick = inert.onClick = [](Game& g, ClickableWidget&) { ++Clicks(g); };
+    missing.onClick = odd.onClick = inert.onClick = [this](ClickableWidget&) { ++clicks; };
     Frame(10, 10, 1);
     EXPECT_EQ(Frame(10, 10, -1), nullptr);  // nothing is drawn
-    EXPECT_EQ(Clicks(*game), 0);
+    EXPECT_EQ(clicks, 0);
     EXPECT_EQ(missing.loaded, 0);
     EXPECT_EQ(odd.loaded, 1);
     EXPECT_EQ(inert.box.clickState, kClickIdle);  // never hit-tested

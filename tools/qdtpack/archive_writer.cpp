@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/endian.h"
 #include "platform/archive/archive_format.h"
 
 namespace mf::archive {
@@ -22,8 +23,8 @@ struct Builder {
         const std::string search = SearchForm(name);
         const std::size_t padded = PaddedNameLength(name.size());
         std::vector<std::uint8_t> entry(4 + 2 * padded, 0);
-        PutLe16(entry.data(), static_cast<std::uint16_t>(padded / 4));
-        PutLe16(entry.data() + 2, NameChecksum(search));
+        WriteLe16(entry.data(), static_cast<std::uint16_t>(padded / 4));
+        WriteLe16(entry.data() + 2, NameChecksum(search));
         std::copy(search.begin(), search.end(), entry.begin() + 4);
         std::copy(name.begin(), name.end(), entry.begin() + 4 + static_cast<long>(padded));
         names.insert(names.end(), entry.begin(), entry.end());
@@ -35,32 +36,32 @@ struct Builder {
                            std::uint32_t dataSize, std::uint32_t packedSize) {
         const std::uint32_t offset = static_cast<std::uint32_t>(files.size());
         std::uint8_t e[kFileEntrySize] = {};
-        PutLe32(e, nameOffset);
-        PutLe32(e + 4, directory ? kDirectoryAttribute : kArchiveAttribute);
+        WriteLe32(e, nameOffset);
+        WriteLe32(e + 4, directory ? kDirectoryAttribute : kArchiveAttribute);
         // Times stay zero, so the same tree always packs to the same bytes.
-        PutLe32(e + 32, dataOffset);
-        PutLe32(e + 36, dataSize);
-        PutLe32(e + 40, packedSize);
+        WriteLe32(e + 32, dataOffset);
+        WriteLe32(e + 36, dataSize);
+        WriteLe32(e + 40, packedSize);
         files.insert(files.end(), e, e + kFileEntrySize);
         return offset;
     }
 
     void SetDataOffset(std::uint32_t entry, std::uint32_t value) {
-        PutLe32(files.data() + entry + 32, value);
+        WriteLe32(files.data() + entry + 32, value);
     }
 
     std::uint32_t AddDirectory(std::uint32_t self, std::uint32_t parent) {
         const std::uint32_t offset = static_cast<std::uint32_t>(directories.size());
         std::uint8_t d[kDirectoryEntrySize] = {};
-        PutLe32(d, self);
-        PutLe32(d + 4, parent);
+        WriteLe32(d, self);
+        WriteLe32(d + 4, parent);
         directories.insert(directories.end(), d, d + kDirectoryEntrySize);
         return offset;
     }
 
     void SetChildren(std::uint32_t directory, std::uint32_t count, std::uint32_t first) {
-        PutLe32(directories.data() + directory + 8, count);
-        PutLe32(directories.data() + directory + 12, first);
+        WriteLe32(directories.data() + directory + 8, count);
+        WriteLe32(directories.data() + directory + 12, first);
     }
 };
 
@@ -124,13 +125,13 @@ bool BuildArchive(const PackNode& root, const std::string& keyString,
         return false;
     }
     out.assign(kHeaderSize, 0);
-    PutLe16(out.data(), kMagic);
-    PutLe16(out.data() + 2, kVersion);
-    PutLe32(out.data() + 4, static_cast<std::uint32_t>(tablesSize));
-    PutLe32(out.data() + 8, static_cast<std::uint32_t>(kHeaderSize));
-    PutLe32(out.data() + 12, static_cast<std::uint32_t>(tablesStart));
-    PutLe32(out.data() + 16, static_cast<std::uint32_t>(b.names.size()));
-    PutLe32(out.data() + 20, static_cast<std::uint32_t>(b.names.size() + b.files.size()));
+    WriteLe16(out.data(), kMagic);
+    WriteLe16(out.data() + 2, kVersion);
+    WriteLe32(out.data() + 4, static_cast<std::uint32_t>(tablesSize));
+    WriteLe32(out.data() + 8, static_cast<std::uint32_t>(kHeaderSize));
+    WriteLe32(out.data() + 12, static_cast<std::uint32_t>(tablesStart));
+    WriteLe32(out.data() + 16, static_cast<std::uint32_t>(b.names.size()));
+    WriteLe32(out.data() + 20, static_cast<std::uint32_t>(b.names.size() + b.files.size()));
     out.insert(out.end(), b.data.begin(), b.data.end());
     out.insert(out.end(), b.names.begin(), b.names.end());
     out.insert(out.end(), b.files.begin(), b.files.end());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/endian.h"
+
 namespace mf::archive {
 
 namespace {
@@ -49,10 +51,7 @@ constexpr int kChainDepth = 48;
 constexpr int kHashBits = 16;
 
 std::uint32_t Hash4(const std::uint8_t* p) {
-    const std::uint32_t v =
-        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return (v * 2654435761u) >> (32 - kHashBits);
+    return (ReadLe32(p) * 2654435761u) >> (32 - kHashBits);
 }
 
 int DistanceBytes(std::uint32_t distance) {
@@ -161,8 +160,8 @@ bool Decompress(const std::uint8_t* block, std::size_t blockLength, std::uint32_
                 std::vector<std::uint8_t>& out) {
     out.clear();
     if (block == nullptr || blockLength < kCompressedHeaderSize) return false;
-    const std::uint32_t originalSize = Le32(block);
-    const std::uint32_t blockSize = Le32(block + 4);
+    const std::uint32_t originalSize = ReadLe32(block);
+    const std::uint32_t blockSize = ReadLe32(block + 4);
     const std::uint8_t escape = block[8];
     if (originalSize != expectedSize || originalSize > kMaxMemberSize) return false;
     if (blockSize < kCompressedHeaderSize || blockSize > blockLength) return false;
@@ -269,8 +268,8 @@ std::vector<std::uint8_t> Compress(const std::uint8_t* data, std::size_t size) {
             ++i;
         }
     }
-    PutLe32(out.data(), static_cast<std::uint32_t>(size));
-    PutLe32(out.data() + 4, static_cast<std::uint32_t>(out.size()));
+    WriteLe32(out.data(), static_cast<std::uint32_t>(size));
+    WriteLe32(out.data() + 4, static_cast<std::uint32_t>(out.size()));
     out[8] = escape;
     return out;
 }

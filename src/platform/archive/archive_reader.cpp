@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 
+#include "core/endian.h"
+
 namespace mf::archive {
 
 namespace {
@@ -70,19 +72,19 @@ std::unique_ptr<Archive> Archive::Open(std::unique_ptr<Source> source,
     auto decodeWith = [&](const Key& k) {
         std::memcpy(header, raw, kHeaderSize);
         Scramble(header, kHeaderSize, 0, k);
-        return Le16(header) == kMagic;
+        return ReadLe16(header) == kMagic;
     };
     if (!decodeWith(key)) {
         key = FallbackKey();
         if (!decodeWith(key)) return nullptr;
     }
-    const std::uint16_t version = Le16(header + 2);
+    const std::uint16_t version = ReadLe16(header + 2);
     if (version > kMaxVersion) return nullptr;
-    const std::uint32_t tablesSize = Le32(header + 4);
-    const std::uint32_t dataStart = Le32(header + 8);
-    const std::uint32_t tablesStart = Le32(header + 12);
-    const std::uint32_t fileTable = Le32(header + 16);
-    const std::uint32_t directoryTable = Le32(header + 20);
+    const std::uint32_t tablesSize = ReadLe32(header + 4);
+    const std::uint32_t dataStart = ReadLe32(header + 8);
+    const std::uint32_t tablesStart = ReadLe32(header + 12);
+    const std::uint32_t fileTable = ReadLe32(header + 16);
+    const std::uint32_t directoryTable = ReadLe32(header + 20);
     const std::uint64_t size = source->Size();
     if (tablesSize > kMaxMemberSize || static_cast<std::uint64_t>(tablesStart) + tablesSize > size)
         return nullptr;
@@ -109,10 +111,10 @@ bool Archive::DirectoryAt(std::uint32_t offset, Directory& out) const {
     const std::uint64_t at = static_cast<std::uint64_t>(directoryTable_) + offset;
     if (at + kDirectoryEntrySize > tables_.size()) return false;
     const std::uint8_t* p = tables_.data() + at;
-    out.self = Le32(p);
-    out.parent = Le32(p + 4);
-    out.count = Le32(p + 8);
-    out.first = Le32(p + 12);
+    out.self = ReadLe32(p);
+    out.parent = ReadLe32(p + 4);
+    out.count = ReadLe32(p + 8);
+    out.first = ReadLe32(p + 12);
     return true;
 }
 
@@ -120,12 +122,12 @@ bool Archive::EntryAt(std::uint32_t offset, Member& out, std::uint32_t& nameOffs
     const std::uint64_t at = static_cast<std::uint64_t>(fileTable_) + offset;
     if (at + entrySize_ > tables_.size()) return false;
     const std::uint8_t* p = tables_.data() + at;
-    nameOffset = Le32(p);
-    out.directory = (Le32(p + 4) & kDirectoryAttribute) != 0;
+    nameOffset = ReadLe32(p);
+    out.directory = (ReadLe32(p + 4) & kDirectoryAttribute) != 0;
     out.entryOffset = offset;
-    out.dataOffset = Le32(p + 32);
-    out.dataSize = Le32(p + 36);
-    out.packedSize = entrySize_ >= kFileEntrySize ? Le32(p + 40) : kNone;
+    out.dataOffset = ReadLe32(p + 32);
+    out.dataSize = ReadLe32(p + 36);
+    out.packedSize = entrySize_ >= kFileEntrySize ? ReadLe32(p + 40) : kNone;
     return true;
 }
 
@@ -134,7 +136,7 @@ bool Archive::NameMatches(std::uint32_t nameOffset, const std::string& search,
     const std::uint64_t at = nameOffset;
     if (at + 4 > tables_.size()) return false;
     const std::uint8_t* p = tables_.data() + at;
-    if (Le16(p) != units || Le16(p + 2) != checksum) return false;
+    if (ReadLe16(p) != units || ReadLe16(p + 2) != checksum) return false;
     if (at + 4 + 8ull * units > tables_.size()) return false;
     std::vector<std::uint8_t> padded(units * 4, 0);
     std::memcpy(padded.data(), search.data(), search.size());
@@ -144,7 +146,7 @@ bool Archive::NameMatches(std::uint32_t nameOffset, const std::string& search,
 bool Archive::NameAt(std::uint32_t nameOffset, std::string& name) const {
     const std::uint64_t at = nameOffset;
     if (at + 4 > tables_.size()) return false;
-    const std::size_t units = Le16(tables_.data() + at);
+    const std::size_t units = ReadLe16(tables_.data() + at);
     if (at + 4 + 8ull * units > tables_.size()) return false;
     const char* original = reinterpret_cast<const char*>(tables_.data() + at + 4 + 4 * units);
     name.assign(original, strnlen(original, units * 4));

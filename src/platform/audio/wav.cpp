@@ -3,16 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/endian.h"
+
 namespace mf {
 
 namespace {
-
-std::uint32_t Le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Effects are short; anything past ten minutes at the highest rate is not a sound we ship.
 constexpr std::size_t kMaxFrames = 48000u * 60u * 10u;
@@ -31,17 +26,17 @@ bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
     std::size_t pos = 12;
     while (pos + 8 <= n) {
         const std::uint8_t* chunk = d + pos;
-        const std::uint32_t size = Le32(chunk + 4);
+        const std::uint32_t size = ReadLe32(chunk + 4);
         const std::size_t body = pos + 8;
         const std::size_t available = n - body;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (size < 16 || size > available) return false;
-            format = Le16(chunk + 8);
-            channels = Le16(chunk + 10);
-            rate = Le32(chunk + 12);
-            blockAlign = Le16(chunk + 20);
-            bits = Le16(chunk + 22);
-            if (format == 0xFFFE && size >= 40) format = Le16(chunk + 8 + 24);  // extensible
+            format = ReadLe16(chunk + 8);
+            channels = ReadLe16(chunk + 10);
+            rate = ReadLe32(chunk + 12);
+            blockAlign = ReadLe16(chunk + 20);
+            bits = ReadLe16(chunk + 22);
+            if (format == 0xFFFE && size >= 40) format = ReadLe16(chunk + 8 + 24);  // extensible
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             samples = d + body;
             // A data size past the end (a truncated file) keeps what is there.
@@ -64,7 +59,7 @@ bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
         if (bits == 8) {
             out.samples[i] = (static_cast<int>(samples[i]) - 128) / 128.0f;
         } else {
-            const auto v = static_cast<std::int16_t>(Le16(samples + i * 2));
+            const auto v = static_cast<std::int16_t>(ReadLe16(samples + i * 2));
             out.samples[i] = v / 32768.0f;
         }
     }

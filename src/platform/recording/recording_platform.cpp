@@ -4,10 +4,6 @@
 
 namespace mf {
 
-namespace {
-int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-}  // namespace
-
 RecordingPlatform::RecordingPlatform(const PlatformOptions& options) : PlatformCommon(options) {
     scripted_input_ = true;  // there are no devices: input is whatever the test scripts
 }
@@ -101,15 +97,11 @@ int RecordingPlatform::LoadImage(const char* path, int) {
 
 int RecordingPlatform::LoadImageGrid(const char* path, int count, int columns, int rows, int width,
                                      int height, int* handles, int) {
-    if (handles == nullptr || count < 1 || columns < 1 || rows < 1 || width < 1 || height < 1)
-        return -1;
-    if (static_cast<long long>(columns) * rows < count) return -1;
+    if (!IsValidGridRequest(count, columns, rows, width, height, handles)) return -1;
     int w = 0;
     int h = 0;
     if (!ImageFileSize(path, w, h)) return -1;
-    const long long lastRow = (count - 1) / columns;
-    const long long usedColumns = count < columns ? count : columns;
-    if (usedColumns * width > w || (lastRow + 1) * height > h) return -1;
+    if (!GridFitsPicture(count, columns, width, height, w, h)) return -1;
     for (int i = 0; i < count; ++i) {
         const int handle = nextImage_++;
         images_[handle] = FakeImageInfo{std::string(path) + "#" + std::to_string(i), width, height};
@@ -188,20 +180,6 @@ void RecordingPlatform::DrawRect(int x1, int y1, int x2, int y2, int colour, boo
     c.colour = colour;
     c.filled = filled;
     draws.push_back(c);
-}
-
-int RecordingPlatform::MakeColor(int red, int green, int blue) {
-    return (ClampByte(red) << 16) | (ClampByte(green) << 8) | ClampByte(blue);
-}
-
-void RecordingPlatform::SetBlendMode(int mode, int parameter) {
-    blendMode_ = mode;
-    blendParam_ = ClampByte(parameter);
-}
-
-void RecordingPlatform::GetBlendMode(int* mode, int* parameter) {
-    if (mode != nullptr) *mode = blendMode_;
-    if (parameter != nullptr) *parameter = blendParam_;
 }
 
 int RecordingPlatform::LoadSound(const char* path, int, int) {

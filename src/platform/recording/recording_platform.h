@@ -97,9 +97,6 @@ class RecordingPlatform final : public PlatformCommon {
     void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                        bool transparent) override;
     void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
-    int MakeColor(int red, int green, int blue) override;
-    void SetBlendMode(int mode, int parameter) override;
-    void GetBlendMode(int* mode, int* parameter) override;
 
     int LoadSound(const char* path, int bufferCount, int reserved) override;
     int PlaySound(int handle, bool restart) override;
@@ -131,8 +128,6 @@ class RecordingPlatform final : public PlatformCommon {
     std::map<int, FakeSoundInfo> sounds_;
     int nextImage_ = 1;
     int nextSound_ = 1;
-    int blendMode_ = kBlendAlpha;
-    int blendParam_ = 255;
 };
 
 }  // namespace mf

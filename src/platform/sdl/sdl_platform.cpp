@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/endian.h"
 #include "platform/png_codec.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_keys.h"
@@ -26,8 +27,6 @@ void InstallStopSignals() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
-
-int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
 
@@ -281,17 +280,12 @@ int SdlPlatform::LoadImage(const char* path, int) {
 
 int SdlPlatform::LoadImageGrid(const char* path, int count, int columns, int rows, int width,
                                int height, int* handles, int) {
-    if (handles == nullptr || count < 1 || columns < 1 || rows < 1 || width < 1 || height < 1)
-        return -1;
-    if (static_cast<long long>(columns) * rows < count) return -1;
+    if (!IsValidGridRequest(count, columns, rows, width, height, handles)) return -1;
     std::vector<std::uint8_t> bytes;
     if (!files_.ReadAll(path, bytes)) return -1;
     RgbaImage image;
     if (!DecodePng(bytes.data(), bytes.size(), image)) return -1;
-    // Every cell must lie inside the picture.
-    const long long lastRow = (count - 1) / columns;
-    const long long usedColumns = count < columns ? count : columns;
-    if (usedColumns * width > image.width || (lastRow + 1) * height > image.height) return -1;
+    if (!GridFitsPicture(count, columns, width, height, image.width, image.height)) return -1;
     for (int i = 0; i < count; ++i) {
         const int cx = (i % columns) * width;
         const int cy = (i / columns) * height;
@@ -443,30 +437,12 @@ void SdlPlatform::DrawRect(int x1, int y1, int x2, int y2, int colour, bool fill
     }
 }
 
-int SdlPlatform::MakeColor(int red, int green, int blue) {
-    return (ClampByte(red) << 16) | (ClampByte(green) << 8) | ClampByte(blue);
-}
-
-void SdlPlatform::SetBlendMode(int mode, int parameter) {
-    blendMode_ = mode;
-    blendParam_ = ClampByte(parameter);
-}
-
-void SdlPlatform::GetBlendMode(int* mode, int* parameter) {
-    if (mode != nullptr) *mode = blendMode_;
-    if (parameter != nullptr) *parameter = blendParam_;
-}
-
 // --- Sound ----------------------------------------------------------------------------------
 
 namespace {
 
 void AudioCallback(void* userdata, Uint8* stream, int length) {
     static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<std::int16_t*>(stream), length / 4);
-}
-
-void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 }  // namespace
@@ -514,18 +490,15 @@ void SdlPlatform::WriteRecordedAudio() {
     std::vector<std::uint8_t> wav;
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(recordedAudio_.size() * 2);
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    PutLe32(wav, 36 + dataBytes);
+    AppendLe32(wav, 36 + dataBytes);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLe32(wav, 16);
+    AppendLe32(wav, 16);
     wav.insert(wav.end(), {1, 0, 2, 0});
-    PutLe32(wav, kMixRate);
-    PutLe32(wav, kMixRate * 4);
+    AppendLe32(wav, kMixRate);
+    AppendLe32(wav, kMixRate * 4);
     wav.insert(wav.end(), {4, 0, 16, 0, 'd', 'a', 't', 'a'});
-    PutLe32(wav, dataBytes);
-    for (std::int16_t v : recordedAudio_) {
-        wav.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        wav.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-    }
+    AppendLe32(wav, dataBytes);
+    for (std::int16_t v : recordedAudio_) AppendLe16(wav, static_cast<std::uint16_t>(v));
     std::FILE* f = std::fopen(options_.recordAudioPath.c_str(), "wb");
     if (f == nullptr || std::fwrite(wav.data(), 1, wav.size(), f) != wav.size()) {
         std::fprintf(stderr, "marrowfen: cannot write %s\n", options_.recordAudioPath.c_str());

@@ -48,9 +48,6 @@ class SdlPlatform final : public PlatformCommon {
     void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                        bool transparent) override;
     void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
-    int MakeColor(int red, int green, int blue) override;
-    void SetBlendMode(int mode, int parameter) override;
-    void GetBlendMode(int* mode, int* parameter) override;
 
     int LoadSound(const char* path, int bufferCount, int reserved) override;
     int PlaySound(int handle, bool restart) override;
@@ -109,8 +106,6 @@ class SdlPlatform final : public PlatformCommon {
 
     std::unordered_map<int, Image> images_;
     int nextImage_ = 1;
-    int blendMode_ = kBlendAlpha;
-    int blendParam_ = 255;
 
     int wheel_ = 0;
     int deviceButtons_ = 0;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "archive_writer.h"
+#include "core/endian.h"
 #include "platform/archive/archive_format.h"
 #include "platform/archive/archive_reader.h"
 #include "platform/file_layer.h"
@@ -14,8 +15,8 @@ namespace {
 std::vector<std::uint8_t> Block(std::uint32_t originalSize, std::uint8_t escape,
                                 std::vector<std::uint8_t> code) {
     std::vector<std::uint8_t> b(9);
-    PutLe32(b.data(), originalSize);
-    PutLe32(b.data() + 4, static_cast<std::uint32_t>(9 + code.size()));
+    WriteLe32(b.data(), originalSize);
+    WriteLe32(b.data() + 4, static_cast<std::uint32_t>(9 + code.size()));
     b[8] = escape;
     b.insert(b.end(), code.begin(), code.end());
     return b;
@@ -60,14 +61,14 @@ TEST(ArchiveCode, BrokenStreamsAreRefused) {
     };
     for (const auto& b : broken) {
         bool ok = true;
-        Decode(b, Le32(b.data()), ok);
+        Decode(b, ReadLe32(b.data()), ok);
         EXPECT_FALSE(ok);
     }
     std::vector<std::uint8_t> good = Block(1, 0xF0, {'a'});
     std::vector<std::uint8_t> out;
     EXPECT_FALSE(Decompress(good.data(), good.size(), 2, out));  // disagrees with the entry
     EXPECT_FALSE(Decompress(good.data(), 8, 1, out));            // shorter than its header
-    PutLe32(good.data() + 4, 100);
+    WriteLe32(good.data() + 4, 100);
     EXPECT_FALSE(Decompress(good.data(), good.size(), 1, out));  // block size past the data
 }
 
@@ -184,8 +185,8 @@ TEST(ArchiveReader, OldVersionsWithFortyByteEntries) {
         const std::uint32_t at = static_cast<std::uint32_t>(names.size());
         const std::size_t padded = PaddedNameLength(n.size());
         std::vector<std::uint8_t> e(4 + 2 * padded, 0);
-        PutLe16(e.data(), static_cast<std::uint16_t>(padded / 4));
-        PutLe16(e.data() + 2, NameChecksum(SearchForm(n)));
+        WriteLe16(e.data(), static_cast<std::uint16_t>(padded / 4));
+        WriteLe16(e.data() + 2, NameChecksum(SearchForm(n)));
         const std::string s = SearchForm(n);
         std::copy(s.begin(), s.end(), e.begin() + 4);
         std::copy(n.begin(), n.end(), e.begin() + 4 + static_cast<long>(padded));
@@ -195,29 +196,29 @@ TEST(ArchiveReader, OldVersionsWithFortyByteEntries) {
     const std::uint32_t rootName = name("");
     const std::uint32_t fileName = name("a.txt");
     std::vector<std::uint8_t> files(80, 0);
-    PutLe32(files.data(), rootName);
-    PutLe32(files.data() + 4, kDirectoryAttribute);
-    PutLe32(files.data() + 40, fileName);
-    PutLe32(files.data() + 40 + 32, 0);
-    PutLe32(files.data() + 40 + 36, static_cast<std::uint32_t>(content.size()));
+    WriteLe32(files.data(), rootName);
+    WriteLe32(files.data() + 4, kDirectoryAttribute);
+    WriteLe32(files.data() + 40, fileName);
+    WriteLe32(files.data() + 40 + 32, 0);
+    WriteLe32(files.data() + 40 + 36, static_cast<std::uint32_t>(content.size()));
     std::vector<std::uint8_t> dirs(16, 0);
-    PutLe32(dirs.data() + 4, kNone);
-    PutLe32(dirs.data() + 8, 1);
-    PutLe32(dirs.data() + 12, 40);
+    WriteLe32(dirs.data() + 4, kNone);
+    WriteLe32(dirs.data() + 8, 1);
+    WriteLe32(dirs.data() + 12, 40);
     std::vector<std::uint8_t> archive(24, 0);
     archive.insert(archive.end(), content.begin(), content.end());
     const std::uint32_t tablesStart = static_cast<std::uint32_t>(archive.size());
     archive.insert(archive.end(), names.begin(), names.end());
     archive.insert(archive.end(), files.begin(), files.end());
     archive.insert(archive.end(), dirs.begin(), dirs.end());
-    PutLe16(archive.data(), kMagic);
-    PutLe16(archive.data() + 2, 1);
-    PutLe32(archive.data() + 4,
-            static_cast<std::uint32_t>(names.size() + files.size() + dirs.size()));
-    PutLe32(archive.data() + 8, 24);
-    PutLe32(archive.data() + 12, tablesStart);
-    PutLe32(archive.data() + 16, static_cast<std::uint32_t>(names.size()));
-    PutLe32(archive.data() + 20, static_cast<std::uint32_t>(names.size() + files.size()));
+    WriteLe16(archive.data(), kMagic);
+    WriteLe16(archive.data() + 2, 1);
+    WriteLe32(archive.data() + 4,
+              static_cast<std::uint32_t>(names.size() + files.size() + dirs.size()));
+    WriteLe32(archive.data() + 8, 24);
+    WriteLe32(archive.data() + 12, tablesStart);
+    WriteLe32(archive.data() + 16, static_cast<std::uint32_t>(names.size()));
+    WriteLe32(archive.data() + 20, static_cast<std::uint32_t>(names.size() + files.size()));
     Scramble(archive.data(), archive.size(), 0, DeriveKey("k"));
     auto a = Archive::Open(MakeMemorySource(archive), "k");
     ASSERT_NE(a, nullptr);
@@ -227,7 +228,7 @@ TEST(ArchiveReader, OldVersionsWithFortyByteEntries) {
     EXPECT_TRUE(found);
     // Version 4 is refused.
     Scramble(archive.data(), archive.size(), 0, DeriveKey("k"));
-    PutLe16(archive.data() + 2, 4);
+    WriteLe16(archive.data() + 2, 4);
     Scramble(archive.data(), archive.size(), 0, DeriveKey("k"));
     EXPECT_EQ(Archive::Open(MakeMemorySource(archive), "k"), nullptr);
 }
@@ -261,8 +262,8 @@ void Exercise(Archive* a) {
 
 TEST(ArchiveReader, HostileArchivesNeverCrashOrHang) {
     const auto plain = Plain(kTree);
-    const std::uint32_t tablesStart = Le32(plain.data() + 12);
-    const std::uint32_t dirTable = Le32(plain.data() + 20);
+    const std::uint32_t tablesStart = ReadLe32(plain.data() + 12);
+    const std::uint32_t dirTable = ReadLe32(plain.data() + 20);
     // Truncated anywhere.
     for (std::size_t cut = 0; cut < plain.size(); cut += 7) {
         Exercise(
@@ -272,16 +273,17 @@ TEST(ArchiveReader, HostileArchivesNeverCrashOrHang) {
     // Header fields far beyond the file.
     for (int field = 1; field <= 5; ++field) {
         auto bad = plain;
-        PutLe32(bad.data() + 4 * field, 0xFFFFFFF0u);
+        WriteLe32(bad.data() + 4 * field, 0xFFFFFFF0u);
         Exercise(Reopen(bad).get());
     }
     // A directory whose child points back at the root: lookups stay bounded, listing refuses.
     {
         auto bad = plain;
         const std::size_t graphic = tablesStart + dirTable + 16;  // the second directory entry
-        PutLe32(bad.data() + graphic + 4, 16);                    // its own parent
-        const std::size_t rootChildren = tablesStart + Le32(plain.data() + 16) + 44;  // first child
-        PutLe32(bad.data() + rootChildren + 32, 0);  // "graphic" now leads to the root
+        WriteLe32(bad.data() + graphic + 4, 16);                  // its own parent
+        const std::size_t rootChildren =
+            tablesStart + ReadLe32(plain.data() + 16) + 44;  // first child
+        WriteLe32(bad.data() + rootChildren + 32, 0);        // "graphic" now leads to the root
         auto a = Reopen(bad);
         ASSERT_NE(a, nullptr);
         std::vector<std::pair<std::string, Member>> members;

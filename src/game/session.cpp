@@ -1,11 +1,8 @@
-#include "shell/game.h"
-
-#include "platform/platform.h"
+#include "game/session.h"
 
 namespace mf {
 
-Game::Game(Platform& p) : platform(p) {
-    clock.lastFrameTime = platform.NowMs();
+Session::Session(Platform& p) : Media(p) {
     ResetRecords(records);
     ResetCursor(cursor);
     // Until start-up wires the real pointer, widgets read a pointer that never moves.
@@ -13,7 +10,5 @@ Game::Game(Platform& p) : platform(p) {
     widgetPointer.mouseX = &input.mouseX;
     widgetPointer.mouseY = &input.mouseY;
 }
-
-std::unique_ptr<Game> MakeGame(Platform& platform) { return std::make_unique<Game>(platform); }
 
 }  // namespace mf

@@ -1,4 +1,4 @@
-#include "shell/save_files.h"
+#include "game/save_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

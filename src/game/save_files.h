@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/types.h"
+#include "core/types.h"
 
 namespace mf {
 

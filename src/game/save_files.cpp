@@ -1,10 +1,11 @@
-#include "shell/save_files.h"
+#include "game/save_files.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/endian.h"
 #include "media/tagged_file.h"
 #include "platform/platform.h"
 
@@ -40,22 +41,6 @@ int SaveSettings(Platform& platform, const Settings& settings) {
 
 void ResetRecords(RecordTable& records) { records.fill(ScoreRecord{}); }
 
-namespace {
-
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
-std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-}  // namespace
-
 void EncodeRecords(const RecordTable& records, std::uint8_t* out) {
     std::memset(out, 0, kRecordFileBytes);
     for (int i = 0; i < kRecordCount; ++i) {
@@ -68,10 +53,9 @@ void EncodeRecords(const RecordTable& records, std::uint8_t* out) {
         std::memcpy(p + 4, r.name.text, 96);
         p[100] = r.hasRecord;
         p[101] = r.spare2;
-        p[102] = static_cast<std::uint8_t>(r.padding);
-        p[103] = static_cast<std::uint8_t>(r.padding >> 8);
-        Put32(p + 104, r.bestScore);
-        Put32(p + 108, r.bestKills);
+        WriteLe16(p + 102, r.padding);
+        WriteLe32(p + 104, r.bestScore);
+        WriteLe32(p + 108, r.bestKills);
         p[112] = r.cleared;
         // 113..115 stay zero
     }
@@ -91,9 +75,9 @@ void DecodeRecords(const std::uint8_t* in, RecordTable& records) {
         r.name.text[95] = '\0';
         r.hasRecord = p[100];
         r.spare2 = p[101];
-        r.padding = static_cast<std::uint16_t>(p[102] | (p[103] << 8));
-        r.bestScore = Get32(p + 104);
-        r.bestKills = Get32(p + 108);
+        r.padding = ReadLe16(p + 102);
+        r.bestScore = ReadLe32(p + 104);
+        r.bestKills = ReadLe32(p + 108);
         r.cleared = p[112];
         std::memcpy(r.padding2, p + 113, 3);
     }

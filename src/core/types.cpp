@@ -1,4 +1,4 @@
-#include "shell/types.h"
+#include "core/types.h"
 
 #include <climits>
 #include <cmath>

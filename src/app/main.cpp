@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
+#include "app/frame_loop.h"
+#include "app/game.h"
+#include "app/options.h"
 #include "platform/sdl/sdl_platform.h"
-#include "shell/frame_loop.h"
-#include "shell/game.h"
-#include "shell/options.h"
 
 namespace {
 

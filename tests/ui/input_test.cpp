@@ -1,4 +1,4 @@
-#include "shell/input.h"
+#include "ui/input.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class InputTest : public ::testing::Test {
         InputSnapshot& s = game.platform->scriptedInput();
         std::fill(std::begin(s.keys), std::end(s.keys), 0);
         for (int k : keysDown) s.keys[k] = 1;
-        UpdateInput(*game);
+        UpdateInput(game->platform, game->input);
     }
     test::TestGame game;
 };
@@ -91,12 +91,12 @@ class CursorTest : public ::testing::Test {
             test::WritePng(game.root(), std::string("data\\graphic\\animation\\") + name + ".png",
                            32, 8);
         }
-        ReloadCursor(*game);
+        ReloadCursor(*game, game->cursor);
         game->cursor.clickSource = &click;
     }
     void Step(int counter) {
         click = counter;
-        UpdateCursor(*game);
+        UpdateCursor(game->cursor);
     }
     test::TestGame game;
     HoldCounter click = 0;
@@ -126,14 +126,14 @@ TEST_F(CursorTest, TheCursorIsDrawnAtTheMouseUnlessSkippedOnce) {
     game->input.mouseX = 40;
     game->input.mouseY = 50;
     auto& draws = game.platform->draws;
-    DrawCursor(*game);
+    DrawCursor(*game, game->cursor, game->input.mouseX, game->input.mouseY);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].x, 40.0f);
     EXPECT_EQ(draws[0].handle, game->cursor.normal.frames[0]);
     game->cursor.skipCursorDraw = 1;
-    DrawCursor(*game);
+    DrawCursor(*game, game->cursor, game->input.mouseX, game->input.mouseY);
     EXPECT_EQ(draws.size(), 1u);
-    DrawCursor(*game);
+    DrawCursor(*game, game->cursor, game->input.mouseX, game->input.mouseY);
     EXPECT_EQ(draws.size(), 2u);
 }
 
@@ -162,12 +162,12 @@ TEST(FadeTest, StartingAgainRestartsFromZeroAndDrawUsesTheFadeBlend) {
     StartFade(f, 0x102030, 0.046f);
     EXPECT_EQ(f.level, 0.0f);
     EXPECT_EQ(f.state, 1);
-    DrawFade(*game);
+    DrawFade(*game, game->fade);
     EXPECT_TRUE(game.platform->draws.empty());  // level 0 draws nothing
     UpdateFade(f);
     UpdateFade(f);
     f.blendKind = 2;
-    DrawFade(*game);
+    DrawFade(*game, game->fade);
     const DrawCall& d = game.platform->draws.back();
     EXPECT_EQ(d.kind, DrawKind::Rect);
     EXPECT_EQ(d.x2, 1024);

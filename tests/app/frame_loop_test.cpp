@@ -1,4 +1,4 @@
-#include "shell/frame_loop.h"
+#include "app/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ TEST(StartUpTest, ConfiguresThePlatformAndBeginsWithTheStory) {
     EXPECT_EQ(game->sounds.volume, 255);  // 300 clamped
     EXPECT_EQ(game->music.volume, 40);
     EXPECT_EQ(game->currentScene, kSceneStoryShow);
-    EXPECT_STREQ(game->story.pendingStoryScript.text, "qeuCall");
+    EXPECT_STREQ(game->pendingStoryScript.text, "qeuCall");
     EXPECT_EQ(game->cursor.clickSource, &game->input.left);
 }
 
@@ -137,7 +137,7 @@ TEST(FrameLoopTest, ClosingTheWindowEndsTheLoopAndShutdownWritesBothFiles) {
 TEST(FrameLoopTest, QuitRequestedEndsTheLoopBeforeTheNextSceneStep) {
     test::TestGame game;
     ASSERT_EQ(StartUp(*game), 0);
-    game->quitRequested = 1;
+    game->request.quit = 1;
     RunFrameLoop(*game);
     EXPECT_EQ(game.platform->frame(), 1);
     EXPECT_EQ(game->story.frame, 0u);  // no scene step ran
@@ -151,23 +151,26 @@ namespace {
 
 TEST(FadeGatedSwitch, DarkensFirstAndSwitchesOnceCovered) {
     test::TestGame game;
-    HandleSceneRequest(*game, kSceneNone);
+    HandleSceneRequest(*game);
     EXPECT_EQ(game->fade.state, 0);
-    HandleSceneRequest(*game, kSceneTitle);
+    RequestScene(*game, kSceneTitle);
+    HandleSceneRequest(*game);
     EXPECT_EQ(game->fade.state, 1);
     EXPECT_EQ(game->fade.colour, 0);
     int frames = 0;
     while (game->currentScene != kSceneTitle && frames < 100) {
         UpdateFade(game->fade);
-        HandleSceneRequest(*game, kSceneTitle);
+        HandleSceneRequest(*game);
         ++frames;
     }
     EXPECT_EQ(frames, 22);  // switched in the frame after the screen became covered
     // A request while the fade clears switches at once, without darkening again.
     game->fade.state = 3;
     game->fade.level = 0.5f;
-    HandleSceneRequest(*game, kSceneTutorial);
+    RequestScene(*game, kSceneTutorial);
+    HandleSceneRequest(*game);
     EXPECT_EQ(game->currentScene, kSceneTutorial);
+    EXPECT_EQ(game->request.next, kSceneNone);  // a switch uses the request up
     EXPECT_EQ(game->fade.state, 3);
 }
 

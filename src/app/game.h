@@ -1,0 +1,41 @@
+// The game object: every record the game keeps for the whole run, owned in one place. main
+// builds one on the real platform; a test builds one on the recording platform. Only the app
+// layer knows it: the layers below work with the Session it extends, or narrower contexts.
+#pragma once
+
+#include <memory>
+
+#include "app/frame_loop.h"
+#include "game/main_game.h"
+#include "game/session.h"
+#include "scenes/pause_menu.h"
+#include "scenes/stage_select.h"
+#include "scenes/story_show.h"
+#include "scenes/title.h"
+#include "scenes/tutorial.h"
+
+namespace mf {
+
+class Platform;
+
+struct Game : Session {
+    explicit Game(Platform& platform);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    SceneId currentScene = kSceneNone;
+    FrameClock clock;
+
+    // The scenes' own records.
+    TitleScene title;
+    StageSelectState stageSelect;
+    TutorialState tutorial;
+    StoryShow story;
+    PauseMenu pause;
+    MainGameState mainGame;
+};
+
+// A fresh game on the heap (it is large).
+std::unique_ptr<Game> MakeGame(Platform& platform);
+
+}  // namespace mf

@@ -1,0 +1,101 @@
+#include "app/scene_table.h"
+
+#include "app/game.h"
+#include "game/main_game.h"
+#include "scenes/stage_select.h"
+#include "scenes/story_show.h"
+#include "scenes/title.h"
+#include "scenes/tutorial.h"
+
+namespace mf {
+
+namespace {
+
+bool Always(const Game&) { return true; }
+
+// --- Title ---------------------------------------------------------------------------------
+
+void EnterTitleScene(Game& g) {
+    EnterTitle(g, g.title);
+    ReloadCursor(g, g.cursor);
+}
+void LeaveTitleScene(Game& g) { LeaveTitle(g, g.title); }
+void UpdateTitleScene(Game& g) { UpdateTitle(g, g.title); }
+void DrawTitleScene(Game& g) { DrawTitle(g, g.title); }
+
+// --- Stage select --------------------------------------------------------------------------
+
+void EnterStageSelectScene(Game& g) {
+    ResetStageSelect(g, g.stageSelect);
+    EnterStageSelect(g, g.stageSelect);
+    ReloadCursor(g, g.cursor);
+}
+void LeaveStageSelectScene(Game& g) { LeaveStageSelect(g, g.stageSelect); }
+void UpdateStageSelectScene(Game& g) { UpdateStageSelect(g, g.stageSelect); }
+void DrawStageSelectScene(Game& g) { DrawStageSelect(g, g.stageSelect); }
+
+// --- Main game -----------------------------------------------------------------------------
+
+// The stage is the one the stage select last showed.
+void EnterMainGameScene(Game& g) {
+    StartMainGame(g, g.mainGame);
+    LoadStage(g, g.mainGame, BuildStageName(g.stageSelect.current));
+    FinishStageSetup(g, g.mainGame);
+}
+void LeaveMainGameScene(Game& g) { EndMainGame(g, g.mainGame); }
+void UpdateMainGameScene(Game& g) { UpdateMainGame(g, g.mainGame); }
+void DrawMainGameScene(Game& g) { DrawMainGame(g, g.mainGame); }
+bool MainGameScenePauses(const Game& g) { return MainGameMayPause(g.mainGame); }
+
+// --- Story show and tutorial: both play on a field with walls and dust ---------------------
+
+void LeaveFieldScene(Game& g) {
+    ClearWallGrid(g.walls);
+    ResetFieldBackground(g, g.field);
+    ResetDust(g, g.effects);
+    ResetStoryShow(g, g.story);
+}
+
+void EnterStoryShowScene(Game& g) {
+    LoadStoryScript(g, g.story, g.pendingStoryScript.text);
+    SortStoryCommands(g.story);
+    g.story.frame = 0;
+    ClearDust(g.effects);
+}
+void UpdateStoryShowScene(Game& g) { UpdateStoryShow(g, g.story); }
+void DrawStoryShowScene(Game& g) { DrawStoryShow(g, g.story); }
+
+void EnterTutorialScene(Game& g) {
+    EnterTutorial(g, g.tutorial);
+    ReloadCursor(g, g.cursor);
+}
+void LeaveTutorialScene(Game& g) {
+    LeaveFieldScene(g);
+    LeaveTutorial(g, g.tutorial);
+}
+void UpdateTutorialScene(Game& g) { UpdateTutorial(g, g.tutorial); }
+void DrawTutorialScene(Game& g) { DrawTutorial(g, g.tutorial); }
+
+const SceneEntry kScenes[] = {
+    {kSceneTitle, &EnterTitleScene, &LeaveTitleScene, &UpdateTitleScene, &DrawTitleScene, &Always,
+     true},
+    {kSceneStageSelect, &EnterStageSelectScene, &LeaveStageSelectScene, &UpdateStageSelectScene,
+     &DrawStageSelectScene, &Always, true},
+    {kSceneMainGame, &EnterMainGameScene, &LeaveMainGameScene, &UpdateMainGameScene,
+     &DrawMainGameScene, &MainGameScenePauses, false},
+    {kSceneStoryShow, &EnterStoryShowScene, &LeaveFieldScene, &UpdateStoryShowScene,
+     &DrawStoryShowScene, nullptr, false},
+    {kSceneTutorial, &EnterTutorialScene, &LeaveTutorialScene, &UpdateTutorialScene,
+     &DrawTutorialScene, &Always, true},
+};
+
+}  // namespace
+
+const SceneEntry* FindScene(SceneId id) {
+    for (const SceneEntry& e : kScenes) {
+        if (e.id == id) return &e;
+    }
+    return nullptr;
+}
+
+}  // namespace mf
