@@ -102,7 +102,9 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
         } else if (flag == "--input") {
             if (!takeValue()) return false;
             std::ifstream in(value, std::ios::binary);
-            if (!in) {
+            // A directory opens as an empty stream: refuse it rather than play with no input.
+            std::error_code ec;
+            if (!in || std::filesystem::is_directory(value, ec)) {
                 error = "--input: cannot read '" + value + "'";
                 return false;
             }

@@ -45,6 +45,8 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events,
     };
     while (std::getline(lines, line)) {
         ++lineNumber;
+        // A script saved with CR LF endings reads the same (and its error lines stay one line).
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;

@@ -54,6 +54,7 @@ class CommandLineTest : public testing::Test {
                         "3 keydown escape\n");
         test::WriteFile(dir.path(), "empty.txt", "");
         test::WriteFile(dir.path(), "broken.txt", "1 mouse 0 0\n2 jump\n");
+        test::WriteFile(dir.path(), "brokenCrLf.txt", "1 mouse 0 0\r\n2 keydown nokey\r\n");
     }
     std::string At(const std::string& name) const { return (dir.path() / name).string(); }
 
@@ -175,6 +176,8 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
         {{"--input"}, "--input"},
         {{"--input", At("missing.txt")}, At("missing.txt")},
         {{"--input", At("broken.txt")}, "line 2"},
+        {{"--input", At("brokenCrLf.txt")}, "line 2"},            // the error stays one line
+        {{"--input", dir.path().string()}, dir.path().string()},  // a directory is no script
         {{"--root"}, "--root"},
         {{"--root", At("missing")}, At("missing")},
         {{"--root", At("script.txt")}, At("script.txt")},
@@ -191,7 +194,7 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
         std::string error;
         EXPECT_FALSE(Parse(c.args, got, error));
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
 }
