@@ -106,13 +106,20 @@ void PauseCheck(Game& g, const SceneEntry& scene) {
     }
 }
 
-// One frame of the current scene: update, draw, the cursor where the scene shows it, then the
-// scene's request, then the pause check.
+// One frame of the current scene: update, draw (unless it is being left), the cursor where the
+// scene shows it, then the scene's request, then the pause check.
 void SceneStep(Game& g) {
     const SceneEntry* scene = FindScene(g.currentScene);
     if (scene == nullptr) return;
     scene->update(g);
-    scene->draw(g);
+    // A scene whose switch happens at the end of this frame is not drawn again: the fade covers
+    // the screen, and the picture under it stays the last one the scene showed.
+    // (The cursor takes the blend a scene's draw ends with: full strength.)
+    if (SceneSwitchPending(g) && IsFadeCovered(g.fade)) {
+        SetBlend(g, kBlendAlpha, 255);
+    } else {
+        scene->draw(g);
+    }
     if (scene->drawsCursor) {
         UpdateCursor(g.cursor);
         DrawCursor(g, g.cursor, g.input.mouseX, g.input.mouseY);

@@ -9,6 +9,7 @@
 //   once the object was removed, however the vector moved in between; never keep a pointer.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -77,6 +78,7 @@ class LiveList {
 
     // Drops every object whose dead flag is set; the others keep their order and handles.
     void RemoveDead() {
+        assert(!inPass_ && "removing while a pass walks the list");
         std::size_t kept = 0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const std::uint32_t slot = itemSlots_[i];
@@ -97,6 +99,7 @@ class LiveList {
 
     // Removes everything, the spawn buffer included; every handle reads as gone.
     void Clear() {
+        assert(!inPass_ && "clearing while a pass walks the list");
         for (std::uint32_t slot : itemSlots_) FreeSlot(slot);
         for (std::uint32_t slot : spawnedSlots_) FreeSlot(slot);
         items_.clear();

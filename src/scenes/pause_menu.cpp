@@ -112,8 +112,9 @@ void OpenPauseMenu(Session& g, PauseMenu& m, SceneId scene) {
 PauseChoice RunPauseMenu(Session& g, PauseMenu& m, const PauseHost& host) {
     for (;;) {
         host.beginFrame();
-        // Quitting does not wait for the fade.
-        if (m.choice == PauseChoice::kQuit || g.platform.ProcessMessages() != 0 || m.finished)
+        // Quitting does not wait for the fade, nor does a quit asked before the menu opened.
+        if (m.choice == PauseChoice::kQuit || g.request.quit || g.platform.ProcessMessages() != 0 ||
+            m.finished)
             break;
         if (!m.closing) {
             m.dim += (1.0f - m.dim) * 0.08f;

@@ -72,8 +72,8 @@ TEST(LiveList, ClearMakesEveryHandleGone) {
     const Handle a = list.Add(Thing{1});
     list.BeginPass();
     const Handle b = list.Add(Thing{2});
-    list.Clear();
     list.EndPass();
+    list.Clear();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.Get(a), nullptr);
     EXPECT_EQ(list.Get(b), nullptr);

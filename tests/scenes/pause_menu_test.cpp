@@ -51,6 +51,13 @@ class PauseTest : public ::testing::Test {
     PauseChoice choice = PauseChoice::kResume;
 };
 
+// The title's Exit and an Escape release in the same frame: the game quits at once.
+TEST_F(PauseTest, AQuitAskedBeforeTheMenuOpenedClosesItAtOnce) {
+    SwitchScene(*game, kSceneTitle);
+    RequestQuit(*game);
+    EXPECT_EQ(RunMenu(), 1);
+}
+
 TEST_F(PauseTest, TheNextEscapeReleaseClosesTheMenu) {
     SwitchScene(*game, kSceneTitle);
     Release(5);
