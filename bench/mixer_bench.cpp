@@ -7,35 +7,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/endian.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/wav.h"
 
 namespace {
 
 std::vector<std::uint8_t> ToneWav(double hz, int frames) {
-    std::vector<std::uint8_t> v;
-    auto put32 = [&](std::uint32_t x) {
-        for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-    };
-    auto put16 = [&](int x) {
-        v.push_back(static_cast<std::uint8_t>(x & 0xFF));
-        v.push_back(static_cast<std::uint8_t>((x >> 8) & 0xFF));
-    };
-    v = {'R', 'I', 'F', 'F'};
-    put32(36 + static_cast<std::uint32_t>(frames) * 4);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(44100);
-    put32(44100 * 4);
-    put16(4);
-    put16(16);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    put32(static_cast<std::uint32_t>(frames) * 4);
+    std::vector<std::uint8_t> v =
+        mf::WavHeader(2, 44100, 16, static_cast<std::uint32_t>(frames) * 4);
     for (int i = 0; i < frames; ++i) {
         const int s = static_cast<int>(3000 * std::sin(2 * M_PI * hz * i / 44100.0));
-        put16(s);
-        put16(s);
+        mf::AppendLe16(v, static_cast<std::uint16_t>(s));
+        mf::AppendLe16(v, static_cast<std::uint16_t>(s));
     }
     return v;
 }

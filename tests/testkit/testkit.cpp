@@ -1,12 +1,16 @@
 #include "testkit/testkit.h"
 
 #include <unistd.h>
+#include <vorbis/vorbisenc.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "core/endian.h"
+#include "platform/audio/wav.h"
 #include "platform/png_codec.h"
 
 namespace mf::test {
@@ -91,44 +95,14 @@ std::filesystem::path SourceDir() {
 #endif
 }
 
-}  // namespace mf::test
-
-#include <vorbis/vorbisenc.h>
-
-#include <cmath>
-
-namespace mf::test {
-
-namespace {
-void Put16(std::vector<std::uint8_t>& v, int x) {
-    v.push_back(static_cast<std::uint8_t>(x & 0xFF));
-    v.push_back(static_cast<std::uint8_t>((x >> 8) & 0xFF));
-}
-void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-}
-}  // namespace
-
 std::vector<std::uint8_t> MakeWav(const std::vector<float>& s, int channels, int rate, int bits) {
-    const int bytes = bits / 8;
-    const std::uint32_t dataSize = static_cast<std::uint32_t>(s.size()) * bytes;
-    std::vector<std::uint8_t> v = {'R', 'I', 'F', 'F'};
-    Put32(v, 36 + dataSize);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(v, 16);
-    Put16(v, 1);
-    Put16(v, channels);
-    Put32(v, static_cast<std::uint32_t>(rate));
-    Put32(v, static_cast<std::uint32_t>(rate * channels * bytes));
-    Put16(v, channels * bytes);
-    Put16(v, bits);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    Put32(v, dataSize);
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(s.size()) * (bits / 8);
+    std::vector<std::uint8_t> v = WavHeader(channels, rate, bits, dataSize);
     for (float x : s) {
         if (bits == 8) {
             v.push_back(static_cast<std::uint8_t>(std::lrint(x * 127.0f) + 128));
         } else {
-            Put16(v, static_cast<int>(std::lrint(x * 32767.0f)));
+            AppendLe16(v, static_cast<std::uint16_t>(std::lrint(x * 32767.0f)));
         }
     }
     return v;

@@ -94,4 +94,21 @@ std::vector<std::int16_t> ToDeviceStereo(const PcmSound& s, int deviceRate) {
     return out;
 }
 
+std::vector<std::uint8_t> WavHeader(int channels, int rate, int bits, std::uint32_t dataBytes) {
+    const int blockAlign = channels * (bits / 8);
+    std::vector<std::uint8_t> h = {'R', 'I', 'F', 'F'};
+    AppendLe32(h, 36 + dataBytes);
+    h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    AppendLe32(h, 16);
+    AppendLe16(h, 1);  // PCM
+    AppendLe16(h, static_cast<std::uint16_t>(channels));
+    AppendLe32(h, static_cast<std::uint32_t>(rate));
+    AppendLe32(h, static_cast<std::uint32_t>(rate * blockAlign));
+    AppendLe16(h, static_cast<std::uint16_t>(blockAlign));
+    AppendLe16(h, static_cast<std::uint16_t>(bits));
+    h.insert(h.end(), {'d', 'a', 't', 'a'});
+    AppendLe32(h, dataBytes);
+    return h;
+}
+
 }  // namespace mf

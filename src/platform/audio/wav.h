@@ -1,5 +1,5 @@
 // WAV decoding (PCM 8 and 16 bit, mono or stereo, any rate) into the mixer's format: 44.1 kHz
-// interleaved stereo 16-bit.
+// interleaved stereo 16-bit; and the header for writing one.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,9 @@ struct PcmSound {
 };
 
 bool DecodeWav(const std::uint8_t* data, std::size_t size, PcmSound& out);
+
+// The 44-byte header of a PCM WAV file whose samples (dataBytes of them) follow it.
+std::vector<std::uint8_t> WavHeader(int channels, int rate, int bits, std::uint32_t dataBytes);
 
 // Resamples (linear interpolation) and spreads mono to both sides.
 std::vector<std::int16_t> ToDeviceStereo(const PcmSound& sound, int deviceRate);

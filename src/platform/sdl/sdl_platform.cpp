@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/endian.h"
+#include "platform/audio/wav.h"
 #include "platform/png_codec.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_keys.h"
@@ -487,17 +488,8 @@ void SdlPlatform::CloseAudio() {
 
 void SdlPlatform::WriteRecordedAudio() {
     if (options_.recordAudioPath.empty()) return;
-    std::vector<std::uint8_t> wav;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(recordedAudio_.size() * 2);
-    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    AppendLe32(wav, 36 + dataBytes);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    AppendLe32(wav, 16);
-    wav.insert(wav.end(), {1, 0, 2, 0});
-    AppendLe32(wav, kMixRate);
-    AppendLe32(wav, kMixRate * 4);
-    wav.insert(wav.end(), {4, 0, 16, 0, 'd', 'a', 't', 'a'});
-    AppendLe32(wav, dataBytes);
+    std::vector<std::uint8_t> wav =
+        WavHeader(2, kMixRate, 16, static_cast<std::uint32_t>(recordedAudio_.size() * 2));
     for (std::int16_t v : recordedAudio_) AppendLe16(wav, static_cast<std::uint16_t>(v));
     std::FILE* f = std::fopen(options_.recordAudioPath.c_str(), "wb");
     if (f == nullptr || std::fwrite(wav.data(), 1, wav.size(), f) != wav.size()) {
