@@ -119,7 +119,6 @@ class LiveList {
     typename std::vector<T>::iterator end() { return items_.end(); }
     typename std::vector<T>::const_iterator begin() const { return items_.begin(); }
     typename std::vector<T>::const_iterator end() const { return items_.end(); }
-    std::size_t capacity() const { return items_.capacity(); }
 
   private:
     struct Slot {
