@@ -29,6 +29,28 @@ def alpha_of(path):
     return pixels_of(path)[:, :, 3]
 
 
+class BuiltTreeTest(unittest.TestCase):
+    """Builds generator output once for the whole class into a temporary tree.
+
+    A subclass sets `build` to staticmethod(f), f(root) -> what the build returns; that lands in
+    `cls.out`, and `graphic` finds a picture (or its description) in the tree."""
+
+    build = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.out = cls.build(cls.tmp.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def graphic(self, kind, name, ext=".png"):
+        return os.path.join(self.tmp.name, formats.GRAPHIC_DIR, formats.KIND_DIRS[kind],
+                            name + ext)
+
+
 def png_header(path):
     with open(path, "rb") as f:
         data = f.read(33)

@@ -23,7 +23,7 @@ import menu_portraits  # noqa: E402
 import menu_scenes  # noqa: E402
 import menu_widgets  # noqa: E402
 import widgets  # noqa: E402
-from test_assets import pixels_of  # noqa: E402
+from test_assets import BuiltTreeTest, pixels_of  # noqa: E402
 
 MODULES = (menu_widgets, menu_art, menu_portraits, menu_scenes)
 
@@ -116,19 +116,8 @@ class WidgetFileTest(unittest.TestCase):
                 widgets.write(formats.Output(tmp), w)
 
 
-class MenuPicturesTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.out = build_all(cls.tmp.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmp.cleanup()
-
-    def graphic(self, kind, name, ext=".png"):
-        return os.path.join(self.tmp.name, formats.GRAPHIC_DIR, formats.KIND_DIRS[kind],
-                            name + ext)
+class MenuPicturesTest(BuiltTreeTest):
+    build = staticmethod(build_all)
 
     def alpha(self, kind, name):
         return pixels_of(self.graphic(kind, name))[:, :, 3]

@@ -23,7 +23,7 @@ import fields  # noqa: E402
 import formats  # noqa: E402
 import scenery  # noqa: E402
 import story  # noqa: E402
-from test_assets import pixels_of  # noqa: E402
+from test_assets import BuiltTreeTest, pixels_of  # noqa: E402
 
 MODULES = (fields, dust, story, effects_gfx)
 
@@ -98,23 +98,12 @@ def build_all(root):
     return out
 
 
-class PicturesTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.out = build_all(cls.tmp.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmp.cleanup()
-
-    def path(self, kind, name, ext=".png"):
-        return os.path.join(self.tmp.name, formats.GRAPHIC_DIR, formats.KIND_DIRS[kind],
-                            name + ext)
+class PicturesTest(BuiltTreeTest):
+    build = staticmethod(build_all)
 
     def frames(self, name):
         count, fw, fh = ANIMATIONS[name][:3]
-        px = pixels_of(self.path("animation", name))
+        px = pixels_of(self.graphic("animation", name))
         return [px[:fh, i * fw:(i + 1) * fw] for i in range(count)]
 
     def test_a_fresh_process_builds_the_same_pictures(self):
@@ -133,24 +122,24 @@ class PicturesTest(unittest.TestCase):
     def test_layouts_are_the_ones_asked_for(self):
         for name, (count, fw, fh, ticks, loop) in ANIMATIONS.items():
             with self.subTest(name):
-                with open(self.path("animation", name, ".txt"), "rb") as f:
+                with open(self.graphic("animation", name, ".txt"), "rb") as f:
                     values = formats.parse_description(f.read(), formats.ANIMATION_KEYS)
                 self.assertEqual(values, [count, count, 1, fw, fh, ticks, loop])
-                self.assertEqual(pixels_of(self.path("animation", name)).shape[:2],
+                self.assertEqual(pixels_of(self.graphic("animation", name)).shape[:2],
                                  (fh, fw * count))
         for name, layout in GRIDS.items():
             with self.subTest(name):
-                with open(self.path("grid", name, ".txt"), "rb") as f:
+                with open(self.graphic("grid", name, ".txt"), "rb") as f:
                     values = formats.parse_description(f.read(), formats.GRID_KEYS)
                 self.assertEqual(values, list(layout))
         for name in FIELD_LAYERS:
             with self.subTest(name):
-                self.assertEqual(pixels_of(self.path("plain", name)).shape[:2], (768, 1024))
+                self.assertEqual(pixels_of(self.graphic("plain", name)).shape[:2], (768, 1024))
 
     def test_field_layers_blend_as_their_slot_expects(self):
         for name, blend in FIELD_LAYERS.items():
             with self.subTest(name):
-                px = pixels_of(self.path("plain", name))
+                px = pixels_of(self.graphic("plain", name))
                 if blend in ("opaque", "additive"):
                     self.assertEqual(px[:, :, 3].min(), 255)
                 if blend == "additive":
@@ -176,7 +165,7 @@ class PicturesTest(unittest.TestCase):
             "field_hill_grass": ([(180, 0, 844, 690)], []),
         }
         for name, (clear, solid) in cases.items():
-            a = pixels_of(self.path("plain", name))[:, :, 3]
+            a = pixels_of(self.graphic("plain", name))[:, :, 3]
             for x0, y0, x1, y1 in clear:
                 with self.subTest(name=name, clear=(x0, y0, x1, y1)):
                     self.assertLessEqual(a[y0:y1, x0:x1].max(), 2)
@@ -201,7 +190,7 @@ class PicturesTest(unittest.TestCase):
                     if not fading_out and not fading_in:
                         self.assertGreater(a.max(), 20, "empty frame")
         for name in GRIDS:
-            px = pixels_of(self.path("grid", name))
+            px = pixels_of(self.graphic("grid", name))
             for k in range(8):
                 with self.subTest(name=name, cell=k):
                     a = px[:, k * 24:(k + 1) * 24, 3]

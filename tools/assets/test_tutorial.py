@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import formats  # noqa: E402
 import tutorial  # noqa: E402
-from test_assets import pixels_of  # noqa: E402
+from test_assets import BuiltTreeTest, pixels_of  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -55,25 +55,15 @@ def digests(root, written):
     return result
 
 
-class TutorialBookTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.written = build_into(cls.tmp.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmp.cleanup()
+class TutorialBookTest(BuiltTreeTest):
+    build = staticmethod(build_into)  # the files written
 
     def path(self, *parts):
         return os.path.join(self.tmp.name, *parts)
 
-    def picture(self, kind, name, ext=".png"):
-        return self.path(formats.GRAPHIC_DIR, formats.KIND_DIRS[kind], name + ext)
-
     def layout(self, kind, name):
         keys = formats.GRID_KEYS if kind == "grid" else formats.ANIMATION_KEYS
-        with open(self.picture(kind, name, ".txt"), "rb") as f:
+        with open(self.graphic(kind, name, ".txt"), "rb") as f:
             return formats.parse_description(f.read(), keys)
 
     def test_pages_fill_the_slot_between_logo_and_dots(self):
@@ -83,7 +73,7 @@ class TutorialBookTest(unittest.TestCase):
         x, y, w, h = tutorial.PAPER
         for name in tutorial.PAGE_NAMES:
             with self.subTest(name):
-                a = pixels_of(self.picture("plain", name))[:, :, 3]
+                a = pixels_of(self.graphic("plain", name))[:, :, 3]
                 self.assertEqual(a.shape, (540, 800))
                 self.assertEqual(a[y + 4:y + h - 4, x + 4:x + w - 4].min(), 255)
                 for cy, cx in ((0, 0), (0, -1), (-1, 0), (-1, -1)):
@@ -98,7 +88,7 @@ class TutorialBookTest(unittest.TestCase):
         self.assertEqual(data, expected)
         for name in data.decode("ascii").split("\r\n")[:-1]:
             with self.subTest(name):
-                self.assertTrue(os.path.exists(self.picture("plain", name)))
+                self.assertTrue(os.path.exists(self.graphic("plain", name)))
 
     def test_back_button_widget_reads_as_the_game_reads_it(self):
         with open(self.path(tutorial.WIDGET_DIR, "btn_backToTitle.txt"), "rb") as f:
@@ -129,7 +119,7 @@ class TutorialBookTest(unittest.TestCase):
             values = self.layout("animation", name)
             self.assertEqual((values[0], values[6]), (frames, loop), name)
             fw, fh = values[3], values[4]
-            px = pixels_of(self.picture("animation", name))
+            px = pixels_of(self.graphic("animation", name))
             for i in range(frames):
                 with self.subTest(name=name, frame=i):
                     a = px[:fh, i * fw:(i + 1) * fw, 3]
@@ -142,7 +132,7 @@ class TutorialBookTest(unittest.TestCase):
 
     def test_hover_look_pulses(self):
         # The glow (the part short of solid) swells and settles over the loop.
-        px = pixels_of(self.picture("animation", "btn_backToTitle_hover"))
+        px = pixels_of(self.graphic("animation", "btn_backToTitle_hover"))
         fw = tutorial.BUTTON_FRAME[0]
         glow = []
         for i in range(8):
@@ -153,7 +143,7 @@ class TutorialBookTest(unittest.TestCase):
 
     def test_logo_letters_share_a_baseline_and_keep_apart_when_spread(self):
         self.assertEqual(self.layout("grid", "divLogo_Tutorial"), [8, 8, 1, 56, 64])
-        px = pixels_of(self.picture("grid", "divLogo_Tutorial"))
+        px = pixels_of(self.graphic("grid", "divLogo_Tutorial"))
         boxes = []
         for i, letter in enumerate(tutorial.LOGO_TEXT):
             with self.subTest(letter=letter, cell=i):
@@ -171,7 +161,7 @@ class TutorialBookTest(unittest.TestCase):
 
     def test_page_dots_hollow_and_filled(self):
         self.assertEqual(self.layout("grid", "pageCheckMark"), [2, 2, 1, 32, 32])
-        px = pixels_of(self.picture("grid", "pageCheckMark"))
+        px = pixels_of(self.graphic("grid", "pageCheckMark"))
         other, current = px[:, :32, 3], px[:, 32:, 3]
         self.assertEqual(other[16, 16], 0, "another page: a hollow ring")
         self.assertEqual(current[16, 16], 255, "the page shown: a filled dot")
@@ -189,7 +179,7 @@ class TutorialBookTest(unittest.TestCase):
                       "test_tutorial.build_into(%r)" % (HERE, other))
             subprocess.run([sys.executable, "-c", script], check=True,
                            env=dict(os.environ, PYTHONHASHSEED="4242"))
-            self.assertEqual(digests(other, self.written), digests(self.tmp.name, self.written))
+            self.assertEqual(digests(other, self.out), digests(self.tmp.name, self.out))
 
 
 class PageTextTest(unittest.TestCase):
