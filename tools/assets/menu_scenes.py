@@ -431,6 +431,23 @@ def vista_base(light):
     return surface
 
 
+def water_streaks(rnd, cx, power, spread, slope, reach, width_div, alpha):
+    """110 short level strokes on the water around x = cx, longer, wider and more scattered the
+    nearer they are: the sun's glints by day, the moon's path by night. Returns the mask."""
+    hz = VISTA_HORIZON
+    pen = MaskPen(W, H)
+    for _ in range(110):
+        y = hz + 3 + rnd.random() ** power * (H - hz - 10)
+        x = cx + rnd.gauss(0, spread + (y - hz) * slope)
+        length = 3 + reach * (y - hz) / (H - hz)
+        pen.ctx.set_source_rgba(0, 0, 0, rnd.uniform(*alpha))
+        pen.ctx.set_line_width(1.0 + (y - hz) / width_div)
+        pen.ctx.move_to(x - length / 2, y)
+        pen.ctx.line_to(x + length / 2, y)
+        pen.ctx.stroke()
+    return pen.array()
+
+
 def noon_light():
     light = scenery.Light(W, H)
     ys, xs = _grid()
@@ -454,18 +471,8 @@ def noon_light():
     fall = np.exp(-d / 520.0) * np.clip(d / 80.0, 0, 1)
     light.add(palette.mix("gold_light", "cream", 0.4), soft(shafts.array(), 10.0) * fall, 0.22)
     # Glints on the water.
-    hz = VISTA_HORIZON
-    glints = MaskPen(W, H)
-    for _ in range(110):
-        y = hz + 3 + rnd.random() ** 1.8 * (H - hz - 10)
-        x = sx + rnd.gauss(0, 60 + (y - hz) * 0.5)
-        length = 3 + 14 * (y - hz) / (H - hz)
-        glints.ctx.set_source_rgba(0, 0, 0, rnd.uniform(0.2, 0.8))
-        glints.ctx.set_line_width(1.0 + (y - hz) / 200.0)
-        glints.ctx.move_to(x - length / 2, y)
-        glints.ctx.line_to(x + length / 2, y)
-        glints.ctx.stroke()
-    g = glints.array()
+    g = water_streaks(rnd, sx, power=1.8, spread=60, slope=0.5, reach=14, width_div=200.0,
+                      alpha=(0.2, 0.8))
     light.add("glow_warm", soft(g, 5.0, 2.0), 0.7)
     light.add("gold_light", soft(g, 1.0), 0.4)
     for x, y, r in ((840, 340, 8), (706, 362, 6), (930, 380, 7), (620, 330, 5)):
@@ -481,19 +488,9 @@ def night_light():
     light.glow("spirit_glow", mx, my, 200, strength=0.28)
     light.glow("bone", mx, my, 60, strength=0.4)
     # The moon's path on the water.
-    hz = VISTA_HORIZON
     rnd = random.Random(95)
-    path = MaskPen(W, H)
-    for _ in range(110):
-        y = hz + 3 + rnd.random() ** 1.6 * (H - hz - 10)
-        x = mx + rnd.gauss(0, 24 + (y - hz) * 0.35)
-        length = 3 + 18 * (y - hz) / (H - hz)
-        path.ctx.set_source_rgba(0, 0, 0, rnd.uniform(0.3, 1.0))
-        path.ctx.set_line_width(1.0 + (y - hz) / 220.0)
-        path.ctx.move_to(x - length / 2, y)
-        path.ctx.line_to(x + length / 2, y)
-        path.ctx.stroke()
-    p = path.array()
+    p = water_streaks(rnd, mx, power=1.6, spread=24, slope=0.35, reach=18, width_div=220.0,
+                      alpha=(0.3, 1.0))
     light.add(palette.mix("spirit_glow", "teal_light", 0.5), soft(p, 4.0, 2.0), 0.6)
     light.add("bone", soft(p, 1.0), 0.35)
     # Fireflies: over the reeds at the edges, along the shore and in the trees.
@@ -502,7 +499,7 @@ def night_light():
         x = rnd.uniform(8, W - 8)
         y = rnd.uniform(120, 740)
         edge = min(x, W - x) < 120
-        shore = abs(y - hz) < 70
+        shore = abs(y - VISTA_HORIZON) < 70
         if not (edge or shore):
             continue
         placed += 1
