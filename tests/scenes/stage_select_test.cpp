@@ -82,9 +82,7 @@ class StageSelectTest : public ::testing::Test {
         return *it;
     }
     void Frame(int counter = 0, int x = 0, int y = 0) {
-        game->input.left = counter;
-        game->input.mouseX = x;
-        game->input.mouseY = y;
+        game.Pointer(counter, x, y);
         UpdateStageSelect(*game, game->stageSelect);
     }
     void Click(int x, int y) {

@@ -20,9 +20,7 @@ class TitleTest : public ::testing::Test {
         SwitchScene(*game, kSceneTitle);
     }
     void Update(int counter = 0, int x = 0, int y = 0) {
-        game->input.left = counter;
-        game->input.mouseX = x;
-        game->input.mouseY = y;
+        game.Pointer(counter, x, y);
         UpdateTitle(*game, game->title);
     }
     // Runs the fade-in and brings the menu in with a release.

@@ -25,9 +25,7 @@ class TutorialTest : public ::testing::Test {
         SwitchScene(*game, kSceneTutorial);
     }
     void Frame(int counter = 0, int x = 0, int y = 0) {
-        game->input.left = counter;
-        game->input.mouseX = x;
-        game->input.mouseY = y;
+        game.Pointer(counter, x, y);
         UpdateTutorial(*game, game->tutorial);
     }
     void Click(int x, int y) {

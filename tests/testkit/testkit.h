@@ -41,6 +41,13 @@ struct TestGame {
     Game& operator*() { return *game; }
     Game* operator->() { return game.get(); }
     const std::filesystem::path& root() const { return dir.path(); }
+    // The pointer of this frame as the input read leaves it: the left button's counter and the
+    // mouse position (what widgets and scenes look at).
+    void Pointer(int leftCounter, int x, int y) {
+        game->input.left = leftCounter;
+        game->input.mouseX = x;
+        game->input.mouseY = y;
+    }
 
     TempDir dir;
     std::unique_ptr<RecordingPlatform> platform;

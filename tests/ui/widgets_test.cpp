@@ -52,9 +52,7 @@ class WidgetTest : public ::testing::Test {
     int hovers = 0;
     // One frame: the pointer and the left button's counter, then update and draw.
     const DrawCall* Frame(int x, int y, int counter) {
-        game->input.mouseX = x;
-        game->input.mouseY = y;
-        game->input.left = counter;
+        game.Pointer(counter, x, y);
         UpdateWidgets(game->widgetPointer, game->sceneWidgets);
         game.platform->draws.clear();
         DrawWidgets(*game, game->sceneWidgets);
