@@ -359,16 +359,7 @@ def vista_base(light):
     surface = scenery.rgba_surface(rgb, np.ones((H, W), np.float32))
     ctx = widgets.context_of(surface)
     if light is NIGHT:
-        rnd = random.Random(85)
-        pen = MaskPen(W, H)
-        for _ in range(150):
-            x, y = rnd.uniform(4, W - 4), 260.0 * rnd.random() ** 1.5 + 3
-            pen.ctx.set_source_rgba(0, 0, 0, max(0.0, 1.0 - y / 280.0) * rnd.uniform(0.4, 1.0))
-            pen.ctx.arc(x, y, rnd.choice((0.6, 0.8, 1.0, 1.2)), 0, 2 * math.pi)
-            pen.ctx.fill()
-        stars = pen.array()
-        draw.paint_mask(ctx, "spirit_glow", soft(stars, 3.0) * 0.7)
-        draw.paint_mask(ctx, "white_glint", stars)
+        paint_stars(ctx, random.Random(85), 150, band=260.0, power=1.5, fade=280.0)
         mx, my = SUN
         moon = Shape.circle(mx, my, 34)
         draw.paint(ctx, moon, Look(fill=[(0, "white_glint"), (0.6, "bone"),
@@ -429,6 +420,20 @@ def vista_base(light):
     draw.paint_mask(ctx, light.reed_rim, np.clip(soft(r, 0.5) * 0.8, 0, 0.8))
     scenery.dither(surface, 93)
     return surface
+
+
+def paint_stars(ctx, rnd, count, band, power, fade):
+    """Small soft stars in the top `band` pixels of the sky, crowded and bright near the top,
+    fading out by y = fade."""
+    pen = MaskPen(W, H)
+    for _ in range(count):
+        x, y = rnd.uniform(4, W - 4), band * rnd.random() ** power + 3
+        pen.ctx.set_source_rgba(0, 0, 0, max(0.0, 1.0 - y / fade) * rnd.uniform(0.4, 1.0))
+        pen.ctx.arc(x, y, rnd.choice((0.6, 0.8, 1.0, 1.2)), 0, 2 * math.pi)
+        pen.ctx.fill()
+    stars = pen.array()
+    draw.paint_mask(ctx, "spirit_glow", soft(stars, 3.0) * 0.7)
+    draw.paint_mask(ctx, "white_glint", stars)
 
 
 def water_streaks(rnd, cx, power, spread, slope, reach, width_div, alpha):
@@ -625,16 +630,7 @@ def title_background():
     # The glow where the sun went down, and the first stars.
     d = ((xs - GLOW_X) / 520.0) ** 2 + ((ys - HORIZON) / 210.0) ** 2
     draw.paint_mask(ctx, "gold_light", np.exp(-d * 2.2) * 0.5)
-    rnd = random.Random(123)
-    pen = MaskPen(W, H)
-    for _ in range(90):
-        x, y = rnd.uniform(4, W - 4), 220.0 * rnd.random() ** 1.6 + 3
-        pen.ctx.set_source_rgba(0, 0, 0, max(0.0, 1.0 - y / 240.0) * rnd.uniform(0.4, 1.0))
-        pen.ctx.arc(x, y, rnd.choice((0.6, 0.8, 1.0, 1.2)), 0, 2 * math.pi)
-        pen.ctx.fill()
-    stars = pen.array()
-    draw.paint_mask(ctx, "spirit_glow", soft(stars, 3.0) * 0.7)
-    draw.paint_mask(ctx, "white_glint", stars)
+    paint_stars(ctx, random.Random(123), 90, band=220.0, power=1.6, fade=240.0)
     for x, y, r in ((64, 52, 6.0), (972, 86, 7.0), (40, 250, 4.0), (996, 300, 4.5)):
         scenery.sparkle(ctx, x, y, r, alpha=0.9, glow_colour="spirit_glow")
     # Long soft clouds low over the horizon, lit from below.
