@@ -3,6 +3,7 @@
 // layer knows it: the layers below work with the Session it extends, or narrower contexts.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 #include "app/frame_loop.h"
@@ -33,6 +34,9 @@ struct Game : Session {
     StoryShow story;
     PauseMenu pause;
     MainGameState mainGame;
+
+    // Where --trace writes (not owned; null without the flag).
+    std::FILE* trace = nullptr;
 };
 
 // A fresh game on the heap (it is large).

@@ -36,13 +36,27 @@ int main(int argc, char** argv) {
     }
     if (!command.seedGiven) command.platform.seed = std::random_device{}();
 
+    std::FILE* trace = nullptr;
+    if (!command.tracePath.empty()) {
+        trace = std::fopen(command.tracePath.c_str(), "w");
+        if (trace == nullptr) {
+            std::fprintf(stderr, "marrowfen: --trace: cannot write '%s'\n",
+                         command.tracePath.c_str());
+            return 2;
+        }
+        std::setvbuf(trace, nullptr, _IOLBF, 1 << 16);  // whole lines even if the game dies
+    }
+
     mf::SdlPlatform platform(command.platform);
     auto game = mf::MakeGame(platform);
+    game->trace = trace;
     if (mf::StartUp(*game) != 0) {
+        if (trace != nullptr) std::fclose(trace);
         platform.ShutdownPlatform();
         return -1;
     }
     mf::RunFrameLoop(*game);
     mf::ShutDown(*game);
+    if (trace != nullptr) std::fclose(trace);
     return 0;
 }

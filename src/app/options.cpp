@@ -18,6 +18,7 @@ const char* UsageText() {
            "  --seed N              seed of the random numbers\n"
            "  --root DIR            directory holding data/, config.ini and scoreNote.dat\n"
            "  --record-audio PATH   headless: write the mixed sound to a WAV file\n"
+           "  --trace FILE          write one JSON line per frame of the main game\n"
            "  --help                show this text\n";
 }
 
@@ -139,6 +140,13 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
                 return false;
             }
             out.platform.recordAudioPath = value;
+        } else if (flag == "--trace") {
+            if (!takeValue()) return false;
+            if (!ParentDirectoryExists(value)) {
+                error = "--trace: the directory of '" + value + "' does not exist";
+                return false;
+            }
+            out.tracePath = value;
         } else {
             error = "unknown option '" + std::string(argv[i]) + "' (try --help)";
             return false;

@@ -10,6 +10,7 @@ namespace mf {
 struct CommandLine {
     bool help = false;
     bool seedGiven = false;
+    std::string tracePath;  // empty: no trace
     PlatformOptions platform;
 };
 

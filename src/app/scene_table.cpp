@@ -1,7 +1,12 @@
 #include "app/scene_table.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/game.h"
 #include "game/main_game.h"
+#include "game/trace.h"
+#include "platform/platform.h"
 #include "scenes/stage_select.h"
 #include "scenes/story_show.h"
 #include "scenes/title.h"
@@ -38,12 +43,20 @@ void DrawStageSelectScene(Game& g) { DrawStageSelect(g, g.stageSelect); }
 
 // The stage is the one the stage select last showed.
 void EnterMainGameScene(Game& g) {
+    g.mainGame.choice = g.stageSelect.current;
     StartMainGame(g, g.mainGame);
-    LoadStage(g, g.mainGame, BuildStageName(g.stageSelect.current));
+    LoadStage(g, g.mainGame, BuildStageName(g.mainGame.choice));
     FinishStageSetup(g, g.mainGame);
 }
 void LeaveMainGameScene(Game& g) { EndMainGame(g, g.mainGame); }
-void UpdateMainGameScene(Game& g) { UpdateMainGame(g, g.mainGame); }
+void UpdateMainGameScene(Game& g) {
+    UpdateMainGame(g, g.mainGame);
+    if (g.trace != nullptr) {
+        const std::string line = MainGameTraceLine(g.mainGame, g.platform.FrameNumber());
+        std::fputs(line.c_str(), g.trace);
+        std::fputc('\n', g.trace);
+    }
+}
 void DrawMainGameScene(Game& g) { DrawMainGame(g, g.mainGame); }
 bool MainGameScenePauses(const Game& g) { return MainGameMayPause(g.mainGame); }
 

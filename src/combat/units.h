@@ -1,19 +1,245 @@
-// Units: every combatant on the field, the player characters included.
+// Units: every combatant on the field (the enemies, the boss bodies, the two player characters
+// and tavik's corpse). A unit definition is read once per stage from data\gameDetail\unit\;
+// a live unit is one of them spawned at a place and a level. The live list is kept in
+// ascending y order, which is both the drawing order (lower units in front) and what the
+// neighbour searches walk.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "combat/effects.h"
+#include "combat/weapons.h"
+#include "core/live_list.h"
 #include "core/types.h"
+#include "media/graphics.h"
 
 namespace mf {
 
+struct Media;
+struct WallGrid;
+struct Unit;
+struct UnitWorld;
+
+// The kinds the game tells apart; any other kind acts like an enemy without being sought by
+// weapons or counted as one left.
+constexpr int kUnitKindPlayer = 0;
+constexpr int kUnitKindEnemy = 1;
+constexpr int kUnitKindNoLifeBar = 16;
+
+// Player numbers passed with damage and experience.
+constexpr int kPlayerNone = 0;
+constexpr int kPlayerVorsk = 1;
+constexpr int kPlayerTavik = 2;
+
+// What a unit routine works with.
+struct UnitContext {
+    Media& media;
+    EffectSystem& effects;
+    const WallGrid& walls;
+    UnitWorld& world;
+};
+
+using UnitRoutine = void (*)(UnitContext& cx, Unit& unit);
+
+// Parameters for the movement and boss routines; movement reads the three reals of block 0.
+struct AiRoutineData {
+    int ints[3] = {};
+    float reals[3] = {};
+    Pose pose;
+};
+
+struct UnitDef {
+    std::uint8_t loaded = 0;  // a slot is free while this is 0
+    std::uint8_t opened = 0;
+    char name[96] = {};
+    int kind = 0;
+    AnimationSet animationSet;
+    int baseLife = 0;
+    int baseMaxLife = 0;
+    int baseDefence = 0;
+    int startExperience = 0;
+    int baseExperience = 0;
+    int lifeGrowth = 0;
+    int maxLifeGrowth = 0;
+    int defenceGrowth = 0;
+    int experienceGrowth = 0;
+    UnitRoutine movementRoutine = nullptr;
+    UnitRoutine weaponRoutine = nullptr;
+    UnitRoutine offScreenRoutine = nullptr;
+    AiRoutineData aiData[3];
+    float radius = 0.0f;
+    float initialSpeed = 0.0f;
+    WeaponState weapon;
+    int scoreValue = 10;
+    int dropFoodKind = 0;
+    int dropCount = 1;
+    std::uint8_t dropsWeapon = 0;
+    float weaponDropChance = 0.0f;
+    std::uint8_t floating = 0;  // ignores walls; never the other unit of a separation push
+    EffectRef appearEffect;
+    EffectRef deathEffect;
+    float deathDust = 0.2f;
+};
+
 struct Unit {
     std::uint8_t used = 0;
-    std::uint8_t dead = 0;
-    Pose pose;
+    std::uint8_t dead = 0;  // removed at the start of the next unit update
+    const UnitDef* def = nullptr;
+    AnimationSetPlayer animation;
     int level = 1;
     int life = 0;
     int maxLife = 0;
+    int defence = 0;
+    int experience = 0;
+    int experienceValue = 0;  // needed for the next level; also what the killer gains
+    Pose pose;
+    float radius = 0.0f;
+    WeaponState weapon;
+    int scoreValue = 0;
+    int dropFoodKind = 0;
+    int dropCount = 0;
+    std::uint8_t dropsWeapon = 0;
+    float weaponDropChance = 0.0f;
+    int alpha = 255;
+    std::uint8_t notYetOnScreen = 1;
+    std::uint32_t framesOffScreen = 0;
+    std::uint8_t wallContact = 0;
+    std::uint8_t damagedThisFrame = 0;
+    UnitRoutine movementRoutine = nullptr;
+    UnitRoutine weaponRoutine = nullptr;
+    UnitRoutine offScreenRoutine = nullptr;
 };
+
+constexpr int kUnitDefSlots = 256;
+constexpr int kBands = 8;
+constexpr float kBandHeight = 96.0f;
+
+// The live list cut into eight 96-pixel bands of the screen: for each band, the list position
+// of its first unit (or of the first unit of a band below it, or the list end). A neighbour
+// search looks at the band of its point and the two around it.
+//
+// The rules define a search as a walk over that stretch of the list. We give exactly the same
+// units in the same order but only visit those whose y lies near the point: the y of every
+// unit is kept as it was when the index was built (the list is sorted by it), and a unit moved
+// since then is looked at wherever it stands (see PrepareBandScans).
+struct BandIndex {
+    std::uint32_t start[kBands] = {};
+    std::vector<float> y;                 // each unit's y when the index was built
+    std::vector<std::uint32_t> moved;     // positions of units whose y changed since, ascending
+    std::vector<std::uint8_t> movedFlag;  // 1 at the positions listed in moved
+    float widestRadius = 0.0f;            // the largest definition radius in the list
+    // The current scan.
+    std::uint32_t first = 0;  // first position of the stretch
+    std::uint32_t last = 0;   // one past the last position of the stretch
+    std::uint32_t position = 0;
+    std::uint32_t movedPosition = 0;
+};
+
+// The two player characters as the units see them. vorsk is a standalone unit, never in the
+// live list; tavik's unit (and later its corpse) is in it.
+struct PlayerUnits {
+    std::uint8_t vorskPresent = 0;
+    std::uint8_t vorskDown = 1;
+    Unit vorsk;
+    std::uint8_t tavikPresent = 0;
+    std::uint8_t tavikDead = 1;
+    Handle tavik;
+    EffectRef levelUpEffect;  // shown when a character levels up
+};
+
+// What a unit's death and a character's hurt mean to the rest of the game: score, drops and the
+// kill count belong to the play, the hurt display to the characters. Unset hooks do nothing.
+struct UnitHooks {
+    std::function<void(const Pose& where, int score)> awardScore;
+    std::function<void(int kind, const Pose& where)> spawnFood;
+    std::function<void(const WeaponState& weapon, const Pose& where)> spawnWeapon;
+    std::function<void()> countKill;
+    std::function<void(int player)> characterHurt;
+};
+
+// How many units the live list makes room for when a stage starts.
+constexpr std::size_t kUnitReserve = 2048;
+
+struct UnitWorld {
+    UnitDef defs[kUnitDefSlots];
+    LiveList<Unit> live;
+    BandIndex bands;
+    PlayerUnits players;
+    UnitHooks hooks;
+    std::uint8_t dark = 0;      // units far from the characters fade out
+    std::uint32_t spawned = 0;  // units other than the characters spawned since the last clear
+    // Off: neighbour searches walk the whole stretch of the list, as the rules describe them
+    // (kept for the tests and benchmarks that compare the two).
+    bool fastScan = true;
+};
+
+// --- Definitions ---------------------------------------------------------------------------
+
+void ClearUnitDef(Media& m, UnitDef& def);
+// 0, or -1 when the file is missing or has no "#DATA" (the slot then stays free).
+int LoadUnitDef(Media& m, const EffectSystem& fx, UnitDef& def, const char* name);
+// The first loaded definition of that name, or null.
+const UnitDef* FindUnitDef(const UnitWorld& world, const char* name);
+// The first free definition slot, or null.
+UnitDef* FreeUnitDefSlot(UnitWorld& world);
+
+// --- Live units ----------------------------------------------------------------------------
+
+void InitUnit(const UnitDef* def, int level, Unit& unit);
+// Appends a unit at the end of the live list (the caller's speed is replaced by the
+// definition's) and shows its appear effect. Nothing is spawned without a loaded definition.
+Handle SpawnUnit(Media& m, EffectSystem& fx, UnitWorld& world, const Pose& pose, const UnitDef* def,
+                 int level);
+// Empties the live list and every definition slot.
+void ClearUnits(Media& m, UnitWorld& world);
+
+// The characters still in the fight: vorsk up, tavik alive; null otherwise.
+Unit* LivingVorsk(UnitWorld& world);
+Unit* LivingTavik(UnitWorld& world);
+// The nearest of them by squared distance, vorsk on a tie; null when neither is up.
+Unit* NearestPlayer(UnitWorld& world, float x, float y);
+
+// --- Behaviour -----------------------------------------------------------------------------
+
+// The movement routine of a number (1, 2, 5, 10, 11, 12, 20, 30, 40), or null.
+UnitRoutine MovementRoutineFor(int number);
+UnitRoutine WeaponFiringRoutine();
+UnitRoutine LeaveScreenRoutine();
+
+// Removes the dead, ticks every unit, sorts by y, rebuilds the band index and pushes
+// overlapping units apart.
+void UpdateUnits(Media& m, EffectSystem& fx, const WallGrid& walls, UnitWorld& world);
+void UnitTick(UnitContext& cx, Unit& unit);
+void PushOutOfWalls(const WallGrid& walls, Unit& unit);
+void RemoveWhenLeftScreen(UnitContext& cx, Unit& unit);
+int DarknessAlpha(UnitWorld& world, float x, float y);
+
+void DamageUnit(Media& m, EffectSystem& fx, UnitWorld& world, int attack, Unit& unit, int player);
+void KillUnit(Media& m, EffectSystem& fx, UnitWorld& world, Unit& unit, int player);
+void AddUnitExperience(Media& m, EffectSystem& fx, UnitWorld& world, int amount, Unit& unit);
+
+Unit* FindNearestEnemy(UnitWorld& world, const Unit& self);
+bool AnyEnemyAlive(const UnitWorld& world);
+Unit* FindTavikUnit(UnitWorld& world);
+// Live units of kind 1 not flagged dead.
+int CountLiveEnemies(const UnitWorld& world);
+
+// --- Neighbour searches over the band index -------------------------------------------------
+
+void RebuildBandIndex(UnitWorld& world);
+// Notes the units moved since the index was built (tavik walks after the unit update); call
+// once before a batch of searches made later in the frame than the unit update.
+void PrepareBandScans(UnitWorld& world);
+int BandOf(float y);
+void BeginBandScan(UnitWorld& world, float x, float y);
+Unit* NextOverlappingUnit(UnitWorld& world, float radius, float x, float y);
+Unit* FirstOverlappingUnit(UnitWorld& world, float radius, float x, float y);
+
+// --- Drawing -------------------------------------------------------------------------------
+
+void DrawUnits(Media& m, UnitWorld& world);
+void DrawUnitLifeBars(Media& m, UnitWorld& world);
 
 }  // namespace mf

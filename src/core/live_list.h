@@ -9,6 +9,7 @@
 //   once the object was removed, however the vector moved in between; never keep a pointer.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -97,6 +98,41 @@ class LiveList {
         itemSlots_.resize(kept);
     }
 
+    // Puts the list in ascending order of key(object), keeping the order of equal keys; handles
+    // stay good. key must give a strict weak order (no NaN). A list already in order is only
+    // walked once.
+    template <class KeyFn>
+    void StableSortBy(KeyFn key) {
+        assert(!inPass_ && "sorting while a pass walks the list");
+        bool sorted = true;
+        for (std::size_t i = 1; i < items_.size() && sorted; ++i) {
+            if (key(items_[i]) < key(items_[i - 1])) sorted = false;
+        }
+        if (sorted) return;
+        order_.resize(items_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return key(items_[a]) < key(items_[b]);
+        });
+        scratch_.clear();
+        scratchSlots_.clear();
+        scratch_.reserve(items_.size());
+        scratchSlots_.reserve(items_.size());
+        for (std::uint32_t from : order_) {
+            scratch_.push_back(std::move(items_[from]));
+            scratchSlots_.push_back(itemSlots_[from]);
+            slots_[itemSlots_[from]].index = static_cast<std::uint32_t>(scratch_.size() - 1);
+        }
+        items_.swap(scratch_);
+        itemSlots_.swap(scratchSlots_);
+    }
+
+    // The handle of the object at a list position.
+    Handle HandleAt(std::size_t i) const {
+        const std::uint32_t slot = itemSlots_[i];
+        return Handle{slot, slots_[slot].generation};
+    }
+
     // Removes everything, the spawn buffer included; every handle reads as gone.
     void Clear() {
         assert(!inPass_ && "clearing while a pass walks the list");
@@ -154,6 +190,9 @@ class LiveList {
     std::vector<T> spawned_;
     std::vector<std::uint32_t> spawnedSlots_;
     std::vector<Slot> slots_;
+    std::vector<std::uint32_t> order_;  // scratch of StableSortBy
+    std::vector<T> scratch_;
+    std::vector<std::uint32_t> scratchSlots_;
     std::vector<std::uint32_t> freeSlots_;
     bool inPass_ = false;
 };

@@ -67,4 +67,16 @@ constexpr SceneId kSceneTutorial = 40;
 // Truncation toward zero of a float into an int that never overflows.
 int TruncToInt(double value);
 
+// 32-bit integer arithmetic that wraps around like the machine's instead of overflowing
+// (values from data files may be anything).
+inline int WrapAdd(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline int WrapSub(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+inline int WrapMul(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
 }  // namespace mf

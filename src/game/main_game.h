@@ -1,10 +1,16 @@
-// The main-game scene: where a stage is played.
+// The main-game scene: where a stage is played. It sets every gameplay subsystem up when the
+// scene is entered, tears them down when it is left, and fixes the order in which they are
+// updated and drawn each frame.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "combat/units.h"
 #include "game/characters.h"
+#include "game/stage.h"
+#include "game/stage_intro.h"
+#include "game/stage_script.h"
 
 namespace mf {
 
@@ -14,15 +20,31 @@ constexpr int kInPlay = 0;
 constexpr int kCleared = 1;
 constexpr int kFailed = 2;
 
+constexpr int kTavikMustSurvive = 1;
+constexpr int kVorskMustSurvive = 2;
+
+constexpr int kClearRuleNone = 0;
+constexpr int kNoEnemiesLeft = 1;
+constexpr int kAllBossesDefeated = 2;
+
 struct MainGameState {
     int outcome = kInPlay;
+    int failRule = kTavikMustSurvive;
+    int clearRule = kClearRuleNone;
+    StageTitleIntro intro;
     std::uint8_t leaveToStageSelect = 0;
     std::uint8_t leaveToStory = 0;
-    Characters characters;
+
+    StageChoice choice;  // what the stage select chose; set before the scene is entered
+    StageRecord stage;
+    GeneratorTable generators;
+    StageScript script;
+    UnitWorld units;
+    CharacterPair characters;
 };
 
 void StartMainGame(Session& s, MainGameState& game);
-void LoadStage(Session& s, MainGameState& game, const std::string& name);
+// LoadStage (name) is declared with the stage files.
 void FinishStageSetup(Session& s, MainGameState& game);
 void EndMainGame(Session& s, MainGameState& game);
 void UpdateMainGame(Session& s, MainGameState& game);

@@ -98,6 +98,8 @@ class Platform {
     // Called once at the start of every frame's input read: the frame counter advances and
     // the state that the getters below report is taken for this frame.
     virtual void SampleInput() = 0;
+    // Frames counted by SampleInput so far (frame 1 is the first); 0 where nothing counts.
+    virtual int FrameNumber() { return 0; }
     virtual int GetMouseButtons() = 0;
     virtual int GetWheelDelta(bool clear) = 0;
     virtual void GetKeyboardState(std::uint8_t keys[256]) = 0;

@@ -59,6 +59,7 @@ class PlatformCommon : public Platform {
 
     // Frames counted by SampleInput; the picture in the back buffer belongs to this frame.
     int frame() const { return frame_; }
+    int FrameNumber() override { return frame_; }
     FileLayer& files() { return files_; }
     // The scripted state (tests may also set it directly).
     InputSnapshot& scriptedInput() { return scripted_; }

@@ -132,16 +132,6 @@ void DrawLight(Session& g, const PlainImage& image, double level) {
 
 }  // namespace
 
-std::string BuildStageName(const StageChoice& choice) {
-    static const char* const kDifficulty[] = {"_easy", "_normal", "_hard", "_carnival"};
-    std::string name = "stage" + std::to_string(choice.stageNumber);
-    if (choice.difficulty >= 1 && choice.difficulty <= 4)
-        name += kDifficulty[choice.difficulty - 1];
-    if (choice.playerMode == 1) name += "_aloneVorsk";
-    if (choice.playerMode == 2) name += "_aloneTavik";
-    return name;
-}
-
 bool IsAvailable(const StageSelectState& s, const StageChoice& c) {
     return InRange(c) && s.stageAvailability[AvailabilityIndex(c)] != 0;
 }

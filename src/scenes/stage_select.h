@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/types.h"
+#include "game/stage.h"
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "scenes/tween.h"
@@ -14,12 +15,6 @@ namespace mf {
 
 struct Session;
 struct ScoreRecord;
-
-struct StageChoice {
-    int stageNumber = 1;
-    int difficulty = 2;  // 1 easy, 2 normal, 3 hard, 4 carnival
-    int playerMode = 0;  // 0 both characters, 1 vorsk alone, 2 tavik alone
-};
 
 constexpr int kStageCount = 2;
 constexpr int kDifficultyCount = 4;
@@ -62,9 +57,6 @@ struct StageSelectState {
     float tavikHeadX = 920.0f, tavikHeadY = 888.0f;
     float vorskHeadX = 760.0f, vorskHeadY = 888.0f;
 };
-
-// "stage1_normal", "stage2_hard_aloneVorsk", ...
-std::string BuildStageName(const StageChoice& choice);
 
 // Which combinations the records unlock: stage 1 easy to hard from the start, stage 2 once
 // stage 1 was cleared on one of them, carnival once that stage was cleared on hard.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/characters.h"
+#include <memory>
+
+#include "combat/units.h"
 #include "media/meters.h"
 #include "testkit/testkit.h"
 
@@ -108,23 +110,25 @@ TEST(Geometry, LifeBarsFillFifteenPixelsAtFull) {
 }
 
 TEST(Geometry, NearestPlayerPrefersVorskOnATie) {
-    Characters c;
-    EXPECT_EQ(NearestPlayer(c, 0, 0), nullptr);  // nobody plays yet
+    auto world = std::make_unique<UnitWorld>();
+    PlayerUnits& c = world->players;
+    EXPECT_EQ(NearestPlayer(*world, 0, 0), nullptr);  // nobody plays yet
     Unit tavik;
     tavik.pose.x = 10.0f;
-    c.tavik.present = 1;
-    c.tavik.dead = 0;
-    c.tavik.unit = &tavik;
-    EXPECT_EQ(NearestPlayer(c, 0, 0), &tavik);
-    c.vorsk.present = 1;
-    c.vorsk.down = 0;
-    c.vorsk.unit.pose.x = -10.0f;
-    EXPECT_EQ(NearestPlayer(c, 0, 0), &c.vorsk.unit);  // a tie
-    EXPECT_EQ(NearestPlayer(c, 1, 0), &tavik);
-    c.vorsk.down = 1;
-    EXPECT_EQ(NearestPlayer(c, -10, 0), &tavik);
-    c.tavik.dead = 1;
-    EXPECT_EQ(NearestPlayer(c, -10, 0), nullptr);
+    c.tavik = world->live.Add(tavik);
+    c.tavikPresent = 1;
+    c.tavikDead = 0;
+    Unit* tavikUnit = world->live.Get(c.tavik);
+    EXPECT_EQ(NearestPlayer(*world, 0, 0), tavikUnit);
+    c.vorskPresent = 1;
+    c.vorskDown = 0;
+    c.vorsk.pose.x = -10.0f;
+    EXPECT_EQ(NearestPlayer(*world, 0, 0), &c.vorsk);  // a tie
+    EXPECT_EQ(NearestPlayer(*world, 1, 0), tavikUnit);
+    c.vorskDown = 1;
+    EXPECT_EQ(NearestPlayer(*world, -10, 0), tavikUnit);
+    c.tavikDead = 1;
+    EXPECT_EQ(NearestPlayer(*world, -10, 0), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,741 @@
+#include "combat/units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "combat/geometry.h"
+#include "combat/walls.h"
+#include "media/media.h"
+#include "media/meters.h"
+#include "media/tagged_file.h"
+#include "platform/platform.h"
+
+namespace mf {
+
+namespace {
+
+constexpr std::uint32_t kListEnd = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kOffScreenLimit = 1200;  // 20 seconds to walk onto the screen
+
+// The sort key of a unit: its y, with a broken (NaN) y after every other.
+float SortKey(const Unit& u) {
+    return std::isnan(u.pose.y) ? std::numeric_limits<float>::infinity() : u.pose.y;
+}
+
+float DefRadius(const Unit& u) { return u.def != nullptr ? u.def->radius : 0.0f; }
+int KindOf(const Unit& u) { return u.def != nullptr ? u.def->kind : 0; }
+
+float RandomReal(Platform& p, float range) {
+    return static_cast<float>(p.Random(TruncToInt(range * 100000.0f))) * 0.00001f;
+}
+
+void Face(Unit& unit, const Unit& target) {
+    unit.pose.heading = AngleBetween(target.pose.x, target.pose.y, unit.pose.x, unit.pose.y);
+}
+
+// --- Movement routines ----------------------------------------------------------------------
+
+void MoveStraight(UnitContext&, Unit& u) { AdvancePose(u.pose); }
+
+void MoveSlowing(UnitContext&, Unit& u) {
+    u.pose.speed *= u.def->aiData[0].reals[0];
+    AdvancePose(u.pose);
+}
+
+// Bursts: when it has nearly stopped it kicks off again at its first speed, turned by a random
+// amount within half the range either way, then slows down.
+void MoveInBursts(UnitContext& cx, Unit& u) {
+    const AiRoutineData& ai = u.def->aiData[0];
+    if (u.pose.speed <= ai.reals[2]) {
+        u.pose.speed = u.def->initialSpeed;
+        u.pose.heading += RandomReal(cx.media.platform, ai.reals[0]) - ai.reals[0] * 0.5f;
+    }
+    AdvancePose(u.pose);
+    u.pose.speed *= ai.reals[1];
+}
+
+void ChaseNearest(UnitContext& cx, Unit& u) {
+    const Unit* p = NearestPlayer(cx.world, u.pose.x, u.pose.y);
+    if (p == nullptr) return;
+    Face(u, *p);
+    AdvancePose(u.pose);
+}
+
+// Walks in, but backs away from the target while its weapon fires (and only while it stands
+// well inside the screen, so it never backs out of it).
+void ChaseThenBackOff(UnitContext& cx, Unit& u) {
+    const Unit* p = NearestPlayer(cx.world, u.pose.x, u.pose.y);
+    if (p == nullptr) return;
+    if (u.weapon.firing) {
+        const float r = u.radius;
+        if (PointInRect(r, r, kScreenWidth - 2.0f * r, kScreenHeight - 2.0f * r, u.pose.x,
+                        u.pose.y)) {
+            u.pose.heading = AngleBetween(p->pose.x, p->pose.y, u.pose.x, u.pose.y) - kHalfTurn;
+            AdvancePose(u.pose);
+            u.pose.heading += kHalfTurn;
+        }
+        return;
+    }
+    Face(u, *p);
+    AdvancePose(u.pose);
+}
+
+void ChaseStopToFire(UnitContext& cx, Unit& u) {
+    const Unit* p = NearestPlayer(cx.world, u.pose.x, u.pose.y);
+    if (p == nullptr) return;
+    Face(u, *p);
+    if (!u.weapon.firing) AdvancePose(u.pose);
+}
+
+void ChaseTavik(UnitContext& cx, Unit& u) {
+    const Unit* t = LivingTavik(cx.world);
+    if (t == nullptr) return;
+    Face(u, *t);
+    AdvancePose(u.pose);
+}
+
+void ChaseVorsk(UnitContext& cx, Unit& u) {
+    const Unit* v = LivingVorsk(cx.world);
+    if (v == nullptr) return;
+    Face(u, *v);
+    AdvancePose(u.pose);
+}
+
+void ChaseVorskFirst(UnitContext& cx, Unit& u) {
+    const Unit* target = LivingVorsk(cx.world);
+    if (target == nullptr) target = LivingTavik(cx.world);
+    if (target == nullptr) return;
+    Face(u, *target);
+    AdvancePose(u.pose);
+}
+
+// The weapon tick of a unit; weapons fire once they exist.
+void FireUnitWeapon(UnitContext&, Unit&) {}
+
+// --- Band index ---------------------------------------------------------------------------
+
+std::uint32_t StretchEnd(const BandIndex& b, int hi, std::uint32_t size) {
+    // The stretch runs up to and including the first unit of band hi; from band 7 (or when
+    // band hi starts at the list end) it runs to the end of the list.
+    if (hi == kBands - 1 || b.start[hi] == kListEnd) return size;
+    return std::min(b.start[hi] + 1, size);
+}
+
+bool Overlaps(const Unit& u, float radius, float x, float y) {
+    const float dx = u.pose.x - x;
+    const float dy = u.pose.y - y;
+    const float reach = radius + DefRadius(u);
+    return dx * dx + dy * dy < reach * reach;
+}
+
+Unit* NextLiteral(UnitWorld& w, float radius, float x, float y) {
+    BandIndex& b = w.bands;
+    const std::uint32_t end = std::min<std::uint32_t>(b.last, w.live.size());
+    while (b.position < end) {
+        Unit& u = w.live[b.position++];
+        if (!u.dead && Overlaps(u, radius, x, y)) return &u;
+    }
+    return nullptr;
+}
+
+// The same units as NextLiteral, but among the stretch only those whose y (as indexed) lies
+// within reach of the point, plus the units moved or added since the index was built.
+Unit* NextFast(UnitWorld& w, float radius, float x, float y) {
+    BandIndex& b = w.bands;
+    const std::uint32_t end = std::min<std::uint32_t>(b.last, w.live.size());
+    const std::uint32_t indexed = std::min<std::uint32_t>(end, b.y.size());
+    const float reach = std::fabs(radius) + b.widestRadius + 1.0f;
+    const float low = y - reach;
+    const float high = y + reach;
+    while (b.position < end) {
+        // The next indexed unit in the window at or after the scan position.
+        std::uint32_t inWindow = kListEnd;
+        if (b.position < indexed) {
+            auto it = std::lower_bound(b.y.begin() + b.position, b.y.begin() + indexed, low);
+            std::uint32_t i = static_cast<std::uint32_t>(it - b.y.begin());
+            while (i < indexed && b.y[i] <= high && b.movedFlag[i]) ++i;
+            if (i < indexed && b.y[i] <= high) inWindow = i;
+        }
+        // The next moved or added unit at or after it.
+        while (b.movedPosition < b.moved.size() && b.moved[b.movedPosition] < b.position) {
+            ++b.movedPosition;
+        }
+        std::uint32_t moved = kListEnd;
+        if (b.movedPosition < b.moved.size() && b.moved[b.movedPosition] < end) {
+            moved = b.moved[b.movedPosition];
+        }
+        const std::uint32_t next = std::min(inWindow, moved);
+        if (next == kListEnd) {
+            b.position = end;
+            return nullptr;
+        }
+        b.position = next + 1;
+        Unit& u = w.live[next];
+        if (!u.dead && Overlaps(u, radius, x, y)) return &u;
+    }
+    return nullptr;
+}
+
+// --- Life bars and darkness ---------------------------------------------------------------
+
+float SquaredDistance(const Unit& a, float x, float y) {
+    const float dx = a.pose.x - x;
+    const float dy = a.pose.y - y;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+// --- Definitions -----------------------------------------------------------------------------
+
+void ClearUnitDef(Media& m, UnitDef& def) {
+    def.loaded = 0;
+    def.opened = 0;
+    std::fill(std::begin(def.name), std::end(def.name), '\0');
+    FreeAnimationSet(m, def.animationSet);
+    def.movementRoutine = nullptr;
+    def.weaponRoutine = nullptr;
+    def.offScreenRoutine = nullptr;
+    def.radius = 0.0f;
+    ResetWeaponState(def.weapon);
+    def.scoreValue = 10;
+    def.dropFoodKind = 0;
+    def.dropCount = 1;
+    def.dropsWeapon = 0;
+    def.weaponDropChance = 0.0f;
+    def.floating = 0;
+    def.appearEffect = EffectRef{};
+    def.deathEffect = EffectRef{};
+    def.deathDust = 0.2f;
+}
+
+UnitRoutine MovementRoutineFor(int number) {
+    switch (number) {
+        case 1:
+            return &MoveStraight;
+        case 2:
+            return &MoveSlowing;
+        case 5:
+            return &MoveInBursts;
+        case 10:
+            return &ChaseNearest;
+        case 11:
+            return &ChaseThenBackOff;
+        case 12:
+            return &ChaseStopToFire;
+        case 20:
+            return &ChaseTavik;
+        case 30:
+            return &ChaseVorsk;
+        case 40:
+            return &ChaseVorskFirst;
+        default:
+            return nullptr;
+    }
+}
+
+UnitRoutine WeaponFiringRoutine() { return &FireUnitWeapon; }
+UnitRoutine LeaveScreenRoutine() { return &RemoveWhenLeftScreen; }
+
+int LoadUnitDef(Media& m, const EffectSystem& fx, UnitDef& def, const char* name) {
+    ClearUnitDef(m, def);
+    DataFile file(m.platform, m.line, std::string("data\\gameDetail\\unit\\") + name + ".txt");
+    if (!file.ok()) return -1;
+    def.opened = 1;
+    CopyName(def.name, name);
+    if (!file.FindTagFromStart("#DATA")) return -1;
+    def.startExperience = 0;
+
+    char animationName[96];
+    file.ReadName(animationName);
+    def.kind = file.ReadInt();
+    file.ReadInt();  // a base level: the spawn level always replaces it
+    def.baseLife = def.baseMaxLife = file.ReadInt();
+    def.baseDefence = file.ReadInt();
+    def.baseExperience = file.ReadInt();
+    def.lifeGrowth = def.maxLifeGrowth = file.ReadInt();
+    def.defenceGrowth = file.ReadInt();
+    def.experienceGrowth = file.ReadInt();
+    def.radius = file.ReadFloat();
+    file.ReadFloat();  // unused
+    def.initialSpeed = file.ReadFloat();
+    def.movementRoutine = MovementRoutineFor(file.ReadInt());
+    def.weaponRoutine = file.ReadInt() == 1 ? WeaponFiringRoutine() : nullptr;
+    def.offScreenRoutine = file.ReadInt() == 1 ? LeaveScreenRoutine() : nullptr;
+    char weaponName[96];
+    file.ReadName(weaponName);
+    def.scoreValue = file.ReadInt();
+    def.dropFoodKind = file.ReadInt();
+    def.dropCount = file.ReadInt();
+
+    // Routine parameters: blocks 1 and 2 by number, anything else is block 0; a later block
+    // for the same slot wins.
+    file.Rewind();
+    while (file.FindTag("#EXTRA_DATA_AI_ROUTINE_DATA")) {
+        const int slot = file.ReadInt();
+        AiRoutineData& ai = def.aiData[(slot == 1 || slot == 2) ? slot : 0];
+        for (int& v : ai.ints) v = file.ReadInt();
+        for (float& v : ai.reals) v = file.ReadFloat();
+        NameField quad;
+        file.ReadName(quad);
+        ParseValueQuad(quad, ai.pose);
+    }
+    if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
+        char appear[96];
+        char death[96];
+        file.ReadName(appear);
+        file.ReadName(death);
+        def.appearEffect = FindEffectRef(fx, appear);
+        def.deathEffect = FindEffectRef(fx, death);
+    }
+    if (file.FindTagFromStart("#EXTRA_DATA_DUST")) def.deathDust = file.ReadFloat();
+    if (file.FindTagFromStart("#EXTRA_WEAPON_DROP_UNIT")) {
+        def.dropsWeapon = 1;
+        def.weaponDropChance = file.ReadFloat();
+    }
+    if (file.FindTagFromStart("#OK_FLOATING_UNIT")) def.floating = 1;
+
+    def.loaded = 1;
+    file.Close();
+    LoadAnimationSet(m, def.animationSet, animationName);
+    // The weapon named on line 16 is bound once weapon definitions exist; until then every
+    // unit is unarmed.
+    (void)weaponName;
+    return 0;
+}
+
+const UnitDef* FindUnitDef(const UnitWorld& world, const char* name) {
+    if (name == nullptr) return nullptr;
+    for (const UnitDef& def : world.defs) {
+        // A slot that kept the name of a failed load is not a definition.
+        if (def.loaded && std::strncmp(def.name, name, sizeof def.name) == 0) return &def;
+    }
+    return nullptr;
+}
+
+UnitDef* FreeUnitDefSlot(UnitWorld& world) {
+    for (UnitDef& def : world.defs) {
+        if (!def.loaded) return &def;
+    }
+    return nullptr;
+}
+
+// --- Live units ------------------------------------------------------------------------------
+
+void InitUnit(const UnitDef* def, int level, Unit& unit) {
+    unit.def = def;
+    if (def == nullptr) return;
+    unit.animation.set = const_cast<AnimationSet*>(&def->animationSet);
+    unit.used = 1;
+    unit.weapon = def->weapon;
+    if (unit.weapon.armed && unit.weapon.def != nullptr) {
+        unit.weapon.level = level;
+        unit.weapon.experienceValue =
+            WrapAdd(WrapMul(unit.weapon.def->levelExperienceGrowth, level),
+                    unit.weapon.def->levelExperienceBase);
+    }
+    unit.movementRoutine = def->movementRoutine;
+    unit.weaponRoutine = def->weaponRoutine;
+    unit.offScreenRoutine = def->offScreenRoutine;
+    const int steps = WrapSub(level, 1);
+    unit.level = level;
+    unit.life = WrapAdd(def->baseLife, WrapMul(def->lifeGrowth, steps));
+    unit.maxLife = WrapAdd(def->baseMaxLife, WrapMul(def->maxLifeGrowth, steps));
+    unit.defence = WrapAdd(def->baseDefence, WrapMul(def->defenceGrowth, steps));
+    unit.experience = def->startExperience;
+    unit.experienceValue = WrapAdd(def->baseExperience, WrapMul(def->experienceGrowth, steps));
+    unit.radius = def->radius;
+    unit.pose.speed = def->initialSpeed;
+    unit.scoreValue = WrapAdd(def->scoreValue, WrapMul(def->scoreValue / 10, steps));
+    unit.dropFoodKind = def->dropFoodKind;
+    unit.dropCount = def->dropCount;
+    unit.dropsWeapon = def->dropsWeapon;
+    unit.weaponDropChance = def->weaponDropChance;
+    unit.alpha = 255;
+    unit.notYetOnScreen = 1;
+    unit.framesOffScreen = 0;
+    unit.wallContact = 0;
+    unit.damagedThisFrame = 0;
+}
+
+Handle SpawnUnit(Media& m, EffectSystem& fx, UnitWorld& world, const Pose& pose, const UnitDef* def,
+                 int level) {
+    // A name that matched no loaded definition spawns nothing (an empty unit would sit in the
+    // list forever with no picture and no routine).
+    if (def == nullptr || !def->loaded) return Handle{};
+    Unit unit;
+    unit.pose = pose;
+    InitUnit(def, level, unit);
+    const Handle h = world.live.Add(unit);
+    if (def->kind != kUnitKindPlayer) world.spawned += 1;
+    SpawnEffectRef(m, fx, def->appearEffect, unit.pose);
+    return h;
+}
+
+void ClearUnits(Media& m, UnitWorld& world) {
+    world.live.Clear();
+    world.bands = BandIndex{};
+    world.spawned = 0;
+    for (UnitDef& def : world.defs) ClearUnitDef(m, def);
+}
+
+Unit* LivingVorsk(UnitWorld& world) {
+    PlayerUnits& p = world.players;
+    return (p.vorskPresent && !p.vorskDown) ? &p.vorsk : nullptr;
+}
+
+Unit* LivingTavik(UnitWorld& world) {
+    PlayerUnits& p = world.players;
+    return (p.tavikPresent && !p.tavikDead) ? world.live.Get(p.tavik) : nullptr;
+}
+
+Unit* NearestPlayer(UnitWorld& world, float x, float y) {
+    Unit* vorsk = LivingVorsk(world);
+    Unit* tavik = LivingTavik(world);
+    if (vorsk == nullptr) return tavik;
+    if (tavik == nullptr) return vorsk;
+    return SquaredDistance(*vorsk, x, y) <= SquaredDistance(*tavik, x, y) ? vorsk : tavik;
+}
+
+// --- Behaviour -------------------------------------------------------------------------------
+
+void PushOutOfWalls(const WallGrid& walls, Unit& u) {
+    if (u.def == nullptr || u.def->floating) return;
+    const float r = u.def->radius;
+    const int col = TruncToInt(u.pose.x * 0.125f);
+    const int row = TruncToInt(u.pose.y * 0.125f);
+    if (row >= 0 && col >= 0 && col < kWallColumns && row < kWallRows) {
+        if (col + 1 < kWallColumns && walls.cells[row][col + 1] == 1 &&
+            static_cast<float>(col * 8 + 8) < u.pose.x + r) {
+            u.pose.x = static_cast<float>(col * 8 + 8) - r;
+            u.wallContact = 1;
+        }
+        if (col - 1 >= 0 && walls.cells[row][col - 1] == 1 &&
+            static_cast<float>(col * 8) > u.pose.x - r) {
+            u.pose.x = static_cast<float>(col * 8) + r;
+            u.wallContact = 1;
+        }
+        if (row + 1 < kWallRows && walls.cells[row + 1][col] == 1 &&
+            static_cast<float>(row * 8 + 8) < u.pose.y + r) {
+            u.pose.y = static_cast<float>(row * 8 + 8) - r;
+            u.wallContact = 1;
+        }
+        if (row - 1 >= 0 && walls.cells[row - 1][col] == 1 &&
+            static_cast<float>(row * 8) > u.pose.y - r) {
+            u.pose.y = static_cast<float>(row * 8) + r;
+            u.wallContact = 1;
+        }
+    }
+    // A character is nudged back onto the screen, also from beyond the grid's edge (where no
+    // wall test can reach it).
+    if (u.def->kind == kUnitKindPlayer) {
+        if (u.pose.x + r > kScreenWidth) u.pose.x -= 8.0f;
+        if (u.pose.y + r > kScreenHeight) u.pose.y -= 8.0f;
+        if (u.pose.x - r < 0.0f) u.pose.x += 8.0f;
+        if (u.pose.y - r < 0.0f) u.pose.y += 8.0f;
+    }
+}
+
+void RemoveWhenLeftScreen(UnitContext&, Unit& u) {
+    if (u.notYetOnScreen) return;
+    const float r = u.radius;
+    if (!PointInRect(-r, -r, kScreenWidth + 2.0f * r, kScreenHeight + 2.0f * r, u.pose.x,
+                     u.pose.y)) {
+        u.dead = 1;
+    }
+}
+
+int DarknessAlpha(UnitWorld& world, float x, float y) {
+    float d = 9999.9f;
+    if (const Unit* v = LivingVorsk(world)) d = SquaredDistance(*v, x, y);
+    if (const Unit* t = LivingTavik(world)) {
+        const float dt = SquaredDistance(*t, x, y);
+        if (LivingVorsk(world) == nullptr || dt < d) d = dt;
+    }
+    if (d > 36864.0f) return 0;
+    const float e = 36864.0f - d;
+    if (e > 4096.0f) return 255;
+    return TruncToInt(e / 4096.0f * 255.0f);
+}
+
+void UnitTick(UnitContext& cx, Unit& u) {
+    u.wallContact = 0;
+    Pose& p = u.pose;
+    if (p.pushX > 4.0f) p.pushX = 3.9f;
+    if (p.pushX < -4.0f) p.pushX = -3.9f;
+    if (p.pushY > 4.0f) p.pushY = 3.9f;
+    if (p.pushY < -4.0f) p.pushY = -3.9f;
+    p.x += p.pushX;
+    p.y += p.pushY;
+    p.pushX *= 0.5f;
+    p.pushY *= 0.5f;
+    PushOutOfWalls(cx.walls, u);
+    if (u.notYetOnScreen) {
+        if (p.y >= 0.0f && p.y <= kScreenHeight && p.x >= 0.0f && p.x <= kScreenWidth) {
+            u.notYetOnScreen = 0;
+        } else {
+            u.framesOffScreen += 1;
+            if (u.framesOffScreen >= kOffScreenLimit && KindOf(u) != kUnitKindPlayer) u.dead = 1;
+        }
+    }
+    if (KindOf(u) == kUnitKindPlayer) return;  // the characters' own update drives them
+    if (u.movementRoutine != nullptr) u.movementRoutine(cx, u);
+    if (u.weaponRoutine != nullptr) u.weaponRoutine(cx, u);
+    if (u.offScreenRoutine != nullptr) u.offScreenRoutine(cx, u);
+    AdvanceAnimationSet(u.animation, p.heading);
+    if (cx.world.dark) u.alpha = DarknessAlpha(cx.world, p.x, p.y);
+    u.damagedThisFrame = 0;
+}
+
+void UpdateUnits(Media& m, EffectSystem& fx, const WallGrid& walls, UnitWorld& world) {
+    LiveList<Unit>& live = world.live;
+    live.RemoveDead();
+    UnitContext cx{m, fx, walls, world};
+    live.BeginPass();
+    for (Unit& u : live) UnitTick(cx, u);
+    live.EndPass();
+    live.StableSortBy([](const Unit& u) { return SortKey(u); });
+    RebuildBandIndex(world);
+
+    // Separation: every unit pushes the overlapping units it finds away from itself and is
+    // pushed back, each by a share of the other's radius. A floating unit is never the one
+    // pushed, nor one held by a wall this frame.
+    const std::size_t n = live.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Unit& v = live[i];
+        BeginBandScan(world, v.pose.x, v.pose.y);
+        while (Unit* u = NextOverlappingUnit(world, v.radius, v.pose.x, v.pose.y)) {
+            if (u == &v || u->def == nullptr || u->def->floating || u->wallContact) continue;
+            const float a = std::atan2(u->pose.y - v.pose.y, u->pose.x - v.pose.x);
+            const float b = a - kHalfTurn;
+            v.pose.pushX += std::cos(b) * u->radius * 0.16f;
+            v.pose.pushY += std::sin(b) * u->radius * 0.16f;
+            u->pose.pushX += std::cos(a) * v.radius * 0.16f;
+            u->pose.pushY += std::sin(a) * v.radius * 0.16f;
+        }
+    }
+}
+
+// --- Damage, death and experience ------------------------------------------------------------
+
+void DamageUnit(Media& m, EffectSystem& fx, UnitWorld& world, int attack, Unit& unit, int player) {
+    int damage = WrapSub(attack, unit.defence);
+    if (damage <= 0) damage = 1;
+    unit.life = WrapSub(unit.life, damage);
+    unit.damagedThisFrame = 1;
+    if (unit.life <= 0) KillUnit(m, fx, world, unit, player);
+    if (&unit == &world.players.vorsk) {
+        if (world.hooks.characterHurt) world.hooks.characterHurt(kPlayerVorsk);
+    } else if (world.players.tavik.IsSet() && world.live.Get(world.players.tavik) == &unit) {
+        if (world.hooks.characterHurt) world.hooks.characterHurt(kPlayerTavik);
+    }
+}
+
+namespace {
+
+void DropOnDeath(Media& m, UnitWorld& world, const Unit& unit) {
+    const UnitHooks& hooks = world.hooks;
+    if (hooks.awardScore) hooks.awardScore(unit.pose, unit.scoreValue);
+    if (unit.dropCount == 1) {
+        Pose at = unit.pose;
+        at.pushX = at.pushY = 0.0f;
+        if (hooks.spawnFood) hooks.spawnFood(unit.dropFoodKind, at);
+    } else if (unit.dropCount > 1) {
+        for (int i = 0; i < unit.dropCount; ++i) {
+            Pose at = unit.pose;
+            at.heading = static_cast<float>(m.platform.Random(628318)) * 0.00001f;
+            at.speed = static_cast<float>(m.platform.Random(3200000)) * 0.00001f;
+            at.pushX = std::cos(at.heading) * at.speed;
+            at.pushY = std::sin(at.heading) * at.speed;
+            if (hooks.spawnFood) hooks.spawnFood(unit.dropFoodKind, at);
+        }
+    }
+    if (unit.dropsWeapon == 1 &&
+        static_cast<float>(m.platform.Random(100000)) * 0.00001f <= unit.weaponDropChance) {
+        Pose at = unit.pose;
+        at.pushX = at.pushY = at.speed = 0.0f;
+        if (hooks.spawnWeapon) hooks.spawnWeapon(unit.weapon, at);
+    }
+}
+
+}  // namespace
+
+void KillUnit(Media& m, EffectSystem& fx, UnitWorld& world, Unit& unit, int player) {
+    SpawnDust(m, fx, unit.pose.x, unit.pose.y, unit.def != nullptr ? unit.def->deathDust : 0.2f,
+              1.0f, 1.0f);
+    if (KindOf(unit) == kUnitKindPlayer) return;  // a character's fall is the characters' own
+    if (unit.def != nullptr) SpawnEffectRef(m, fx, unit.def->deathEffect, unit.pose);
+    DropOnDeath(m, world, unit);
+    if (world.hooks.countKill) world.hooks.countKill();
+    unit.dead = 1;
+    Unit* killer = nullptr;
+    if (player == kPlayerVorsk) killer = LivingVorsk(world);
+    if (player == kPlayerTavik) killer = LivingTavik(world);
+    if (killer != nullptr) AddUnitExperience(m, fx, world, unit.experienceValue, *killer);
+}
+
+void AddUnitExperience(Media& m, EffectSystem& fx, UnitWorld& world, int amount, Unit& unit) {
+    unit.experience = WrapAdd(unit.experience, amount);
+    // A level needs a positive amount of experience; without one the unit stays where it is
+    // (a value of 0 would otherwise level it up forever).
+    while (unit.experienceValue > 0 && unit.experience >= unit.experienceValue) {
+        unit.experience -= unit.experienceValue;
+        const UnitDef* def = unit.def;
+        unit.experienceValue = WrapAdd(unit.experienceValue, def ? def->experienceGrowth : 0);
+        if (KindOf(unit) == kUnitKindPlayer) {
+            SpawnEffectRef(m, fx, world.players.levelUpEffect, unit.pose);
+            SpawnDust(m, fx, unit.pose.x, unit.pose.y, 10.0f, 0.2f, 0.3f);
+        }
+        unit.level = WrapAdd(unit.level, 1);
+        unit.maxLife = WrapAdd(unit.maxLife, def ? def->maxLifeGrowth : 0);
+        unit.defence = WrapAdd(unit.defence, def ? def->defenceGrowth : 0);
+    }
+}
+
+Unit* FindNearestEnemy(UnitWorld& world, const Unit& self) {
+    Unit* best = nullptr;
+    int bestDistance = 0;
+    for (Unit& u : world.live) {
+        if (&u == &self || KindOf(u) != kUnitKindEnemy || u.notYetOnScreen) continue;
+        const float dx = u.pose.x - self.pose.x;
+        const float dy = u.pose.y - self.pose.y;
+        const int d = TruncToInt(dx * dx + dy * dy);
+        if (best == nullptr || d < bestDistance) {
+            best = &u;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool AnyEnemyAlive(const UnitWorld& world) {
+    for (const Unit& u : world.live) {
+        if (KindOf(u) == kUnitKindEnemy) return true;
+    }
+    return false;
+}
+
+int CountLiveEnemies(const UnitWorld& world) {
+    int count = 0;
+    for (const Unit& u : world.live) {
+        if (KindOf(u) == kUnitKindEnemy && !u.dead) ++count;
+    }
+    return count;
+}
+
+Unit* FindTavikUnit(UnitWorld& world) {
+    for (Unit& u : world.live) {
+        if (u.def != nullptr && std::strcmp(u.def->name, "tavik") == 0) return &u;
+    }
+    return nullptr;
+}
+
+// --- Neighbour searches ----------------------------------------------------------------------
+
+int BandOf(float y) {
+    const int band = TruncToInt(y) / 96;
+    return std::clamp(band, 0, kBands - 1);
+}
+
+void RebuildBandIndex(UnitWorld& world) {
+    BandIndex& b = world.bands;
+    const LiveList<Unit>& live = world.live;
+    const std::uint32_t n = static_cast<std::uint32_t>(live.size());
+    for (std::uint32_t& s : b.start) s = kListEnd;
+    b.y.resize(n);
+    b.movedFlag.assign(n, 0);
+    b.moved.clear();
+    b.widestRadius = 0.0f;
+    if (n > 0) b.start[0] = 0;
+    int highest = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Unit& u = live[i];
+        b.y[i] = SortKey(u);
+        const float r = std::fabs(DefRadius(u));
+        if (r > b.widestRadius) b.widestRadius = r;  // NaN radii never overlap anything
+        const int band = BandOf(u.pose.y);
+        if (band > highest) {
+            b.start[band] = i;
+            highest = band;
+        }
+    }
+    for (int band = kBands - 2; band >= 0; --band) {
+        if (b.start[band] == kListEnd) b.start[band] = b.start[band + 1];
+    }
+    // An empty band starts where the next lower band on screen starts; band 7 keeps the list
+    // end when nothing lies that low.
+    b.first = b.last = b.position = b.movedPosition = 0;
+}
+
+void PrepareBandScans(UnitWorld& world) {
+    BandIndex& b = world.bands;
+    const std::size_t n = world.live.size();
+    const std::size_t indexed = std::min(n, b.y.size());
+    b.moved.clear();
+    b.movedFlag.resize(b.y.size());
+    std::fill(b.movedFlag.begin(), b.movedFlag.end(), 0);
+    for (std::size_t i = 0; i < indexed; ++i) {
+        const float key = SortKey(world.live[i]);
+        if (key != b.y[i]) {
+            b.moved.push_back(static_cast<std::uint32_t>(i));
+            b.movedFlag[i] = 1;
+        }
+    }
+    for (std::size_t i = indexed; i < n; ++i) b.moved.push_back(static_cast<std::uint32_t>(i));
+}
+
+void BeginBandScan(UnitWorld& world, float, float y) {
+    BandIndex& b = world.bands;
+    const std::uint32_t n = static_cast<std::uint32_t>(world.live.size());
+    const int band = BandOf(y);
+    const int lo = std::max(band - 1, 0);
+    const int hi = std::min(band + 1, kBands - 1);
+    b.first = b.start[lo] == kListEnd ? n : std::min(b.start[lo], n);
+    b.last = StretchEnd(b, hi, n);
+    b.position = b.first;
+    b.movedPosition = 0;
+}
+
+Unit* NextOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
+    return world.fastScan ? NextFast(world, radius, x, y) : NextLiteral(world, radius, x, y);
+}
+
+Unit* FirstOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
+    BandIndex& b = world.bands;
+    const std::uint32_t first = b.first, last = b.last, position = b.position,
+                        movedPosition = b.movedPosition;
+    BeginBandScan(world, x, y);
+    Unit* found = NextOverlappingUnit(world, radius, x, y);
+    b.first = first;
+    b.last = last;
+    b.position = position;
+    b.movedPosition = movedPosition;
+    return found;
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void DrawUnits(Media& m, UnitWorld& world) {
+    SetBlend(m, kBlendAlpha, 255);
+    for (const Unit& u : world.live) {
+        SetBlend(m, kBlendAlpha, u.alpha);
+        DrawAnimationSetPlayer(m, u.animation, u.pose.x, u.pose.y);
+    }
+    SetBlend(m, kBlendAlpha, 255);
+}
+
+void DrawUnitLifeBars(Media& m, UnitWorld& world) {
+    SetBlend(m, kBlendAlpha, 255);
+    const int red = m.platform.MakeColor(255, 0, 0);
+    for (const Unit& u : world.live) {
+        if (u.life >= u.maxLife || u.life < 0 || KindOf(u) == kUnitKindNoLifeBar) continue;
+        SetBlend(m, kBlendAlpha, u.alpha);
+        DrawLifeBar(m, 0, TruncToInt(u.pose.x - 8.0f), TruncToInt(u.pose.y - u.radius * 1.5f), red,
+                    u.life, u.maxLife);
+    }
+}
+
+}  // namespace mf

@@ -1,0 +1,206 @@
+#include "game/stage.h"
+
+#include <cstring>
+
+#include "combat/effects.h"
+#include "combat/walls.h"
+#include "game/main_game.h"
+#include "game/session.h"
+#include "media/sound.h"
+#include "media/tagged_file.h"
+#include "platform/platform.h"
+
+namespace mf {
+
+std::string BuildStageName(const StageChoice& choice) {
+    static const char* const kDifficulty[] = {"_easy", "_normal", "_hard", "_carnival"};
+    std::string name = "stage" + std::to_string(choice.stageNumber);
+    if (choice.difficulty >= 1 && choice.difficulty <= 4)
+        name += kDifficulty[choice.difficulty - 1];
+    if (choice.playerMode == 1) name += "_aloneVorsk";
+    if (choice.playerMode == 2) name += "_aloneTavik";
+    return name;
+}
+
+void ResetStageRecord(StageRecord& stage) { stage = StageRecord{}; }
+
+namespace {
+
+bool LineIs(const LineBuffer& line, const char* text) { return std::strcmp(line.text, text) == 0; }
+
+// A list of names up to its end line; stops at the end of the file too.
+void ReadNameList(DataFile& file, const char* endTag, NameField* out, int capacity) {
+    for (int count = 0; count < capacity;) {
+        if (file.ReadLine() < 0) return;
+        if (LineIs(file.line(), endTag)) return;
+        SetName(out[count++], file.line().text);
+    }
+}
+
+void ReadGenerators(DataFile& file, StageRecord& stage) {
+    int used = 0;
+    file.Rewind();
+    while (file.FindTag("#NEW_UNIT_GENERATOR_POSITON")) {
+        UnitGenerator g;
+        file.ReadName(g.label);
+        g.pose.x = file.ReadFloat();
+        g.pose.y = file.ReadFloat();
+        g.spreadX = file.ReadInt();
+        g.spreadY = file.ReadInt();
+        g.pose.heading = file.ReadFloat();
+        g.spawnInterval = static_cast<std::uint32_t>(file.ReadInt());
+        g.levelPeriod = static_cast<std::uint32_t>(file.ReadInt());
+        g.spawnCount = file.ReadInt();
+        // The block's unit list is the next one in the file, wherever it stands.
+        if (!file.FindTag("#THIS_GENERATOR_UNIT_LIST_START")) return;
+        for (int lines = 0; lines < kGeneratorUnitLines; ++lines) {
+            if (file.ReadLine() < 0) break;
+            if (LineIs(file.line(), "#THIS_GENERATOR_UNIT_LIST_END")) break;
+            // Lines beyond the table are read past and dropped.
+            if (used >= kGenerators) continue;
+            UnitGenerator& record = stage.generators[used++];
+            record = g;
+            SetName(record.unitName, file.line().text);
+            record.used = 1;
+        }
+    }
+}
+
+void ReadScript(DataFile& file, StageRecord& stage) {
+    int used = 0;
+    file.Rewind();
+    while (file.FindTag("#NEW_STAGESCRIPT")) {
+        ScriptCommand c;
+        c.time = file.ReadInt();
+        c.number = file.ReadInt();
+        for (NameField& argument : c.arguments) file.ReadName(argument);
+        c.used = 1;
+        // Blocks beyond the table are ignored.
+        if (used < kStageScriptCommands) stage.script[used++] = c;
+    }
+}
+
+}  // namespace
+
+bool ReadStageFile(Session& s, const std::string& name, StageRecord& stage) {
+    DataFile file(s.platform, s.line, "data\\gameDetail\\stage\\" + name + ".txt");
+    if (!file.ok()) return false;
+
+    const bool tavik = file.HasTag("#OK_USE_PLAYER_TAVIK");
+    const bool vorsk = file.HasTag("#OK_USE_PLAYER_VORSK");
+    stage.tavikAllowed = (tavik || !vorsk) ? 1 : 0;
+    stage.vorskAllowed = (vorsk || !tavik) ? 1 : 0;
+    SetName(stage.name, name.c_str());
+
+    if (file.FindTagFromStart("#USE_FIELD")) file.ReadName(stage.field);
+    if (file.FindTagFromStart("#USE_WIN_STORYSHOW")) file.ReadName(stage.winStory);
+
+    // Every music block in turn; an index outside 0..3 skips its block.
+    file.Rewind();
+    while (file.FindTag("#USE_BGM")) {
+        const int index = file.ReadInt();
+        if (index >= 0 && index < kStageMusicTracks) file.ReadName(stage.music[index]);
+    }
+
+    if (file.FindTagFromStart("#OK_FLOW_ITEMS")) {
+        stage.flowItems = 1;
+        stage.flowValueA = file.ReadFloat();
+        stage.flowValueB = file.ReadFloat();
+    }
+    if (file.HasTag("#OK_DARK_STAGE")) stage.dark = 1;
+
+    if (file.FindTagFromStart("#UNIT_LIST_DATA_START")) {
+        ReadNameList(file, "#UNIT_LIST_DATA_END", stage.unitNames, kStageUnitNames);
+    }
+    if (file.FindTagFromStart("#BOSSUNIT_LIST_DATA_START")) {
+        ReadNameList(file, "#BOSSUNIT_LIST_DATA_END", stage.bossNames, kStageBossNames);
+    }
+    ReadGenerators(file, stage);
+    ReadScript(file, stage);
+    return true;
+}
+
+int LoadStage(Session& s, MainGameState& game, const std::string& name) {
+    auto stage = std::make_unique<StageRecord>();
+    if (!ReadStageFile(s, name, *stage)) return -1;
+
+    // The field, with its walls and dust; an empty name shows no field.
+    LoadField(s, s.effects, stage->field.text, s.field);
+    LoadWallGrid(s, s.walls, stage->field.text);
+
+    for (int i = 0; i < kStageMusicTracks; ++i) {
+        if (stage->music[i].isSet == 1) LoadMusicTrack(s, stage->music[i].text, s.music.tracks[i]);
+    }
+
+    // Each listed unit into the first free definition slot; a name listed twice takes two.
+    for (const NameField& unitName : stage->unitNames) {
+        if (!unitName.isSet) break;
+        if (UnitDef* slot = FreeUnitDefSlot(game.units)) {
+            LoadUnitDef(s, s.effects, *slot, unitName.text);
+        }
+    }
+
+    // Generators find their definitions among those just loaded.
+    for (int i = 0; i < kGenerators && stage->generators[i].used; ++i) {
+        UnitGenerator& g = game.generators.records[i];
+        g = stage->generators[i];
+        g.unitDef = FindUnitDef(game.units, g.unitName.text);
+    }
+
+    // The script binds to the generators, so it comes after them.
+    for (const ScriptCommand& c : stage->script) {
+        if (!c.used) break;
+        AppendScriptCommand(s, game, c);
+    }
+
+    game.stage = *stage;
+    return 0;
+}
+
+void ResetGeneratorTable(GeneratorTable& table) {
+    for (UnitGenerator& g : table.records) g = UnitGenerator{};
+}
+
+UnitGenerator* FindGenerator(GeneratorTable& table, const char* label, const char* unitName) {
+    for (UnitGenerator& g : table.records) {
+        if (NameEquals(g.label, label) && NameEquals(g.unitName, unitName)) return &g;
+    }
+    return nullptr;
+}
+
+void TickGenerator(Session& s, MainGameState& game, UnitGenerator& g) {
+    if (!g.active) return;
+    // Both timers compare unsigned: a period of 0 fires every frame, a negative one never.
+    if (g.levelCounter < g.levelPeriod) g.levelCounter += 1;
+    if (g.levelCounter >= g.levelPeriod) {
+        g.level = WrapAdd(g.level, 1);
+        g.levelCounter = 0;
+    }
+    if (g.spawnCounter < g.spawnInterval) g.spawnCounter += 1;
+    if (g.spawnCounter >= g.spawnInterval) {
+        g.spawnCounter = 0;
+        SpawnFromGenerator(s, game, g);
+    }
+}
+
+void SpawnFromGenerator(Session& s, MainGameState& game, UnitGenerator& g) {
+    // A unit name that matched no loaded definition spawns nothing.
+    if (g.unitDef == nullptr || !g.unitDef->loaded) return;
+    for (int i = 0; i < g.spawnCount; ++i) {
+        Pose pose = g.pose;
+        pose.x += static_cast<float>(s.platform.Random(g.spreadX) - g.spreadX / 2);
+        pose.y += static_cast<float>(s.platform.Random(g.spreadY) - g.spreadY / 2);
+        SpawnUnit(s, s.effects, game.units, pose, g.unitDef, g.level);
+    }
+}
+
+int CountRunningGenerators(const GeneratorTable& table) {
+    int count = 0;
+    for (const UnitGenerator& g : table.records) {
+        if (!g.used) break;
+        if (g.active) ++count;
+    }
+    return count;
+}
+
+}  // namespace mf

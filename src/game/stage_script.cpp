@@ -1,0 +1,399 @@
+#include "game/stage_script.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "combat/effects.h"
+#include "game/main_game.h"
+#include "game/session.h"
+#include "game/stage.h"
+#include "media/field.h"
+#include "media/sound.h"
+#include "media/tagged_file.h"
+#include "platform/platform.h"
+
+namespace mf {
+
+namespace {
+
+// Arguments are read as numbers from the start of the line (no "=" splitting).
+int IntArgument(const ScriptCommand& c, int i) { return ParseIntText(c.arguments[i].text); }
+float RealArgument(const ScriptCommand& c, int i) { return ParseFloatText(c.arguments[i].text); }
+const char* TextArgument(const ScriptCommand& c, int i) { return c.arguments[i].text; }
+
+template <class Fn>
+void ForEachGenerator(MainGameState& game, Fn fn) {
+    for (UnitGenerator& g : game.generators.records) {
+        if (!g.used) break;
+        fn(g);
+    }
+}
+
+void BindGenerator(MainGameState& game, ScriptCommand& c) {
+    c.generator = FindGenerator(game.generators, TextArgument(c, 0), TextArgument(c, 1));
+}
+
+// --- Generators --------------------------------------------------------------------------
+
+void StartGenerator(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) return BindGenerator(game, c);
+    if (c.generator) c.generator->active = 1;
+}
+
+void StopGenerator(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) return BindGenerator(game, c);
+    if (c.generator) c.generator->active = 0;
+}
+
+void StartAll(Session&, MainGameState& game, ScriptCommand&, int mode) {
+    if (mode == kScriptRun) ForEachGenerator(game, [](UnitGenerator& g) { g.active = 1; });
+}
+
+void StopAll(Session&, MainGameState& game, ScriptCommand&, int mode) {
+    if (mode == kScriptRun) ForEachGenerator(game, [](UnitGenerator& g) { g.active = 0; });
+}
+
+void SetActiveByLabel(MainGameState& game, const ScriptCommand& c, std::uint8_t active) {
+    ForEachGenerator(game, [&](UnitGenerator& g) {
+        if (NameEquals(g.label, TextArgument(c, 0))) g.active = active;
+    });
+}
+
+void SetActiveByUnit(MainGameState& game, const ScriptCommand& c, std::uint8_t active) {
+    ForEachGenerator(game, [&](UnitGenerator& g) {
+        if (NameEquals(g.unitName, TextArgument(c, 0))) g.active = active;
+    });
+}
+
+void StartLabel(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptRun) SetActiveByLabel(game, c, 1);
+}
+void StopLabel(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptRun) SetActiveByLabel(game, c, 0);
+}
+void StartUnit(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptRun) SetActiveByUnit(game, c, 1);
+}
+void StopUnit(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptRun) SetActiveByUnit(game, c, 0);
+}
+
+void SpawnNow(Session& s, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) return BindGenerator(game, c);
+    if (c.generator) SpawnFromGenerator(s, game, *c.generator);
+}
+
+void SetLevel(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        BindGenerator(game, c);
+        c.value = IntArgument(c, 2);
+        return;
+    }
+    if (c.generator) {
+        c.generator->level = c.value;
+        c.generator->levelCounter = 0;
+    }
+}
+
+void SetLevelAll(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        return;
+    }
+    ForEachGenerator(game, [&](UnitGenerator& g) { g.level = c.value; });
+}
+
+void SetLevelLabel(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 1);
+        return;
+    }
+    ForEachGenerator(game, [&](UnitGenerator& g) {
+        if (NameEquals(g.label, TextArgument(c, 0))) g.level = c.value;
+    });
+}
+
+void SetLevelUnit(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 1);
+        return;
+    }
+    ForEachGenerator(game, [&](UnitGenerator& g) {
+        if (NameEquals(g.unitName, TextArgument(c, 0))) g.level = c.value;
+    });
+}
+
+void SetCounter(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        BindGenerator(game, c);
+        c.value = IntArgument(c, 2);
+        return;
+    }
+    if (c.generator) c.generator->spawnCounter = static_cast<std::uint32_t>(c.value);
+}
+
+void SetCounterAll(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        return;
+    }
+    ForEachGenerator(
+        game, [&](UnitGenerator& g) { g.spawnCounter = static_cast<std::uint32_t>(c.value); });
+}
+
+void SetCounterLabel(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 1);
+        return;
+    }
+    ForEachGenerator(game, [&](UnitGenerator& g) {
+        if (NameEquals(g.label, TextArgument(c, 0)))
+            g.spawnCounter = static_cast<std::uint32_t>(c.value);
+    });
+}
+
+void SetCounterUnit(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 1);
+        return;
+    }
+    ForEachGenerator(game, [&](UnitGenerator& g) {
+        if (NameEquals(g.unitName, TextArgument(c, 0)))
+            g.spawnCounter = static_cast<std::uint32_t>(c.value);
+    });
+}
+
+void SetSpawnCountAll(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        return;
+    }
+    ForEachGenerator(game, [&](UnitGenerator& g) { g.spawnCount = c.value; });
+}
+
+// A copy of the command, due again period frames from now.
+void Rearm(MainGameState& game, const ScriptCommand& c, int period) {
+    ScriptCommand copy = c;
+    copy.done = 0;
+    copy.time = WrapAdd(game.script.now, period);
+    game.script.rearmed.push_back(copy);
+}
+
+void RandomSwitch(Session& s, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        return;
+    }
+    ForEachGenerator(game, [&](UnitGenerator& g) { g.active = s.platform.Random(1) == 1 ? 1 : 0; });
+    Rearm(game, c, c.value);
+}
+
+void Grow(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        c.value2 = IntArgument(c, 1);
+        return;
+    }
+    for (UnitGenerator& g : game.generators.records) {
+        if (!g.used || g.growthStop) break;
+        g.spawnCount = WrapAdd(g.spawnCount, c.value);
+    }
+    Rearm(game, c, c.value2);
+}
+
+void MarkGrowthStop(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        BindGenerator(game, c);
+        c.value = IntArgument(c, 2);
+        return;
+    }
+    if (c.generator) c.generator->growthStop = c.value == 1 ? 1 : 0;
+}
+
+// --- Music, field, dust, sounds, the clear rule ------------------------------------------------
+
+void PlayMusic(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        return;
+    }
+    PlayMusicTrack(s, c.value);
+}
+
+void FadeMusic(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        return;
+    }
+    StartMusicFade(s, c.value);
+}
+
+void Flash(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        return;
+    }
+    s.field.flashLevel = c.value;
+}
+
+// "bottom" names a back layer, "top" a front one; an index outside 0-4 binds nothing.
+void BindLayer(Session& s, ScriptCommand& c) {
+    const int index = IntArgument(c, 1);
+    c.value = index;
+    c.realValue = RealArgument(c, 2);
+    if (index < 0 || index >= kFieldLayers) return;
+    if (std::strcmp(TextArgument(c, 0), "bottom") == 0) c.layer = &s.field.back[index];
+    if (std::strcmp(TextArgument(c, 0), "top") == 0) c.layer = &s.field.front[index];
+}
+
+void SetLayerPhase(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) return BindLayer(s, c);
+    if (c.layer) c.layer->phase = c.realValue;
+}
+
+void SetLayerPhaseSpeed(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) return BindLayer(s, c);
+    if (c.layer) c.layer->phaseSpeed = c.realValue;
+}
+
+void RaiseDust(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        ParseValueQuad(c.arguments[0], c.pose);
+        c.realValue = RealArgument(c, 1);
+        return;
+    }
+    SpawnDust(s, s.effects, c.pose.x, c.pose.y, c.realValue, 1.0f, 1.0f);
+}
+
+void PlayScriptSound(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.sound = FindSoundEffect(s, TextArgument(c, 0));
+        return;
+    }
+    if (c.sound != nullptr && c.sound->loaded) PlaySoundEffect(s, *c.sound);
+}
+
+void SetClearRule(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = IntArgument(c, 0);
+        return;
+    }
+    game.clearRule = c.value;
+}
+
+bool EarlierTime(const ScriptCommand& a, const ScriptCommand& b) {
+    return static_cast<std::uint32_t>(a.time) < static_cast<std::uint32_t>(b.time);
+}
+
+}  // namespace
+
+ScriptRoutine ScriptRoutineFor(int number) {
+    switch (number) {
+        case 1:
+            return &StartGenerator;
+        case 2:
+            return &StopGenerator;
+        case 3:
+            return &StartAll;
+        case 4:
+            return &StopAll;
+        case 5:
+            return &StartLabel;
+        case 6:
+            return &StopLabel;
+        case 7:
+            return &StartUnit;
+        case 8:
+            return &StopUnit;
+        case 9:
+            return &SpawnNow;
+        case 10:
+            return &SetLevel;
+        case 11:
+            return &SetLevelAll;
+        case 12:
+            return &SetLevelLabel;
+        case 13:
+            return &SetLevelUnit;
+        case 20:
+            return &SetCounter;
+        case 21:
+            return &SetCounterAll;
+        case 22:
+            return &SetCounterLabel;
+        case 23:
+            return &SetCounterUnit;
+        case 31:
+            return &SetSpawnCountAll;
+        case 50:
+            return &RandomSwitch;
+        case 55:
+            return &Grow;
+        case 56:
+            return &MarkGrowthStop;
+        // 70 (a boss appears), 100 (a character is placed) and 110 (a weapon is handed out)
+        // bind once bosses, characters and weapons exist.
+        case 300:
+            return &PlayMusic;
+        case 310:
+            return &FadeMusic;
+        case 400:
+            return &Flash;
+        case 410:
+            return &SetLayerPhase;
+        case 411:
+            return &SetLayerPhaseSpeed;
+        case 450:
+            return &RaiseDust;
+        case 460:
+            return &PlayScriptSound;
+        case 500:
+            return &SetClearRule;
+        default:
+            return nullptr;
+    }
+}
+
+void AppendScriptCommand(Session& s, MainGameState& game, const ScriptCommand& command) {
+    game.script.loaded.push_back(command);
+    ScriptCommand& c = game.script.loaded.back();
+    c.handler = ScriptRoutineFor(c.number);
+    if (c.handler != nullptr) c.handler(s, game, c, kScriptBind);
+}
+
+void StartScript(StageScript& script) {
+    script.running.clear();
+    script.rearmed.clear();
+    std::stable_sort(script.loaded.begin(), script.loaded.end(), &EarlierTime);
+    script.running = script.loaded;
+    script.now = 0;
+}
+
+void RunScript(Session& s, MainGameState& game, int frame) {
+    StageScript& script = game.script;
+    script.now = frame;
+    const std::uint32_t now = static_cast<std::uint32_t>(frame);
+    // Copies that re-arming commands make wait until this pass is over: one due again at once
+    // (a period below 1) runs in the next frame, never in a loop within this one.
+    for (ScriptCommand& c : script.running) {
+        if (static_cast<std::uint32_t>(c.time) > now) break;
+        if (c.handler != nullptr) c.handler(s, game, c, kScriptRun);
+        c.done = 1;
+    }
+    std::erase_if(script.running, [](const ScriptCommand& c) { return c.done != 0; });
+    for (const ScriptCommand& copy : script.rearmed) {
+        const auto at =
+            std::upper_bound(script.running.begin(), script.running.end(), copy, &EarlierTime);
+        script.running.insert(at, copy);
+    }
+    script.rearmed.clear();
+}
+
+void ClearScript(StageScript& script) {
+    script.loaded.clear();
+    script.running.clear();
+    script.rearmed.clear();
+    script.now = 0;
+}
+
+}  // namespace mf

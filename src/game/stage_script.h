@@ -1,0 +1,59 @@
+// The stage script: timed commands from the stage file that start and stop generators, raise
+// their levels and output, change the music, flash the screen, move the field's layers, raise
+// dust, play sounds and set how the stage is cleared. Two commands re-arm themselves and so run
+// again every period frames.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/types.h"
+
+namespace mf {
+
+struct Session;
+struct MainGameState;
+struct ScriptCommand;
+struct UnitGenerator;
+struct SoundEffect;
+struct FieldLayer;
+
+constexpr int kScriptBind = 1;
+constexpr int kScriptRun = 2;
+
+using ScriptRoutine = void (*)(Session& s, MainGameState& game, ScriptCommand& command, int mode);
+
+struct ScriptCommand {
+    std::uint8_t used = 0;
+    std::uint8_t done = 0;
+    int number = -1;
+    int time = 0;  // compared as unsigned: a negative time never comes
+    ScriptRoutine handler = nullptr;
+    // What binding found (at most one is set).
+    UnitGenerator* generator = nullptr;
+    SoundEffect* sound = nullptr;
+    FieldLayer* layer = nullptr;
+    NameField arguments[3];
+    int value = 0;
+    int value2 = 0;
+    float realValue = 0.0f;
+    Pose pose;
+};
+
+struct StageScript {
+    std::vector<ScriptCommand> loaded;   // in file order, bound
+    std::vector<ScriptCommand> running;  // still to run, in time order
+    std::vector<ScriptCommand> rearmed;  // copies made by this frame's run
+    int now = 0;
+    std::uint32_t stageClock = 0;
+};
+
+// The routine of a command number, or null for a number the game does not know.
+ScriptRoutine ScriptRoutineFor(int number);
+
+void AppendScriptCommand(Session& s, MainGameState& game, const ScriptCommand& command);
+void StartScript(StageScript& script);
+void RunScript(Session& s, MainGameState& game, int frame);
+void ClearScript(StageScript& script);
+
+}  // namespace mf

@@ -1,0 +1,81 @@
+#include "game/trace.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/main_game.h"
+
+namespace mf {
+
+namespace {
+
+void AppendNumber(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";  // JSON has no NaN or infinity
+        return;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    out += text;
+}
+
+void AppendString(std::string& out, const char* text) {
+    out += '"';
+    for (const char* p = text; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+void AppendCharacter(std::string& out, const Unit* unit, const char* flag, bool flagValue) {
+    if (unit == nullptr) {
+        out += "null";
+        return;
+    }
+    out += "{\"x\":";
+    AppendNumber(out, unit->pose.x);
+    out += ",\"y\":";
+    AppendNumber(out, unit->pose.y);
+    out += ",\"life\":" + std::to_string(unit->life);
+    out += ",\"level\":" + std::to_string(unit->level);
+    out += ",\"";
+    out += flag;
+    out += flagValue ? "\":true}" : "\":false}";
+}
+
+}  // namespace
+
+std::string MainGameTraceLine(const MainGameState& game, int frame) {
+    const UnitWorld& units = game.units;
+    const PlayerUnits& players = units.players;
+    std::string out = "{\"frame\":" + std::to_string(frame);
+    out += ",\"clock\":" + std::to_string(game.script.stageClock);
+    out += ",\"stage\":";
+    AppendString(out, game.stage.name.text);
+    out += ",\"outcome\":" + std::to_string(game.outcome);
+    out += ",\"clearRule\":" + std::to_string(game.clearRule);
+    out += ",\"units\":" + std::to_string(CountLiveEnemies(units));
+    out += ",\"spawned\":" + std::to_string(units.spawned);
+    out += ",\"generators\":" + std::to_string(CountRunningGenerators(game.generators));
+    out += ",\"bullets\":0,\"food\":0,\"weapons\":0,\"score\":0,\"kills\":0,\"rate\":0";
+    out += ",\"vorsk\":";
+    AppendCharacter(out, players.vorskPresent ? &players.vorsk : nullptr, "down",
+                    players.vorskDown != 0);
+    out += ",\"tavik\":";
+    AppendCharacter(out, players.tavikPresent ? units.live.Get(players.tavik) : nullptr, "dead",
+                    players.tavikDead != 0);
+    out += ",\"bosses\":0}";
+    return out;
+}
+
+}  // namespace mf
