@@ -39,24 +39,47 @@ ANIMATION_KEYS = ("FRAME_COUNT", "COLUMNS", "ROWS", "FRAME_WIDTH", "FRAME_HEIGHT
 _NAME_RE = re.compile(r"^[A-Za-z0-9_]+$")
 
 
-def description_text(values, keys):
-    """The bytes of a description file: '#DATA' then 'KEY = value' lines, CR LF each."""
+def description_text(values, keys, directions=None):
+    """The bytes of a description file: '#DATA' then 'KEY = value' lines, CR LF each. An
+    animation set adds a '#DIR_DATA' block: its direction count, then 0 (the sector rule
+    that only matters for 4 directions)."""
     lines = ["#DATA"] + ["%s = %d" % (k, v) for k, v in zip(keys, values)]
+    if directions is not None:
+        lines += ["#DIR_DATA", "DIRECTIONS = %d" % directions, "QUADRANTS = 0"]
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
-def parse_description(data, keys):
-    """Values of a description file, by position after the '#DATA' tag line.
-
-    Raises ValueError on anything the game would not read the same way."""
+def _lines(data):
     text = data.decode("ascii")
     if not text.endswith("\r\n"):
         raise ValueError("last line must end with CR LF")
     lines = text[:-2].split("\r\n")
     if any("\n" in line or "\r" in line for line in lines):
         raise ValueError("every line must end with CR LF")
+    return lines
+
+
+def parse_directions(data):
+    """The direction count of an animation set's '#DIR_DATA' block, or None without one."""
+    lines = _lines(data)
+    if "#DIR_DATA" not in lines:
+        return None
+    at = lines.index("#DIR_DATA")
+    return int(lines[at + 1].split("=")[-1].strip())
+
+
+def parse_description(data, keys):
+    """Values of a description file, by position after the '#DATA' tag line (up to the next
+    tag line, such as an animation set's '#DIR_DATA').
+
+    Raises ValueError on anything the game would not read the same way."""
+    lines = _lines(data)
     if lines[0] != "#DATA":
         raise ValueError("first line must be #DATA")
+    for k in range(1, len(lines)):
+        if lines[k].startswith("#"):
+            lines = lines[:k]
+            break
     if len(lines) - 1 != len(keys):
         raise ValueError("expected %d values, found %d" % (len(keys), len(lines) - 1))
     values = []
@@ -92,6 +115,23 @@ def check_animation(frames, columns, rows, frame_w, frame_h, ticks, loop, image_
     if loop not in LOOP_MODES:
         raise ValueError("loop mode %d is not one of %s" % (loop, LOOP_MODES))
     check_grid(frames, columns, rows, frame_w, frame_h, image_w, image_h)
+
+
+MAX_LINE = 511  # bytes the game's line reader keeps of one line
+
+
+def text_bytes(lines):
+    """The bytes of a line-oriented data file: ASCII lines, each ending in CR LF. Raises
+    ValueError on anything the game would split or misread."""
+    out = []
+    for line in lines:
+        data = line.encode("ascii")
+        if b"\r" in data or b"\n" in data:
+            raise ValueError("line %r holds a line break" % line)
+        if len(data) > MAX_LINE:
+            raise ValueError("line of %d bytes is longer than %d" % (len(data), MAX_LINE))
+        out.append(data + b"\r\n")
+    return b"".join(out)
 
 
 def _write_bytes(path, data):
@@ -185,15 +225,20 @@ class Output:
         self._record(base + ".txt")
 
     def animation(self, name, surface, frame_count, columns, rows, frame_w, frame_h, ticks,
-                  loop):
-        """An animation: data/graphic/animation/NAME.png and NAME.txt."""
+                  loop, directions=None):
+        """An animation: data/graphic/animation/NAME.png and NAME.txt. With directions (4 or
+        8) it is an animation set whose frames split evenly among the directions."""
         check_name(name)
         check_animation(frame_count, columns, rows, frame_w, frame_h, ticks, loop,
                         surface.get_width(), surface.get_height())
+        if directions is not None and (directions not in (4, 8) or frame_count % directions):
+            raise ValueError("%d frames do not split among %s directions" %
+                             (frame_count, directions))
         base = self._path(GRAPHIC_DIR, KIND_DIRS["animation"], name)
         _write_png(base + ".png", surface)
         _write_bytes(base + ".txt", description_text(
-            (frame_count, columns, rows, frame_w, frame_h, ticks, loop), ANIMATION_KEYS))
+            (frame_count, columns, rows, frame_w, frame_h, ticks, loop), ANIMATION_KEYS,
+            directions))
         self._record(base + ".png")
         self._record(base + ".txt")
 
@@ -202,6 +247,13 @@ class Output:
         check_name(name)
         path = self._path(GRAPHIC_DIR, KIND_DIRS["plain"], name + ".png")
         _write_png(path, surface)
+        self._record(path)
+
+    def text(self, relpath, lines):
+        """A data file the game reads line by line (data/gameDetail/..., data/audio/...):
+        ASCII, every line (the last too) ending in CR LF, each shorter than 512 bytes."""
+        path = self._path(relpath)
+        _write_bytes(path, text_bytes(lines))
         self._record(path)
 
     def file_png(self, relpath, surface):

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Regenerate every generated Marrowfen asset: pictures, sounds and music, contact sheets.
 
-    /usr/bin/python3 tools/assets/generate.py [--only pictures|audio|sheets] [--modules a,b]
+    /usr/bin/python3 tools/assets/generate.py [--only pictures|data|audio|sheets] [--modules a,b]
 
 Works from any directory; outputs land in the repository this file belongs to. Output is
 deterministic: a second run rewrites the same bytes.
@@ -34,6 +34,16 @@ PICTURE_MODULES = [
     "menu_art",
     "menu_portraits",
     "menu_scenes",
+    "creatures",
+    "reedmoor",
+    "stage_title",
+]
+
+# Data modules: the text files the game reads about units, effects and stages, written through
+# formats.Output.text by build(out). They name pictures and sounds the other steps make.
+DATA_MODULES = [
+    "creature_data",
+    "stages",
 ]
 
 FONT_PROBE = ("DejaVu Sans:bold", "DejaVu Sans Condensed:bold", "DejaVu Serif:bold")
@@ -61,6 +71,15 @@ def build_pictures(repo_root, modules=None):
     return out.written
 
 
+def build_data(repo_root, modules=None):
+    out = formats.Output(repo_root)
+    for name in DATA_MODULES:
+        if modules and name not in modules:
+            continue
+        importlib.import_module(name).build(out)
+    return out.written
+
+
 def build_audio(repo_root, modules=None):
     if not os.path.exists(os.path.join(HERE, "audio", "__init__.py")):
         print("audio: tools/assets/audio not present, skipped")
@@ -80,18 +99,21 @@ def build_sheets(repo_root, modules=None):
     return sheets.write_all(repo_root, notes)
 
 
-STEPS = [("pictures", build_pictures), ("audio", build_audio), ("sheets", build_sheets)]
+STEPS = [("pictures", build_pictures), ("data", build_data), ("audio", build_audio),
+         ("sheets", build_sheets)]
 
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--only", choices=[name for name, _ in STEPS],
                         help="run just one step")
-    parser.add_argument("--modules", help="pictures: build only these comma-separated modules")
+    parser.add_argument("--modules", help="pictures and data: build only these comma-separated "
+                                          "modules")
     args = parser.parse_args(argv)
     modules = set(args.modules.split(",")) if args.modules else None
-    if modules and modules - set(PICTURE_MODULES):
-        parser.error("unknown picture modules: " + ", ".join(sorted(modules - set(PICTURE_MODULES))))
+    known = set(PICTURE_MODULES) | set(DATA_MODULES)
+    if modules and modules - known:
+        parser.error("unknown modules: " + ", ".join(sorted(modules - known)))
     for name, step in STEPS:
         if args.only and args.only != name:
             continue

@@ -80,10 +80,10 @@ class Fingerprinting(formats.Output):
         if self.root:
             super().grid(name, surface, *layout)
 
-    def animation(self, name, surface, *layout):
-        self._keep(name, surface, layout)
+    def animation(self, name, surface, *layout, **directions):
+        self._keep(name, surface, layout + tuple(directions.values()))
         if self.root:
-            super().animation(name, surface, *layout)
+            super().animation(name, surface, *layout, **directions)
 
     def plain(self, name, surface):
         self._keep(name, surface, ())

@@ -483,6 +483,156 @@ def hit000():
     return s.fft_filter(out, lambda f: s.highpass_resp(f, 60.0, 2) * s.lowpass_resp(f, 3000.0, 2))
 
 
+def _small_room(x, seconds=0.6, level_db=-12.0, seed=501):
+    """A touch of marsh air round a stereo effect, cut to the effect's length."""
+    x = s.as_stereo(x)
+    ir = s.reverb_ir(seconds=seconds, rt60=seconds * 0.8, predelay=0.008, damping=0.65, seed=seed)
+    wet = s.convolve(0.5 * (x[0] + x[1]), ir)[:, : x.shape[1]] * s.db(level_db)
+    return x + wet
+
+
+def plop000():
+    """A newt surfaces: a round little water plop and a bubble."""
+    length = 0.3
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 320.0 + 520.0 * (1.0 - np.exp(-t / 0.03))  # the cavity closing: pitch climbs
+    body = np.sin(s.TAU * s.phase_track(freq)) * (1.0 - np.exp(-t / 0.003)) * np.exp(-t / 0.045)
+    drip = np.zeros(n)
+    s.mix_into(drip, 0.35 * bubble(1150.0, 0.1, 0.6, 0.02, seed=511), s.n_samples(0.07))
+    wet = s.noise(n, 512) * np.exp(-t / 0.012)
+    wet = s.fft_filter(wet, lambda f: s.bandpass_resp(f, 1800.0, 0.8) * s.lowpass_resp(f, 4000.0, 2))
+    out = body + drip + 0.15 * wet / s.peak(wet)
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 120.0, 2) * s.lowpass_resp(f, 5000.0, 2))
+    return _small_room(s.pan(out, -0.05), 0.5, -14.0, 513)
+
+
+def bloop000():
+    """A newt is beaten: a falling, rubbery bloop and a couple of bubbles popping away."""
+    length = 0.35
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 620.0 * np.exp(-t / 0.09) + 170.0
+    ph = s.phase_track(freq)
+    tone = np.sin(s.TAU * ph) + 0.2 * np.sin(s.TAU * 2 * ph)
+    tone *= (1.0 - np.exp(-t / 0.004)) * np.exp(-t / 0.08)
+    out = tone
+    for i, (at, f0) in enumerate(((0.09, 900.0), (0.15, 1300.0), (0.2, 1050.0))):
+        s.mix_into(out, 0.3 * bubble(f0, 0.08, 0.5, 0.015, seed=521 + i), s.n_samples(at))
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 110.0, 2) * s.lowpass_resp(f, 4500.0, 2))
+    return _small_room(s.pan(out, 0.05), 0.5, -15.0, 524)
+
+
+def chitter000():
+    """A beetle scrambles out: a soft dry chitter of tiny clicks and a woody tap."""
+    length = 0.3
+    n = s.n_samples(length)
+    out = np.zeros(n)
+    r = np.random.default_rng(531)
+    at = 0.0
+    for i in range(7):
+        click = tick_noise(0.03, 2900.0 + r.uniform(-500, 500), 2.0, 0.0016, seed=532 + i)
+        s.mix_into(out, (0.9 - 0.09 * i) * click / s.peak(click), s.n_samples(at))
+        at += r.uniform(0.022, 0.034)
+    tap = knock(520.0, 0.12, (0.025, 0.015, 0.01, 0.006), 0.2, seed=540)
+    s.mix_into(out, 0.6 * tap / s.peak(tap), 0)
+    out = s.fft_filter(out, lambda f: s.lowpass_resp(f, 6000.0, 2) * s.highpass_resp(f, 200.0, 2))
+    return s.fade(out, 0.001, 0.05)
+
+
+def clack000():
+    """A beetle is beaten: a hollow clack of its shell and a rattle of pieces landing."""
+    length = 0.35
+    n = s.n_samples(length)
+    out = np.zeros(n)
+    main = knock(360.0, 0.3, (0.06, 0.03, 0.018, 0.01), 0.45, seed=551)
+    s.mix_into(out, main / s.peak(main), 0)
+    r = np.random.default_rng(552)
+    for i in range(4):
+        at = 0.05 + 0.045 * i + r.uniform(0, 0.015)
+        bit = knock(700.0 + 130.0 * i, 0.08, (0.015, 0.01, 0.006, 0.004), 0.2, seed=553 + i)
+        s.mix_into(out, (0.35 - 0.06 * i) * bit / s.peak(bit), s.n_samples(at))
+    out = s.fft_filter(out, lambda f: s.lowpass_resp(f, 4500.0, 2))
+    return _small_room(s.pan(out, 0.0), 0.5, -16.0, 558)
+
+
+def splash001():
+    """An eel slips in: a quick swish of water moving past, with a slap at its start."""
+    length = 0.5
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    swish = s.noise(n, 561) * np.sin(np.pi * np.clip(t / 0.42, 0, 1)) ** 1.5
+    swish = s.moving_filter(swish, lambda at: (lambda f, c=700.0 + 1400.0 * np.sin(np.pi * min(at / 0.42, 1.0)):
+                                               s.bandpass_resp(f, c, 0.9) * s.lowpass_resp(f, 4500.0, 2)))
+    swish /= s.peak(swish)
+    slap = s.noise(n, 562) * (1.0 - np.exp(-t / 0.003)) * np.exp(-t / 0.03)
+    slap = s.fft_filter(slap, lambda f: s.bandpass_resp(f, 900.0, 0.7))
+    mono = 0.7 * swish + 0.5 * slap / s.peak(slap)
+    for i in range(4):
+        s.mix_into(mono, 0.2 * bubble(700.0 + 220.0 * i, 0.08, 0.5, 0.018, seed=563 + i),
+                   s.n_samples(0.2 + 0.05 * i))
+    mono = s.fft_filter(mono, lambda f: s.highpass_resp(f, 150.0, 2))
+    # The swish moves across, left to right.
+    pos = np.clip(t / length * 1.6 - 0.8, -0.8, 0.8)
+    angle = (pos + 1) * np.pi / 4
+    return np.vstack([mono * np.cos(angle), mono * np.sin(angle)]) * np.sqrt(2.0)
+
+
+def gurgle000():
+    """An eel is beaten: it sinks in a string of bubbles, rising in pitch as they go."""
+    length = 0.6
+    n = s.n_samples(length)
+    out = np.zeros(n)
+    r = np.random.default_rng(571)
+    at = 0.0
+    for i in range(9):
+        f0 = 380.0 + 90.0 * i + r.uniform(-40, 40)
+        b = bubble(f0, 0.11, r.uniform(0.4, 0.9), r.uniform(0.015, 0.03), seed=572 + i)
+        s.mix_into(out, (0.9 - 0.07 * i) * b, s.n_samples(at))
+        at += r.uniform(0.035, 0.055)
+    t = s.timeline(n)
+    murmur = s.noise(n, 590) * np.exp(-t / 0.15)
+    murmur = s.fft_filter(murmur, lambda f: s.lowpass_resp(f, 500.0, 2))
+    out += 0.2 * murmur / s.peak(murmur)
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 90.0, 2) * s.lowpass_resp(f, 4000.0, 2))
+    return _small_room(s.pan(out, 0.0), 0.6, -14.0, 591)
+
+
+def chime001():
+    """A wisp kindles: two soft glassy tones that swell in, a fifth apart, with a breath."""
+    length = 0.8
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    out = np.zeros((2, n))
+    for i, (p, side) in enumerate(((81, -0.35), (88, 0.35))):  # A5, E6
+        ring = strike(s.midi_hz(p), length, (1.0, 2.0, 3.01), (1.0, 0.18, 0.06),
+                      (0.4, 0.15, 0.06), seed=601 + i, attack=0.03)
+        swell = np.clip(t / (0.05 + 0.04 * i), 0, 1)
+        s.mix_into(out, s.pan(ring * swell * (1.0 - 0.25 * i), side), s.n_samples(0.03 * i))
+    air = s.noise(n, 603) * np.sin(np.pi * np.clip(t / 0.5, 0, 1)) ** 2
+    air = s.fft_filter(air, lambda f: s.bandpass_resp(f, 6500.0, 1.0))
+    out += s.pan(0.06 * air / s.peak(air), 0.0)
+    return s.fade(_small_room(out, 0.9, -10.0, 604), 0.002, 0.25)
+
+
+def chime002():
+    """A wisp goes out: a soft glassy tone sliding down and fading like a breath."""
+    length = 0.8
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = s.midi_hz(88) * (1.0 - 0.12 * (1.0 - np.exp(-t / 0.25)))
+    ph = s.phase_track(freq)
+    tone = (np.sin(s.TAU * ph) + 0.15 * np.sin(s.TAU * 2 * ph + 0.4)) * np.exp(-t / 0.22)
+    a = s.n_samples(0.004)
+    tone[:a] *= 0.5 - 0.5 * np.cos(np.pi * np.arange(a) / a)
+    under = strike(s.midi_hz(76), length, (1.0, 2.0), (1.0, 0.1), (0.25, 0.08), seed=611,
+                   attack=0.01)
+    breath = s.noise(n, 612) * np.exp(-t / 0.12)
+    breath = s.fft_filter(breath, lambda f: s.bandpass_resp(f, 3000.0, 0.8))
+    out = s.pan(tone, 0.2) + s.pan(0.45 * under, -0.2) + s.pan(0.05 * breath / s.peak(breath), 0.0)
+    return s.fade(_small_room(out, 0.9, -10.0, 613), 0.002, 0.3)
+
+
 # name -> (recipe, peak dBFS)
 EFFECTS = {
     "glass000": (glass000, PEAK_DB),
@@ -510,6 +660,14 @@ EFFECTS = {
     "heart000": (heart000, -8.0),
     "levelUp000": (levelUp000, PEAK_DB),
     "hit000": (hit000, -9.0),
+    "plop000": (plop000, -9.0),
+    "bloop000": (bloop000, -9.0),
+    "chitter000": (chitter000, -9.0),
+    "clack000": (clack000, -9.0),
+    "splash001": (splash001, -9.0),
+    "gurgle000": (gurgle000, -10.0),
+    "chime001": (chime001, -12.0),
+    "chime002": (chime002, -12.0),
 }
 
 

@@ -15,7 +15,10 @@ LONGEST = {"shot002": 0.05, "paku001": 0.09, "glass000": 0.3, "glass001": 0.15, 
            "break003": 1.5, "break008": 0.2, "pansBottom000": 0.5, "pansBottom001": 0.3,
            "page000": 0.6, "page001": 0.6, "glass004": 1.2,
            "wind000": 4.2, "chime000": 2.2, "rumble000": 3.2, "levelUp000": 1.0, "splash000": 0.6,
-           "wing000": 0.45, "heart000": 0.35, "sparkle000": 0.35, "pop000": 0.25, "hit000": 0.18}
+           "wing000": 0.45, "heart000": 0.35, "sparkle000": 0.35, "pop000": 0.25, "hit000": 0.18,
+           # creatures appearing and dying: heard over and over in a stage
+           "plop000": 0.35, "bloop000": 0.4, "chitter000": 0.35, "clack000": 0.4,
+           "splash001": 0.55, "gurgle000": 0.65, "chime001": 0.85, "chime002": 0.85}
 VOICES = ("voice_ready", "voice_go", "voice_unh")
 
 
@@ -41,7 +44,9 @@ class EffectsTest(unittest.TestCase):
                   "break003", "break008", "shot002", "paku001", "page000", "page001",
                   "voice_ready", "voice_go", "voice_unh",
                   "wind000", "chime000", "wing000", "splash000", "rumble000", "sparkle000", "pop000",
-                  "heart000", "levelUp000", "hit000"}
+                  "heart000", "levelUp000", "hit000",
+                  "plop000", "bloop000", "chitter000", "clack000", "splash001", "gurgle000",
+                  "chime001", "chime002"}
         self.assertLessEqual(wanted, set(effects.EFFECTS))
 
     def test_energy_sits_where_the_speakers_and_ears_need_it(self):
@@ -53,6 +58,15 @@ class EffectsTest(unittest.TestCase):
             # hits repeat all through a fight: nothing sharp up top
             "hit000": [(4000, 22050, 0.0, 0.005)],
             "pop000": [(6000, 22050, 0.0, 0.02)],
+            # the creatures' sounds come with every spawn and death: soft, nothing sharp
+            "plop000": [(4000, 22050, 0.0, 0.01)],
+            "bloop000": [(4000, 22050, 0.0, 0.01)],
+            "clack000": [(4000, 22050, 0.0, 0.01)],
+            "gurgle000": [(4000, 22050, 0.0, 0.01)],
+            "chitter000": [(8000, 22050, 0.0, 0.02)],
+            "splash001": [(8000, 22050, 0.0, 0.02)],
+            "chime001": [(8000, 22050, 0.0, 0.01)],
+            "chime002": [(8000, 22050, 0.0, 0.01)],
         }
         for name, limits in bands.items():
             x = s.as_stereo(effects.render(name)).mean(axis=0)

@@ -1,0 +1,159 @@
+"""The marsh creatures as the game reads them: unit files (data/gameDetail/unit/), the effect
+files of their appear and death effects (data/gameDetail/effectGraphic/) and their places in
+the effect slot list.
+
+A unit file is a '#DATA' block of 19 value lines read by position (the key before '=' is for
+people), then optional blocks: '#EXTRA_DATA_AI_ROUTINE_DATA' (a movement routine's numbers),
+'#EXTRA_DATA_EFFECT' (appear and death effect names), '#EXTRA_DATA_DUST' (how much dust a death
+raises), '#EXTRA_WEAPON_DROP_UNIT' (the chance of dropping its weapon) and the bare tag
+'#OK_FLOATING_UNIT' (flies over walls).
+
+Movement routines used here: 1 glides straight on along the spawn heading, 5 skitters in
+bursts (real 0 = the random turn range in radians, real 1 = the speed kept each frame, real 2 =
+the speed below which it bursts again at its initial speed), 10 walks at the nearest hero, 40
+drifts at vorsk (or tavik when vorsk is down).
+
+The creatures carry no weapon yet: line 16, the weapon's name, is left empty.
+"""
+
+import os
+
+UNIT_DIR = "data/gameDetail/unit"
+EFFECT_DIR = "data/gameDetail/effectGraphic"
+SLOT_LIST = EFFECT_DIR + "/_slotList.txt"
+
+ENEMY = 1
+GLIDE, SKITTER, SEEK, SEEK_VORSK = 1, 5, 10, 40
+
+
+class Unit:
+    def __init__(self, name, note, life, defence, experience, growth, radius, speed, routine,
+                 score, food, drops, dust, leaves_screen=False, floating=False, ai=None,
+                 weapon_drop=None):
+        self.name = name
+        self.note = note
+        self.animation = "unit_" + name
+        self.life, self.defence, self.experience = life, defence, experience
+        self.life_growth, self.defence_growth, self.experience_growth = growth
+        self.radius, self.speed, self.routine = radius, speed, routine
+        self.score, self.food, self.drops, self.dust = score, food, drops, dust
+        self.leaves_screen, self.floating = leaves_screen, floating
+        self.ai = ai  # (turn range, speed kept per frame, burst below)
+        self.weapon_drop = weapon_drop
+        self.appear = name + "Appear"
+        self.death = name + "Death"
+
+    def lines(self):
+        lines = [self.note, "#DATA", self.animation,
+                 "KIND (1 ENEMY) = %d" % ENEMY,
+                 "LEVEL (SET BY THE SPAWN) = 1",
+                 "LIFE = %d" % self.life,
+                 "DEFENCE = %d" % self.defence,
+                 "EXPERIENCE = %d" % self.experience,
+                 "LIFE GROWTH = %d" % self.life_growth,
+                 "DEFENCE GROWTH = %d" % self.defence_growth,
+                 "EXPERIENCE GROWTH = %d" % self.experience_growth,
+                 "RADIUS = %g" % self.radius,
+                 "(UNUSED) = 0",
+                 "INITIAL SPEED = %g" % self.speed,
+                 "MOVEMENT ROUTINE = %d" % self.routine,
+                 "WEAPON ROUTINE (1 FIRES) = 0",
+                 "OFF SCREEN ROUTINE (1 REMOVED ONCE IT LEAVES) = %d" % int(self.leaves_screen),
+                 "",  # no weapon
+                 "SCORE = %d" % self.score,
+                 "DROP FOOD KIND = %d" % self.food,
+                 "DROP COUNT = %d" % self.drops]
+        if self.ai:
+            turn, keep, burst = self.ai
+            lines += ["#EXTRA_DATA_AI_ROUTINE_DATA", "BLOCK = 0", "INT 0 = 0", "INT 1 = 0",
+                      "INT 2 = 0", "TURN RANGE = %g" % turn, "SPEED KEPT = %g" % keep,
+                      "BURST BELOW = %g" % burst, "0,0,0,0"]
+        lines += ["#EXTRA_DATA_EFFECT", self.appear, self.death,
+                  "#EXTRA_DATA_DUST", "DEATH DUST = %g" % self.dust]
+        if self.weapon_drop is not None:
+            lines += ["#EXTRA_WEAPON_DROP_UNIT", "CHANCE = %g" % self.weapon_drop]
+        if self.floating:
+            lines += ["#OK_FLOATING_UNIT"]
+        return lines
+
+
+UNITS = [
+    Unit("newt", "A marsh newt: waddles slowly straight at the nearest hero.",
+         life=30, defence=0, experience=4, growth=(6, 0, 1), radius=14, speed=0.9,
+         routine=SEEK, score=10, food=0, drops=1, dust=0.4),
+    Unit("beetle", "A shelled beetle: skitters in bursts, turning at random, and leaves once it "
+         "wanders off the screen.",
+         life=40, defence=2, experience=6, growth=(8, 0, 2), radius=16, speed=3.0,
+         routine=SKITTER, score=20, food=1, drops=2, dust=0.5, leaves_screen=True,
+         ai=(1.6, 0.96, 0.25), weapon_drop=0.05),
+    Unit("eel", "A marsh eel: glides straight across the water the way it came in, and is "
+         "gone once it is out the other side.",
+         life=50, defence=1, experience=8, growth=(10, 0, 2), radius=18, speed=1.6,
+         routine=GLIDE, score=30, food=2, drops=3, dust=0.6, leaves_screen=True),
+    Unit("wisp", "A will-o'-wisp: drifts over reeds and water after vorsk, or tavik when vorsk "
+         "is down.",
+         life=24, defence=3, experience=10, growth=(5, 0, 2), radius=12, speed=1.2,
+         routine=SEEK_VORSK, score=40, food=1, drops=2, dust=0.6, floating=True),
+]
+UNIT_NAMES = [u.name for u in UNITS]
+
+
+class Effect:
+    def __init__(self, name, note, sound, moves=False, angle="fix", spread=None):
+        self.name, self.note, self.sound = name, note, sound
+        self.animation = "effect_" + name
+        self.moves, self.angle, self.spread = moves, angle, spread
+
+    def lines(self):
+        lines = [self.note, "#DATA", self.animation,
+                 "MOTION (1 ALONG HEADING) = %d" % int(self.moves),
+                 "END (2 FADE OUT) = 2",
+                 "#OK_fixAngle" if self.angle == "fix" else "#OK_randomAngle",
+                 "#EXTRA_DATA_SOUND", self.sound]
+        if self.spread:
+            count, angle, speed, extra = self.spread
+            lines += ["#EXTRA_SPREAD_EFFECT", "COUNT = %d" % count, "ANGLE = %g" % angle,
+                      "SPEED = %g" % speed, "EXTRA SPEED = %g" % extra]
+        return lines
+
+
+# Ripples, splashes and blooms lie flat on the water, so they keep heading 0; the pieces a
+# beetle or a wisp breaks into fly off every way.
+EFFECTS = [
+    Effect("newtAppear", "A newt surfaces.", "plop000"),
+    Effect("newtDeath", "A newt bursts into bubbles.", "bloop000"),
+    Effect("beetleAppear", "A beetle scrambles out of the mud.", "chitter000"),
+    Effect("beetleDeath", "A beetle's shell flies apart.", "clack000", moves=True,
+           angle="random", spread=(5, 6.28318, 1.5, 2.0)),
+    Effect("eelAppear", "An eel slips into the water.", "splash001"),
+    Effect("eelDeath", "An eel sinks in a string of bubbles.", "gurgle000"),
+    Effect("wispAppear", "A will-o'-wisp kindles.", "chime001"),
+    Effect("wispDeath", "A will-o'-wisp goes out in drifting motes.", "chime002", moves=True,
+           angle="random", spread=(7, 6.28318, 0.8, 1.6)),
+]
+
+
+def slot_list(existing):
+    """The effect slot list with every name it had, in its order, then ours that are missing."""
+    names = [n for n in existing if n]
+    for effect in EFFECTS:
+        if effect.name not in names:
+            names.append(effect.name)
+    return names
+
+
+def read_slot_list(root):
+    path = os.path.join(root, SLOT_LIST)
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        return f.read().decode("ascii").split("\r\n")
+
+
+def build(out):
+    for unit in UNITS:
+        out.text("%s/%s.txt" % (UNIT_DIR, unit.name), unit.lines())
+    for effect in EFFECTS:
+        out.text("%s/%s.txt" % (EFFECT_DIR, effect.name), effect.lines())
+    out.text(SLOT_LIST, slot_list(read_slot_list(out.root)))
+

@@ -1,0 +1,443 @@
+"""Stage files (data/gameDetail/stage/NAME.txt): which heroes play, the field and music, the
+creatures a stage loads, where its generators stand and the timed script that runs it.
+
+Stage 1, the Reed Maze, comes in four difficulties built from one plan so they stay in step:
+the same places and the same waves, with more generators, higher levels, shorter intervals and
+faster growth the harder it gets; carnival also switches every generator on and off at random.
+
+    stage1_easy, stage1_normal, stage1_hard, stage1_carnival
+
+A generator block is its label (a whole line, the name script commands use), eight number lines
+(x, y, spread x, spread y, heading, spawn interval, level period, units per spawn) and a list of
+the creatures it spawns; one block listing two creatures is two generators sharing the label.
+A script command is its time (frames at 60 a second), its number and three argument lines, read
+whole (numbers from the line's start, no '=' splitting); unused ones are '-'.
+
+``simulate`` replays a script against its generators the way the game ticks them (without the
+creatures' deaths), so the tests and whoever tunes a stage can see how many creatures each
+difficulty sends, and when.
+"""
+
+import math
+import random
+
+import creature_data
+import reedmoor
+
+STAGE_DIR = "data/gameDetail/stage"
+MUSIC = "stage1_reedmoor"
+HALF_TURN = 3.14159
+QUARTER = 1.570795
+RIGHT, DOWN, LEFT, UP = 0.0, QUARTER, HALF_TURN, 4.712385
+END = 10800  # the waves stop at three minutes
+CLEAR_AT = END + 60
+
+DIFFICULTIES = ("easy", "normal", "hard", "carnival")
+
+
+class Generator:
+    def __init__(self, label, x, y, spread, heading, units):
+        self.label, self.x, self.y = label, x, y
+        self.spread_x, self.spread_y = spread
+        self.heading = heading
+        self.units = units
+
+    def lines(self, interval, period, count):
+        return (["#NEW_UNIT_GENERATOR_POSITON", self.label,
+                 "X = %g" % self.x, "Y = %g" % self.y,
+                 "SPREAD X = %d" % self.spread_x, "SPREAD Y = %d" % self.spread_y,
+                 "HEADING = %.7g" % self.heading,
+                 "SPAWN INTERVAL = %d" % interval, "LEVEL PERIOD = %d" % period,
+                 "SPAWN COUNT = %d" % count,
+                 "#THIS_GENERATOR_UNIT_LIST_START"] + list(self.units) +
+                ["#THIS_GENERATOR_UNIT_LIST_END"])
+
+
+# Every place a creature can come from on stage 1, in the table order the stages use: the ones
+# whose output grows first (edges and pools), then the eels, which never grow, then the wisps.
+# Edge spawns stand just off the screen; pools are open water clear of the reeds; the eels
+# start off one edge heading straight across along a lane the reeds leave open
+# (reedmoor.EEL_LANES).
+PLACES = {
+    "west": Generator("west", -20, 384, (0, 200), RIGHT, ["newt"]),
+    "east": Generator("east", 1044, 384, (0, 200), LEFT, ["newt"]),
+    "north": Generator("north", 512, -20, (280, 0), DOWN, ["newt"]),
+    "south": Generator("south", 512, 788, (280, 0), UP, ["newt"]),
+    "northWest": Generator("northWest", -20, 40, (0, 60), 0.6, ["newt"]),
+    "southEast": Generator("southEast", 1044, 728, (0, 60), 3.74, ["newt"]),
+    "southWest": Generator("southWest", -20, 728, (0, 60), 5.68, ["newt"]),
+    "northEast": Generator("northEast", 1044, 40, (0, 60), 2.54, ["newt"]),
+    "westPool": Generator("westPool", 280, 400, (80, 50), RIGHT, ["beetle"]),
+    "eastPool": Generator("eastPool", 750, 390, (80, 50), LEFT, ["beetle"]),
+    "northPool": Generator("northPool", 430, 180, (80, 40), DOWN, ["beetle"]),
+    "southPool": Generator("southPool", 580, 580, (80, 40), UP, ["beetle"]),
+    "eelWest": Generator("eelWest", -40, 300, (0, 24), RIGHT, ["eel"]),
+    "eelEast": Generator("eelEast", 1064, 470, (0, 24), LEFT, ["eel"]),
+    "eelNorth": Generator("eelNorth", 512, -40, (24, 0), DOWN, ["eel"]),
+    "wispNorth": Generator("wispNorth", 560, 200, (60, 30), DOWN, ["wisp"]),
+    "wispSouth": Generator("wispSouth", 450, 560, (60, 30), UP, ["wisp"]),
+    "wispWest": Generator("wispWest", 110, 470, (40, 60), RIGHT, ["wisp"]),
+    "wispEast": Generator("wispEast", 900, 330, (40, 60), LEFT, ["wisp"]),
+}
+FIRST_EEL = "eelWest"  # the growth stop mark goes here: nothing from it on grows
+
+
+class Plan:
+    """One difficulty: which places it uses, the base timing and how hard it pushes."""
+
+    def __init__(self, places, interval, start_level, level_period, growth, kinds,
+                 start_count=1, shuffle=None):
+        self.places = [p for p in PLACES if p in places]
+        self.interval = interval  # {kind: frames between spawns}
+        self.start_level = start_level
+        self.level_period = level_period
+        # Command 55: (first time, increase, period) and the place whose generator carries the
+        # growth stop mark: only the generators before it in the table grow.
+        self.growth = growth[:3]
+        self.growth_mark = growth[3]
+        self.kinds = kinds
+        self.start_count = start_count
+        self.shuffle = shuffle  # (first time, period) of command 50
+
+
+PLANS = {
+    "easy": Plan(["west", "east", "north", "south", "westPool", "eastPool", "eelWest",
+                  "eelEast"],
+                 {"newt": 420, "beetle": 540, "eel": 540, "wisp": 600}, 1, 2400,
+                 (8400, 1, 3600, "north"), ["newt", "beetle", "eel"]),
+    "normal": Plan(["west", "east", "north", "south", "northWest", "southEast", "westPool",
+                    "eastPool", "northPool", "southPool", "eelWest", "eelEast", "eelNorth",
+                    "wispNorth", "wispSouth"],
+                   {"newt": 360, "beetle": 480, "eel": 420, "wisp": 540}, 2, 1800,
+                   (6000, 1, 2400, "north"), ["newt", "beetle", "eel", "wisp"]),
+    "hard": Plan(list(PLACES), {"newt": 300, "beetle": 420, "eel": 330, "wisp": 420}, 3, 1500,
+                 (6000, 1, 2400, "northWest"), ["newt", "beetle", "eel", "wisp"]),
+    "carnival": Plan(list(PLACES), {"newt": 210, "beetle": 280, "eel": 240, "wisp": 300}, 5, 900,
+                     (3600, 1, 3600, FIRST_EEL), ["newt", "beetle", "eel", "wisp"],
+                     start_count=2, shuffle=(900, 480)),
+}
+
+# Spots for dust bursts: the pools' middles and the open middle of the marsh.
+POOL_DUST = [(280, 400), (750, 390), (430, 180), (580, 580)]
+
+
+class Script:
+    def __init__(self):
+        self.commands = []  # (time, number, a1, a2, a3, note)
+
+    def at(self, time, number, a1="-", a2="-", a3="-", note=None):
+        self.commands.append((int(time), number, str(a1), str(a2), str(a3), note))
+
+    def lines(self):
+        out = []
+        for time, number, a1, a2, a3, note in self.commands:
+            if note:
+                out.append(note)
+            out += ["#NEW_STAGESCRIPT", "TIME = %d" % time, "COMMAND = %d" % number, a1, a2, a3]
+        return out
+
+
+def _pose(x, y):
+    return "%d,%d,0,0" % (x, y)
+
+
+def _places_of(plan, kind):
+    return [p for p in plan.places if kind in PLACES[p].units]
+
+
+def script_for(difficulty):
+    """The timed course of stage 1 at one difficulty."""
+    plan = PLANS[difficulty]
+    s = Script()
+    has = set(plan.places)
+    lvl = plan.start_level
+    s.at(1, 300, 0, note="The music starts, vorsk waits above tavik and the first levels are set.")
+    s.at(1, 100, "vorsk", _pose(512, 330))
+    s.at(1, 11, lvl)
+    s.at(1, 31, plan.start_count)
+    s.at(1, 411, "bottom", reedmoor.SHIMMER_SLOT, 0.012)
+
+    # Wave 1: newts wade in from the sides; an eel cuts across.
+    s.at(300, 460, "plop000", note="Wave 1: newts wade in from both sides.")
+    for label in ("west", "east"):
+        s.at(300, 5, label)
+        s.at(300, 22, label, plan.interval["newt"] - 40)
+    s.at(1200, 1, "eelWest", "eel", note="An eel cuts across the marsh.")
+    s.at(1200, 9, "eelWest", "eel")
+    s.at(1800, 5, "north")
+    if "northWest" in has:
+        s.at(1800, 5, "northWest")
+
+    # Wave 2: beetles burst out of the pools.
+    s.at(2400, 400, 110, note="Wave 2: beetles scramble out of the pools.")
+    s.at(2400, 460, "chitter000")
+    for place in _places_of(plan, "beetle"):
+        x, y = PLACES[place].x, PLACES[place].y
+        s.at(2400, 450, _pose(x, y), 1.2)
+        s.at(2400, 9, place, "beetle")
+    s.at(2400, 7, "beetle")
+    s.at(2400, 12, "west", lvl + 1)
+    s.at(3000, 6, "north")
+    s.at(3600, 1, "eelEast", "eel", note="Eels both ways now.")
+    s.at(3600, 20, "eelEast", "eel", plan.interval["eel"] - 60)
+    if "southEast" in has:
+        s.at(3600, 5, "southEast")
+
+    # Wave 3: the shimmer quickens and the wisps rise (eels and newts where there are none).
+    s.at(4800, 8, "beetle", note="Wave 3: the light on the water quickens.")
+    s.at(4800, 400, 90)
+    s.at(4800, 410, "bottom", reedmoor.SHIMMER_SLOT, 0.0)
+    s.at(4800, 411, "bottom", reedmoor.SHIMMER_SLOT, 0.03)
+    if "wisp" in plan.kinds:
+        s.at(4800, 460, "chime001")
+        s.at(4800, 7, "wisp")
+        for place in _places_of(plan, "wisp"):
+            s.at(4800, 20, place, "wisp", plan.interval["wisp"] - 30)
+    else:
+        s.at(4800, 460, "splash001")
+        s.at(4800, 9, "eelEast", "eel")
+        s.at(4800, 5, "north")
+    when, increase, period = plan.growth
+    mark = PLACES[plan.growth_mark]
+    grows = ", ".join(plan.places[:plan.places.index(plan.growth_mark)])
+    s.at(when, 56, mark.label, mark.units[0], 1, note="Growing from here on: %s." % grows)
+    s.at(when, 55, increase, period, note="Every %d frames each of them brings more." % period)
+    s.at(6000, 5, "south")
+    s.at(6000, 13, "newt", lvl + 1)
+    if "eelNorth" in has:
+        s.at(6000, 1, "eelNorth", "eel")
+    if "southWest" in has:
+        s.at(6000, 5, "southWest")
+        s.at(6000, 5, "northEast")
+
+    # Wave 4: the whole marsh stirs.
+    s.at(7200, 400, 150, note="Wave 4: the whole marsh stirs.")
+    s.at(7200, 411, "bottom", reedmoor.SHIMMER_SLOT, 0.02)
+    s.at(7200, 450, _pose(512, 384), 2.0)
+    s.at(7200, 460, "chitter000")
+    s.at(7200, 7, "beetle")
+    s.at(7200, 13, "beetle", lvl + 2)
+    s.at(7200, 13, "newt", lvl + 2)
+    if "wisp" in plan.kinds:
+        s.at(8400, 8, "wisp")
+    s.at(8400, 5, "north")
+    s.at(8400, 23, "eel", plan.interval["eel"] - 20)
+
+    # The last stand: every generator, more at a time, levels up.
+    s.at(9600, 400, 210, note="The last stand: everything at once.")
+    s.at(9600, 460, "chime001" if "wisp" in plan.kinds else "splash001")
+    s.at(9600, 411, "bottom", reedmoor.SHIMMER_SLOT, 0.05)
+    for x, y in POOL_DUST:
+        s.at(9600, 450, _pose(x, y), 1.5)
+    s.at(9600, 3)
+    s.at(9600, 11, lvl + 3)
+    s.at(9600, 21, 0)
+
+    if plan.shuffle:
+        first, period = plan.shuffle
+        s.at(first, 50, period, note="Carnival: every %d frames each generator is switched on or "
+             "off at random." % period)
+
+    # The end: stop every generator for good, calm the water, clear when none are left.
+    s.at(END, 4, note="The waves end: nothing spawns again, whatever is switched on.")
+    s.at(END, 56, plan.places[0], PLACES[plan.places[0]].units[0], 1)
+    s.at(END, 31, 0)
+    s.at(END, 400, 120)
+    s.at(END, 460, "chime002")
+    s.at(END, 411, "bottom", reedmoor.SHIMMER_SLOT, 0.012)
+    s.at(END, 410, "bottom", reedmoor.SHIMMER_SLOT, 0.0)
+    s.at(CLEAR_AT, 500, 1, note="Cleared once no creature is left.")
+    return s
+
+
+def stage_lines(difficulty):
+    plan = PLANS[difficulty]
+    lines = ["Stage 1, the Reed Maze, %s." % difficulty,
+             "#OK_USE_PLAYER_TAVIK", "#OK_USE_PLAYER_VORSK",
+             "#USE_FIELD", reedmoor.NAME,
+             "#USE_BGM", "TRACK = 0", MUSIC,
+             "#UNIT_LIST_DATA_START"] + list(plan.kinds) + ["#UNIT_LIST_DATA_END"]
+    for place in plan.places:
+        g = PLACES[place]
+        kind = g.units[0]
+        lines += g.lines(plan.interval[kind], plan.level_period, 1)
+    lines += script_for(difficulty).lines()
+    return lines
+
+
+def build(out):
+    for difficulty in DIFFICULTIES:
+        out.text("%s/stage1_%s.txt" % (STAGE_DIR, difficulty), stage_lines(difficulty))
+
+
+# ---------------------------------------------------------------------------------------------
+# Replaying a stage
+
+
+class _Gen:
+    def __init__(self, label, unit, interval, period, count):
+        self.label, self.unit = label, unit
+        self.interval, self.period, self.count = interval, period, count
+        self.active = 0
+        self.level, self.level_counter, self.counter = 1, 0, 0
+        self.stop_mark = 0
+
+
+def parse_stage(lines):
+    """(generators, commands) of a stage file's lines, read the way the game reads them:
+    generators as (label, unit, x, y, spread x, spread y, heading, interval, period, count),
+    commands as (time, number, a1, a2, a3) in file order."""
+    def value(line):
+        return line.split("=")[-1].strip()
+
+    gens, commands = [], []
+    i = 0
+    while i < len(lines):
+        if lines[i] == "#NEW_UNIT_GENERATOR_POSITON":
+            label = lines[i + 1]
+            v = [value(x) for x in lines[i + 2:i + 10]]
+            x, y, heading = float(v[0]), float(v[1]), float(v[4])
+            sx, sy, interval, period, count = (int(v[2]), int(v[3]), int(v[5]), int(v[6]),
+                                               int(v[7]))
+            j = lines.index("#THIS_GENERATOR_UNIT_LIST_START", i + 10) + 1
+            while lines[j] != "#THIS_GENERATOR_UNIT_LIST_END":
+                gens.append((label, lines[j], x, y, sx, sy, heading, interval, period, count))
+                j += 1
+            i = j
+        elif lines[i] == "#NEW_STAGESCRIPT":
+            time, number = int(value(lines[i + 1])), int(value(lines[i + 2]))
+            commands.append((time, number) + tuple(lines[i + 3:i + 6]))
+            i += 6
+        else:
+            i += 1
+    return gens, commands
+
+
+def _num(text):
+    digits = ""
+    for ch in text.strip():
+        if ch.isdigit() or (ch in "+-." and not digits):
+            digits += ch
+        elif ch == "." and "." not in digits:
+            digits += ch
+        else:
+            break
+    try:
+        return float(digits)
+    except ValueError:
+        return 0.0
+
+
+def simulate(lines, frames=END + 1200, seed=7):
+    """Replay a stage file's script: the spawns it makes as (frame, unit, level, count), with
+    generators ticked and script commands run as the game does them each frame. Creatures are
+    never killed here; command 50's coin tosses come from a seeded generator."""
+    spec, commands = parse_stage(lines)
+    gens = [_Gen(label, unit, interval, period, count)
+            for label, unit, _x, _y, _sx, _sy, _h, interval, period, count in spec]
+    rnd = random.Random(seed)
+    pending = sorted(((t, k) + tuple(c[2:]) for k, c in enumerate(commands) for t in [c[0]]),
+                     key=lambda c: (c[0], c[1]))
+    spawns = []
+
+    def pick(label=None, unit=None):
+        return [g for g in gens if (label is None or g.label == label) and
+                (unit is None or g.unit == unit)]
+
+    def spawn(g, now):
+        if g.count > 0:
+            spawns.append((now, g.unit, g.level, g.count))
+
+    for now in range(1, frames + 1):
+        due = [c for c in pending if c[0] <= now]
+        pending = [c for c in pending if c[0] > now]
+        for time, order, a1, a2, a3 in due:
+            number = commands[order][1]
+            if number in (1, 2):
+                for g in pick(a1, a2)[:1]:
+                    g.active = int(number == 1)
+            elif number in (3, 4):
+                for g in gens:
+                    g.active = int(number == 3)
+            elif number in (5, 6):
+                for g in pick(label=a1):
+                    g.active = int(number == 5)
+            elif number in (7, 8):
+                for g in pick(unit=a1):
+                    g.active = int(number == 7)
+            elif number == 9:
+                for g in pick(a1, a2)[:1]:
+                    spawn(g, now)
+            elif number == 10:
+                for g in pick(a1, a2)[:1]:
+                    g.level, g.level_counter = int(_num(a3)), 0
+            elif number == 11:
+                for g in gens:
+                    g.level = int(_num(a1))
+            elif number in (12, 13):
+                for g in (pick(label=a1) if number == 12 else pick(unit=a1)):
+                    g.level = int(_num(a2))
+            elif number == 20:
+                for g in pick(a1, a2)[:1]:
+                    g.counter = int(_num(a3))
+            elif number == 21:
+                for g in gens:
+                    g.counter = int(_num(a1))
+            elif number in (22, 23):
+                for g in (pick(label=a1) if number == 22 else pick(unit=a1)):
+                    g.counter = int(_num(a2))
+            elif number == 31:
+                for g in gens:
+                    g.count = int(_num(a1))
+            elif number == 50:
+                for g in gens:
+                    g.active = rnd.randint(0, 1)
+                pending.append((now + int(_num(a1)), order, a1, a2, a3))
+            elif number == 55:
+                for g in gens:
+                    if g.stop_mark:
+                        break
+                    g.count += int(_num(a1))
+                pending.append((now + int(_num(a2)), order, a1, a2, a3))
+            elif number == 56:
+                for g in pick(a1, a2)[:1]:
+                    g.stop_mark = int(int(_num(a3)) == 1)
+        pending.sort(key=lambda c: (c[0], c[1]))
+        for g in gens:
+            if not g.active:
+                continue
+            if g.level_counter < g.period:
+                g.level_counter += 1
+            if g.level_counter >= g.period:
+                g.level += 1
+                g.level_counter = 0
+            if g.counter < g.interval:
+                g.counter += 1
+            if g.counter >= g.interval:
+                g.counter = 0
+                spawn(g, now)
+    return spawns
+
+
+# How long a creature is assumed to stay on the field when estimating a crowd: an eel takes
+# this long to cross the screen; the others until the heroes catch them.
+STAY = {"newt": 720, "beetle": 720, "wisp": 720,
+        "eel": int((reedmoor.W + 80) / next(u.speed for u in creature_data.UNITS if u.name == "eel"))}
+
+
+def crowd(spawns, frames=END + 1200, step=60):
+    """The estimated number of creatures about at each step of frames (see STAY)."""
+    counts = []
+    for t in range(0, frames, step):
+        counts.append(sum(n for when, unit, _lvl, n in spawns if when <= t < when + STAY[unit]))
+    return counts
+
+
+if __name__ == "__main__":
+    for difficulty in DIFFICULTIES:
+        spawns = simulate(stage_lines(difficulty))
+        c = crowd(spawns)
+        total = sum(n for *_x, n in spawns)
+        top = max(lvl for _t, _u, lvl, _n in spawns)
+        print("%-9s %4d creatures, crowd peak %3d, by minute %s, top level %d" % (
+            difficulty, total, max(c), [max(c[k:k + 60]) for k in range(0, len(c), 60)], top))
