@@ -120,6 +120,7 @@ TEST_F(CommandLineTest, GoodCommandLines) {
              c.platform.headless = true;
              c.platform.recordAudioPath = wav;
          }},
+        {{"--trace", At("trace.jsonl")}, [&](CommandLine& c) { c.tracePath = At("trace.jsonl"); }},
         // --headless is checked once every flag is read, so it may come last.
         {{"--record-audio=" + wav, "--frames", "7", "--headless"},
          [&](CommandLine& c) {
@@ -184,6 +185,8 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
         {{"--record-audio"}, "--record-audio"},
         {{"--record-audio", At("run.wav")}, "--headless"},
         {{"--headless", "--record-audio", At("no/such/run.wav")}, At("no/such/run.wav")},
+        {{"--trace"}, "--trace"},
+        {{"--trace", At("no/such/trace.jsonl")}, At("no/such/trace.jsonl")},
         // A good flag before or after a bad one does not rescue it.
         {{"--headless", "--frames", "5", "--bogus"}, "--bogus"},
         {{"--help", "--frames", "0"}, "--frames"},
