@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "testkit/testkit.h"
 
 namespace mf::datacheck {
@@ -54,6 +58,300 @@ TEST(DataCheck, BrokenDescriptionsAreReported) {
     EXPECT_TRUE(has("noise.wav: not a playable WAV"));
     EXPECT_TRUE(has("longer than 95 characters"));
     EXPECT_TRUE(has("does not decode"));
+}
+
+// --- Stage and unit files ---------------------------------------------------------------------
+
+using Lines = std::vector<std::string>;
+
+Lines Command(int time, int number, const std::string& a, const std::string& b = "-",
+              const std::string& c = "-") {
+    return {"#NEW_STAGESCRIPT",
+            "TIME = " + std::to_string(time),
+            "COMMAND = " + std::to_string(number),
+            a,
+            b,
+            c};
+}
+
+Lines Joined(std::initializer_list<Lines> parts) {
+    Lines out;
+    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A stage that uses every kind of reference correctly.
+Lines GoodStage() {
+    return Joined({
+        {"A test stage: one generator of newts.",
+         "#USE_FIELD",
+         "marsh",
+         "#USE_BGM",
+         "TRACK = 0",
+         "song",
+         "#USE_WIN_STORYSHOW",
+         "win",
+         "#UNIT_LIST_DATA_START",
+         "newt",
+         "#UNIT_LIST_DATA_END",
+         "#BOSSUNIT_LIST_DATA_START",
+         "ogre",
+         "#BOSSUNIT_LIST_DATA_END",
+         "#NEW_UNIT_GENERATOR_POSITON",
+         "west",
+         "X = -20",
+         "Y = 384",
+         "SPREAD X = 0",
+         "SPREAD Y = 200",
+         "HEADING = 0",
+         "SPAWN INTERVAL = 360",
+         "LEVEL PERIOD = 1800",
+         "SPAWN COUNT = 1",
+         "#THIS_GENERATOR_UNIT_LIST_START",
+         "newt",
+         "#THIS_GENERATOR_UNIT_LIST_END"},
+        Command(1, 300, "0"),
+        Command(1, 100, "vorsk", "512,300,0,0"),
+        Command(1, 110, "tavik", "bow"),
+        Command(2, 1, "west", "newt"),
+        Command(2, 5, "west"),
+        Command(2, 7, "newt"),
+        Command(2, 10, "west", "newt", "2"),
+        Command(2, 20, "west", "newt", "30"),
+        Command(2, 56, "west", "newt", "1"),
+        Command(3, 50, "600"),
+        Command(3, 55, "1", "300"),
+        Command(4, 70, "ogre", "512,100,0,0"),
+        Command(4, 410, "bottom", "2", "0.5"),
+        Command(4, 411, "top", "0", "0.01"),
+        Command(5, 460, "plop"),
+        Command(6, 500, "1"),
+    });
+}
+
+Lines GoodUnit() {
+    return {"A newt.",
+            "#DATA",
+            "unit_newt",
+            "KIND = 1",
+            "LEVEL = 1",
+            "LIFE = 30",
+            "DEFENCE = 0",
+            "EXPERIENCE = 4",
+            "LIFE GROWTH = 6",
+            "DEFENCE GROWTH = 0",
+            "EXPERIENCE GROWTH = 1",
+            "RADIUS = 14",
+            "UNUSED = 0",
+            "SPEED = 0.9",
+            "MOVEMENT ROUTINE = 10",
+            "WEAPON ROUTINE = 0",
+            "OFF SCREEN ROUTINE = 0",
+            "bow",
+            "SCORE = 10",
+            "FOOD = 0",
+            "DROP COUNT = 1",
+            "#EXTRA_DATA_EFFECT",
+            "newtAppear",
+            "newtDeath",
+            "#EXTRA_WEAPON_DROP_UNIT",
+            "CHANCE = 0.25"};
+}
+
+// The first line equal to `from` becomes `to` (no lines deletes it); an empty `from` appends.
+Lines Edited(Lines lines, const std::string& from, const Lines& to) {
+    auto at = from.empty() ? lines.end() : std::find(lines.begin(), lines.end(), from);
+    EXPECT_TRUE(from.empty() || at != lines.end()) << "no line " << from;
+    if (at != lines.end()) at = lines.erase(at);
+    lines.insert(at, to.begin(), to.end());
+    return lines;
+}
+
+// What a stage and its units refer to: field, music, story, sound, effects, animation, the boss
+// and weapon folders.
+void WriteStageWorld(const std::filesystem::path& root) {
+    test::WriteFile(root, "data\\gameDetail\\field\\marsh.txt",
+                    test::CrLf({"#LAYER_DATA", "0", "0", "marshBack", "1"}));
+    test::WriteFile(root, "data\\gameDetail\\field\\marsh.matData", test::CrLf({"0"}));
+    test::WriteFile(root, "data\\gameDetail\\field\\dry.txt",
+                    test::CrLf({"#LAYER_DATA", "0", "0", "marshBack", "1"}));
+    test::WriteFile(root, "data\\audio\\bgm\\song.ogg", "not checked here");
+    test::WriteFile(root, "data\\audio\\bgm\\song.txt", test::CrLf({"#DATA", "0"}));
+    test::WriteFile(root, "data\\audio\\bgm\\bare.ogg", "not checked here");
+    test::WriteFile(root, "data\\storyShow\\win.txt", test::CrLf({"#NEW_STORYSHOWSCRIPT"}));
+    test::WriteFile(root, "data\\audio\\se\\plop.wav", "not checked here");
+    test::WriteFile(root, "data\\gameDetail\\effectGraphic\\_slotList.txt",
+                    test::CrLf({"newtAppear", "newtDeath"}));
+    test::WriteFile(
+        root, "data\\graphic\\animation\\unit_newt.txt",
+        test::CrLf({"#DATA", "1", "1", "1", "8", "8", "1", "1", "#DIR_DATA", "0", "0"}));
+    test::WriteFile(root, "data\\graphic\\animation\\unit_flat.txt",
+                    test::CrLf({"#DATA", "1", "1", "1", "8", "8", "1", "1"}));
+    test::WriteFile(root, "data\\gameDetail\\bossUnit\\ogre.txt", test::CrLf({"#DATA"}));
+    test::WriteFile(root, "data\\gameDetail\\weapon\\bow.txt", test::CrLf({"#DATA"}));
+}
+
+std::vector<std::string> ProblemsOf(const Report& report, const std::string& file) {
+    std::vector<std::string> out;
+    for (const std::string& p : report.problems) {
+        if (p.rfind(file + ": ", 0) == 0) out.push_back(p.substr(file.size() + 2));
+    }
+    return out;
+}
+
+TEST(DataCheck, StagesAndUnitsNameTheirProblems) {
+    test::TempDir dir;
+    const auto& root = dir.path();
+    WriteStageWorld(root);
+    test::WriteFile(root, "data\\gameDetail\\stage\\good.txt", test::CrLf(GoodStage()));
+    test::WriteFile(root, "data\\gameDetail\\unit\\newt.txt", test::CrLf(GoodUnit()));
+
+    Lines manyRecords = {
+        "#NEW_UNIT_GENERATOR_POSITON",    "crowd", "0", "0", "0", "0", "0", "60", "600", "1",
+        "#THIS_GENERATOR_UNIT_LIST_START"};
+    for (int i = 0; i < 256; ++i) manyRecords.push_back("newt");
+    manyRecords.push_back("#THIS_GENERATOR_UNIT_LIST_END");
+    Lines manyCommands;
+    for (int i = 0; i < 512; ++i) {
+        const Lines c = Command(10, 3, "-");
+        manyCommands.insert(manyCommands.end(), c.begin(), c.end());
+    }
+
+    struct Case {
+        const char* file;  // stage or unit
+        std::string from;  // the line replaced ("" appends)
+        Lines to;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"stage",
+         "#UNIT_LIST_DATA_START",
+         {"#UNIT_LIST_DATA_START", "toad"},
+         "the unit 'toad' is missing"},
+        {"stage",
+         "#THIS_GENERATOR_UNIT_LIST_START",
+         {"#THIS_GENERATOR_UNIT_LIST_START", "eel"},
+         "generator 'west' spawns 'eel', which is not in the unit list"},
+        {"stage", "marsh", {"bog"}, "the field 'bog' is missing"},
+        {"stage", "marsh", {"dry"}, "the field 'dry' has no wall grid dry.matData"},
+        {"stage", "song", {"hum"}, "the music 'hum' is missing"},
+        {"stage", "song", {"bare"}, "the music 'bare' has no description bare.txt"},
+        {"stage", "TRACK = 0", {"TRACK = 4"}, "a music block names track 4, outside 0..3"},
+        {"stage", "win", {"lose"}, "the win story 'lose' is missing"},
+        {"stage", "ogre", {"troll"}, "the boss 'troll' is missing"},
+        {"stage",
+         "SPAWN INTERVAL = 360",
+         {"SPAWN INTERVAL = 0"},
+         "generator 'west' has the spawn interval 0 (at least 1)"},
+        {"stage",
+         "SPAWN COUNT = 1",
+         {"SPAWN COUNT = -2"},
+         "generator 'west' has the spawn count -2 (at least 1)"},
+        {"stage", "#UNIT_LIST_DATA_END", {}, "the unit list has no end line #UNIT_LIST_DATA_END"},
+        {"stage", "#BOSSUNIT_LIST_DATA_END", {}, "the boss list has no end line"},
+        {"stage",
+         "#THIS_GENERATOR_UNIT_LIST_END",
+         {},
+         "generator block 1's unit list has no end line"},
+        {"stage",
+         "#THIS_GENERATOR_UNIT_LIST_START",
+         {},
+         "generator block 1 has no unit list (generators after it are not read)"},
+        {"stage", "SPAWN COUNT = 1", {}, "generator block 1 has fewer than nine value lines"},
+        {"stage", "", manyRecords, "has 257 generator records; only the first 256 are used"},
+        {"stage", "", manyCommands, "has 528 script blocks; only the first 512 are used"},
+        {"stage",
+         "",
+         {"#NEW_STAGESCRIPT", "TIME = 9", "COMMAND = 3", "#OK_DARK_STAGE"},
+         "script block 17 has fewer than five lines before the next tag"},
+        {"stage", "", Command(9, 42, "-"), "script block 17 has the unknown command 42"},
+        {"stage", "", Command(9, 2, "east", "newt"),
+         "script block 17 (command 2) names the generator 'east' of 'newt', which does not exist"},
+        {"stage", "", Command(9, 9, "west", "eel"), "names the generator 'west' of 'eel'"},
+        {"stage", "", Command(9, 22, "east", "5"),
+         "script block 17 (command 22) names the label 'east', which no generator has"},
+        {"stage", "", Command(9, 8, "eel"),
+         "script block 17 (command 8) names the unit 'eel', which no generator spawns"},
+        {"stage", "", Command(9, 50, "0"), "script block 17 (command 50) repeats every 0 frames"},
+        {"stage", "", Command(9, 55, "1", "-5"),
+         "script block 17 (command 55) repeats every -5 frames"},
+        {"stage", "", Command(9, 300, "1"),
+         "script block 17 (command 300) plays track 1, which the stage does not load"},
+        {"stage", "", Command(9, 300, "9"), "plays track 9, which the stage does not load"},
+        {"stage", "", Command(9, 410, "middle", "2", "0"),
+         "script block 17 (command 410) names the layer group 'middle'"},
+        {"stage", "", Command(9, 411, "top", "5", "0"),
+         "script block 17 (command 411) names the layer 5, outside 0..4"},
+        {"stage", "", Command(9, 460, "thud"),
+         "script block 17 (command 460) plays the sound 'thud', which is missing"},
+        {"stage", "", Command(9, 500, "3"), "script block 17 (command 500) sets the clear rule 3"},
+        {"stage", "", Command(9, 70, "troll", "0,0,0,0"),
+         "names the boss 'troll', which is missing"},
+        {"stage", "", Command(9, 100, "qeu", "0,0,0,0"), "names the character 'qeu'"},
+        {"stage", "", Command(9, 110, "vorsk", "sword"),
+         "names the weapon 'sword', which is missing"},
+        {"unit", "#DATA", {"#DATA "}, "no #DATA block"},
+        {"unit", "unit_newt", {"unit_toad"}, "the animation 'unit_toad' is missing"},
+        {"unit", "unit_newt", {"unit_flat"}, "the animation 'unit_flat' has no #DIR_DATA block"},
+        {"unit",
+         "MOVEMENT ROUTINE = 10",
+         {"MOVEMENT ROUTINE = 3"},
+         "movement routine 3 does not exist"},
+        {"unit", "RADIUS = 14", {"RADIUS = 0"}, "the radius must be above 0"},
+        {"unit", "LIFE = 30", {"LIFE = -1"}, "the life must be above 0"},
+        {"unit", "EXPERIENCE = 4", {"EXPERIENCE = 0"}, "the experience value must be above 0"},
+        {"unit",
+         "EXPERIENCE GROWTH = 1",
+         {"EXPERIENCE GROWTH = -1"},
+         "the experience growth is negative"},
+        {"unit", "DROP COUNT = 1", {"DROP COUNT = -1"}, "the drop count is negative"},
+        {"unit", "CHANCE = 0.25", {"CHANCE = 1.5"}, "the weapon drop chance is outside 0..1"},
+        {"unit",
+         "newtDeath",
+         {"newtPop"},
+         "the effect 'newtPop' is not in the effect list _slotList.txt"},
+        {"unit", "bow", {"sword"}, "the weapon 'sword' is missing"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const bool stage = std::string(c.file) == "stage";
+        test::WriteFile(
+            root,
+            std::string(stage ? "data\\gameDetail\\stage\\" : "data\\gameDetail\\unit\\") + "bad" +
+                std::to_string(i) + ".txt",
+            test::CrLf(Edited(stage ? GoodStage() : GoodUnit(), c.from, c.to)));
+    }
+
+    const Report report = CheckDataTree(root);
+    for (const char* good : {"data/gameDetail/stage/good.txt", "data/gameDetail/unit/newt.txt"}) {
+        for (const std::string& p : ProblemsOf(report, good)) ADD_FAILURE() << good << ": " << p;
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string file =
+            std::string("data/gameDetail/") + c.file + "/bad" + std::to_string(i) + ".txt";
+        const auto problems = ProblemsOf(report, file);
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(c.expected) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << file << " (" << c.from << ") should report: " << c.expected
+                           << "\n  reported: " << ::testing::PrintToString(problems);
+    }
+}
+
+// Where the boss and weapon folders do not exist yet, their names are not looked for.
+TEST(DataCheck, BossAndWeaponNamesWaitForTheirFolders) {
+    test::TempDir dir;
+    const auto& root = dir.path();
+    WriteStageWorld(root);
+    std::filesystem::remove_all(root / "data/gameDetail/bossUnit");
+    std::filesystem::remove_all(root / "data/gameDetail/weapon");
+    test::WriteFile(root, "data\\gameDetail\\stage\\good.txt",
+                    test::CrLf(Edited(GoodStage(), "bow", {"sword"})));
+    test::WriteFile(root, "data\\gameDetail\\unit\\newt.txt", test::CrLf(GoodUnit()));
+    const Report report = CheckDataTree(root);
+    EXPECT_EQ(ProblemsOf(report, "data/gameDetail/stage/good.txt"), std::vector<std::string>{});
+    EXPECT_EQ(ProblemsOf(report, "data/gameDetail/unit/newt.txt"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include "data_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "combat/effects.h"
+#include "game/session.h"
+#include "game/stage.h"
+#include "media/field.h"
 #include "media/graphics.h"
 #include "media/tagged_file.h"
 #include "platform/audio/mixer.h"
@@ -26,7 +32,8 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 
 class Checker {
   public:
-    explicit Checker(const fs::path& root) : root_(root), platform_(Options(root)) {}
+    explicit Checker(const fs::path& root)
+        : root_(root), platform_(Options(root)), session_(std::make_unique<Session>(platform_)) {}
 
     Report Run() {
         Each("data/graphic/plain", ".png", [&](const fs::path& p) { CheckPlain(p); });
@@ -42,6 +49,8 @@ class Checker {
         Each("data/storyShow", ".txt", [&](const fs::path& p) { CheckStory(p); });
         Each("data/clickableUI", ".txt", [&](const fs::path& p) { CheckWidget(p); });
         Each("data/gameDetail/tutorial", ".txt", [&](const fs::path& p) { CheckPageList(p); });
+        Each("data/gameDetail/stage", ".txt", [&](const fs::path& p) { CheckStage(p); });
+        Each("data/gameDetail/unit", ".txt", [&](const fs::path& p) { CheckUnit(p); });
         CheckRequired();
         CheckAllTextFiles();
         return report_;
@@ -398,6 +407,335 @@ class Checker {
         }
     }
 
+    // --- Stages and units -----------------------------------------------------------------
+
+    bool FolderExists(const std::string& dir) {
+        std::error_code ec;
+        return fs::is_directory(root_ / dir, ec);
+    }
+
+    static bool IsTagLine(const LineBuffer& line) { return line.text[0] == '#'; }
+    static bool LineIs(const LineBuffer& line, const char* text) {
+        return std::strcmp(line.text, text) == 0;
+    }
+
+    // What the game's stage reader passes over in silence: lists that never end, blocks cut
+    // short by the next tag, music tracks it skips and blocks beyond its tables.
+    void CheckStageLayout(const fs::path& txt) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        auto nameList = [&](const char* start, const char* end, int capacity, const char* what) {
+            if (!file.FindTagFromStart(start)) return;
+            int names = 0;
+            while (file.ReadLine() >= 0) {
+                if (LineIs(file.line(), end)) {
+                    if (names > capacity)
+                        Problem(txt, std::string("the ") + what + " has " + std::to_string(names) +
+                                         " names; only the first " + std::to_string(capacity) +
+                                         " are read");
+                    return;
+                }
+                ++names;
+            }
+            Problem(txt, std::string("the ") + what + " has no end line " + end);
+        };
+        nameList("#UNIT_LIST_DATA_START", "#UNIT_LIST_DATA_END", kStageUnitNames, "unit list");
+        nameList("#BOSSUNIT_LIST_DATA_START", "#BOSSUNIT_LIST_DATA_END", kStageBossNames,
+                 "boss list");
+
+        file.Rewind();
+        while (file.FindTag("#USE_BGM")) {
+            const int track = file.ReadInt();
+            if (track < 0 || track >= kStageMusicTracks)
+                Problem(txt, "a music block names track " + std::to_string(track) +
+                                 ", outside 0..3 (the block is skipped)");
+        }
+
+        file.Rewind();
+        int block = 0;
+        int records = 0;
+        while (file.FindTag("#NEW_UNIT_GENERATOR_POSITON")) {
+            const std::string which = "generator block " + std::to_string(++block);
+            bool cut = false;
+            for (int i = 0; i < 9; ++i) {
+                if (file.ReadLine() < 0 || IsTagLine(file.line())) cut = true;
+            }
+            if (cut) Problem(txt, which + " has fewer than nine value lines before the next tag");
+            if (!file.FindTag("#THIS_GENERATOR_UNIT_LIST_START")) {
+                Problem(txt, which + " has no unit list (generators after it are not read)");
+                break;
+            }
+            int lines = 0;
+            bool ended = false;
+            while (file.ReadLine() >= 0) {
+                if (LineIs(file.line(), "#THIS_GENERATOR_UNIT_LIST_END")) {
+                    ended = true;
+                    break;
+                }
+                ++lines;
+            }
+            if (!ended) {
+                Problem(txt, which + "'s unit list has no end line #THIS_GENERATOR_UNIT_LIST_END");
+                break;  // the search for the next block has nothing left to read
+            }
+            if (lines == 0) Problem(txt, which + " lists no unit");
+            if (lines > kGeneratorUnitLines)
+                Problem(txt, which + " lists more than " + std::to_string(kGeneratorUnitLines) +
+                                 " units");
+            records += lines;
+        }
+        if (records > kGenerators)
+            Problem(txt, "has " + std::to_string(records) + " generator records; only the first " +
+                             std::to_string(kGenerators) + " are used");
+
+        file.Rewind();
+        int scripts = 0;
+        while (file.FindTag("#NEW_STAGESCRIPT")) {
+            ++scripts;
+            for (int i = 0; i < 5; ++i) {
+                if (file.ReadLine() < 0 || IsTagLine(file.line())) {
+                    Problem(txt, "script block " + std::to_string(scripts) +
+                                     " has fewer than five lines before the next tag");
+                    break;
+                }
+            }
+        }
+        if (scripts > kStageScriptCommands)
+            Problem(txt, "has " + std::to_string(scripts) + " script blocks; only the first " +
+                             std::to_string(kStageScriptCommands) + " are used");
+    }
+
+    void CheckStage(const fs::path& txt) {
+        CheckStageLayout(txt);
+        auto stage = std::make_unique<StageRecord>();
+        if (!ReadStageFile(*session_, txt.stem().string(), *stage)) {
+            Problem(txt, "the game cannot open it");
+            return;
+        }
+        std::set<std::string> units;
+        for (const NameField& unit : stage->unitNames) {
+            if (!unit.isSet) break;
+            units.insert(unit.text);
+            if (!Exists("data/gameDetail/unit", unit.text, ".txt"))
+                Problem(txt, std::string("the unit '") + unit.text + "' is missing");
+        }
+        if (FolderExists("data/gameDetail/bossUnit")) {
+            for (const NameField& boss : stage->bossNames) {
+                if (boss.isSet && !Exists("data/gameDetail/bossUnit", boss.text, ".txt"))
+                    Problem(txt, std::string("the boss '") + boss.text + "' is missing");
+            }
+        }
+        if (stage->field.text[0] != '\0') {
+            const std::string field = stage->field.text;
+            if (!Exists("data/gameDetail/field", field, ".txt"))
+                Problem(txt, "the field '" + field + "' is missing");
+            else if (!Exists("data/gameDetail/field", field, ".matData"))
+                Problem(txt, "the field '" + field + "' has no wall grid " + field + ".matData");
+        }
+        for (const NameField& music : stage->music) {
+            if (!music.isSet) continue;
+            if (!Exists("data/audio/bgm", music.text, ".ogg"))
+                Problem(txt, std::string("the music '") + music.text + "' is missing");
+            else if (!Exists("data/audio/bgm", music.text, ".txt"))
+                Problem(txt, std::string("the music '") + music.text + "' has no description " +
+                                 music.text + ".txt");
+        }
+        if (stage->winStory.isSet && !Exists("data/storyShow", stage->winStory.text, ".txt"))
+            Problem(txt, std::string("the win story '") + stage->winStory.text + "' is missing");
+
+        std::set<std::string> labels;
+        std::set<std::string> spawned;
+        std::set<std::pair<std::string, std::string>> generators;
+        for (const UnitGenerator& g : stage->generators) {
+            if (!g.used) break;
+            const std::string which = std::string("generator '") + g.label.text + "'";
+            labels.insert(g.label.text);
+            spawned.insert(g.unitName.text);
+            generators.insert({g.label.text, g.unitName.text});
+            if (units.count(g.unitName.text) == 0)
+                Problem(txt, which + " spawns '" + g.unitName.text +
+                                 "', which is not in the unit list (it spawns nothing)");
+            if (static_cast<int>(g.spawnInterval) < 1)
+                Problem(txt, which + " has the spawn interval " +
+                                 std::to_string(static_cast<int>(g.spawnInterval)) +
+                                 " (at least 1)");
+            if (g.spawnCount < 1)
+                Problem(txt, which + " has the spawn count " + std::to_string(g.spawnCount) +
+                                 " (at least 1)");
+        }
+
+        static const std::set<int> kKnown = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10, 11,
+                                             12,  13,  20,  21,  22,  23,  31,  50,  55,  56, 70,
+                                             100, 110, 300, 310, 400, 410, 411, 450, 460, 500};
+        int block = 0;
+        for (const ScriptCommand& c : stage->script) {
+            if (!c.used) break;
+            const std::string which = "script block " + std::to_string(++block) + " (command " +
+                                      std::to_string(c.number) + ")";
+            const std::string a0 = c.arguments[0].text;
+            const std::string a1 = c.arguments[1].text;
+            const int n0 = ParseIntText(c.arguments[0].text);
+            const int n1 = ParseIntText(c.arguments[1].text);
+            switch (c.number) {
+                case 1:
+                case 2:
+                case 9:
+                case 10:
+                case 20:
+                case 56:
+                    if (generators.count({a0, a1}) == 0)
+                        Problem(txt, which + " names the generator '" + a0 + "' of '" + a1 +
+                                         "', which does not exist");
+                    break;
+                case 5:
+                case 6:
+                case 12:
+                case 22:
+                    if (labels.count(a0) == 0)
+                        Problem(txt,
+                                which + " names the label '" + a0 + "', which no generator has");
+                    break;
+                case 7:
+                case 8:
+                case 13:
+                case 23:
+                    if (spawned.count(a0) == 0)
+                        Problem(txt,
+                                which + " names the unit '" + a0 + "', which no generator spawns");
+                    break;
+                case 50:
+                    if (n0 < 1)
+                        Problem(txt, which + " repeats every " + std::to_string(n0) +
+                                         " frames (at least 1)");
+                    break;
+                case 55:
+                    if (n1 < 1)
+                        Problem(txt, which + " repeats every " + std::to_string(n1) +
+                                         " frames (at least 1)");
+                    break;
+                case 70:
+                    if (FolderExists("data/gameDetail/bossUnit") &&
+                        !Exists("data/gameDetail/bossUnit", a0, ".txt"))
+                        Problem(txt, which + " names the boss '" + a0 + "', which is missing");
+                    break;
+                case 100:
+                case 110:
+                    if (a0 != "vorsk" && a0 != "tavik")
+                        Problem(txt, which + " names the character '" + a0 + "' (vorsk or tavik)");
+                    if (c.number == 110 && FolderExists("data/gameDetail/weapon") &&
+                        !Exists("data/gameDetail/weapon", a1, ".txt"))
+                        Problem(txt, which + " names the weapon '" + a1 + "', which is missing");
+                    break;
+                case 300:
+                    if (n0 < 0 || n0 >= kStageMusicTracks || !stage->music[n0].isSet)
+                        Problem(txt, which + " plays track " + std::to_string(n0) +
+                                         ", which the stage does not load");
+                    break;
+                case 410:
+                case 411:
+                    if (a0 != "bottom" && a0 != "top")
+                        Problem(txt, which + " names the layer group '" + a0 + "' (bottom or top)");
+                    if (n1 < 0 || n1 >= kFieldLayers)
+                        Problem(txt, which + " names the layer " + std::to_string(n1) +
+                                         ", outside 0..4");
+                    break;
+                case 460:
+                    if (!Exists("data/audio/se", a0, ".wav"))
+                        Problem(txt, which + " plays the sound '" + a0 + "', which is missing");
+                    break;
+                case 500:
+                    if (n0 < 0 || n0 > 2)
+                        Problem(txt, which + " sets the clear rule " + std::to_string(n0) +
+                                         " (0, 1 or 2)");
+                    break;
+                default:
+                    if (kKnown.count(c.number) == 0)
+                        Problem(txt, "script block " + std::to_string(block) +
+                                         " has the unknown command " + std::to_string(c.number));
+                    break;
+            }
+        }
+    }
+
+    void CheckUnit(const fs::path& txt) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        if (!file.FindTagFromStart("#DATA")) {
+            Problem(txt, "no #DATA block");
+            return;
+        }
+        char animation[96];
+        file.ReadName(animation);
+        file.ReadInt();  // kind
+        file.ReadInt();  // a base level the spawn replaces
+        const int life = file.ReadInt();
+        file.ReadInt();  // defence
+        const int experience = file.ReadInt();
+        file.ReadInt();  // life growth
+        file.ReadInt();  // defence growth
+        const int experienceGrowth = file.ReadInt();
+        const float radius = file.ReadFloat();
+        file.ReadFloat();  // unused
+        file.ReadFloat();  // initial speed
+        const int movement = file.ReadInt();
+        file.ReadInt();  // weapon routine
+        file.ReadInt();  // off-screen routine
+        char weapon[96];
+        file.ReadName(weapon);
+        file.ReadInt();  // score
+        file.ReadInt();  // food kind
+        const int dropCount = file.ReadInt();
+
+        if (!Exists("data/graphic/animation", animation, ".txt")) {
+            NeedAnimation(txt, animation);
+        } else {
+            DataFile set(platform_, line_,
+                         "data\\graphic\\animation\\" + std::string(animation) + ".txt");
+            if (!set.FindTagFromStart("#DIR_DATA"))
+                Problem(txt, std::string("the animation '") + animation +
+                                 "' has no #DIR_DATA block (the unit would have no pictures)");
+        }
+        static const std::set<int> kMovements = {0, 1, 2, 5, 10, 11, 12, 20, 30, 40};
+        if (kMovements.count(movement) == 0)
+            Problem(txt, "movement routine " + std::to_string(movement) + " does not exist");
+        if (!(radius > 0.0f)) Problem(txt, "the radius must be above 0");
+        if (life <= 0) Problem(txt, "the life must be above 0");
+        if (experience <= 0)
+            Problem(txt, "the experience value must be above 0 (levels would never come right)");
+        if (experienceGrowth < 0) Problem(txt, "the experience growth is negative");
+        if (dropCount < 0) Problem(txt, "the drop count is negative");
+        if (weapon[0] != '\0' && FolderExists("data/gameDetail/weapon") &&
+            !Exists("data/gameDetail/weapon", weapon, ".txt"))
+            Problem(txt, std::string("the weapon '") + weapon + "' is missing");
+
+        if (file.FindTagFromStart("#EXTRA_WEAPON_DROP_UNIT")) {
+            const float chance = file.ReadFloat();
+            if (!(chance >= 0.0f && chance <= 1.0f))
+                Problem(txt, "the weapon drop chance is outside 0..1");
+        }
+        if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
+            char appear[96];
+            char death[96];
+            file.ReadName(appear);
+            file.ReadName(death);
+            for (const char* effect : {appear, death}) {
+                if (effect[0] != '\0' && !EffectListed(effect))
+                    Problem(txt, std::string("the effect '") + effect +
+                                     "' is not in the effect list _slotList.txt");
+            }
+        }
+    }
+
+    bool EffectListed(const std::string& name) {
+        if (!effectList_) {
+            effectList_.emplace();
+            NameField names[kEffectSlots];
+            const int n =
+                ReadListFile(platform_, line_, "data\\gameDetail\\effectGraphic\\_slotList.txt",
+                             names, kEffectSlots);
+            for (int i = 0; i < n; ++i) effectList_->insert(names[i].text);
+        }
+        return effectList_->count(name) != 0;
+    }
+
     // What the game's own scenes load by name, whatever the data says.
     void CheckRequired() {
         const fs::path game = root_ / "data";
@@ -476,6 +814,8 @@ class Checker {
     fs::path root_;
     RecordingPlatform platform_;
     LineBuffer line_;
+    std::unique_ptr<Session> session_;  // what the game's own stage reader works with
+    std::optional<std::set<std::string>> effectList_;
     Report report_;
 };
 

@@ -1,6 +1,7 @@
 // The data checker: reads every description file of a data tree the way the game reads it and
 // reports what the game would silently skip (a missing picture, a grid that does not fit its
-// image, music without its loop start, a name too long, a line too long).
+// image, music without its loop start, a stage naming a unit or a generator that does not exist,
+// a unit without its animation, a name too long, a line too long).
 #pragma once
 
 #include <filesystem>
