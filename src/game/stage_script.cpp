@@ -7,6 +7,7 @@
 #include "game/main_game.h"
 #include "game/session.h"
 #include "game/stage.h"
+#include "game/staging.h"
 #include "media/field.h"
 #include "media/sound.h"
 #include "media/tagged_file.h"
@@ -18,7 +19,6 @@ namespace {
 
 // Arguments are read as numbers from the start of the line (no "=" splitting).
 int IntArgument(const ScriptCommand& c, int i) { return ParseIntText(c.arguments[i].text); }
-float RealArgument(const ScriptCommand& c, int i) { return ParseFloatText(c.arguments[i].text); }
 const char* TextArgument(const ScriptCommand& c, int i) { return c.arguments[i].text; }
 
 template <class Fn>
@@ -210,67 +210,14 @@ void MarkGrowthStop(Session&, MainGameState& game, ScriptCommand& c, int mode) {
     if (c.generator) c.generator->growthStop = c.value == 1 ? 1 : 0;
 }
 
-// --- Music, field, dust, sounds, the clear rule ------------------------------------------------
+// --- Music, the field, dust, sounds: the cues the story show knows too; the clear rule --------
 
-void PlayMusic(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+void Cue(Session& s, MainGameState&, ScriptCommand& c, int mode) {
     if (mode == kScriptBind) {
-        c.value = IntArgument(c, 0);
-        return;
+        BindStagingCue(s, c.number, c.arguments, CueNumbers::kPlain, c.cue);
+    } else {
+        RunStagingCue(s, c.number, c.cue);
     }
-    PlayMusicTrack(s, c.value);
-}
-
-void FadeMusic(Session& s, MainGameState&, ScriptCommand& c, int mode) {
-    if (mode == kScriptBind) {
-        c.value = IntArgument(c, 0);
-        return;
-    }
-    StartMusicFade(s, c.value);
-}
-
-void Flash(Session& s, MainGameState&, ScriptCommand& c, int mode) {
-    if (mode == kScriptBind) {
-        c.value = IntArgument(c, 0);
-        return;
-    }
-    s.field.flashLevel = c.value;
-}
-
-// "bottom" names a back layer, "top" a front one; an index outside 0-4 binds nothing.
-void BindLayer(Session& s, ScriptCommand& c) {
-    const int index = IntArgument(c, 1);
-    c.value = index;
-    c.realValue = RealArgument(c, 2);
-    if (index < 0 || index >= kFieldLayers) return;
-    if (std::strcmp(TextArgument(c, 0), "bottom") == 0) c.layer = &s.field.back[index];
-    if (std::strcmp(TextArgument(c, 0), "top") == 0) c.layer = &s.field.front[index];
-}
-
-void SetLayerPhase(Session& s, MainGameState&, ScriptCommand& c, int mode) {
-    if (mode == kScriptBind) return BindLayer(s, c);
-    if (c.layer) c.layer->phase = c.realValue;
-}
-
-void SetLayerPhaseSpeed(Session& s, MainGameState&, ScriptCommand& c, int mode) {
-    if (mode == kScriptBind) return BindLayer(s, c);
-    if (c.layer) c.layer->phaseSpeed = c.realValue;
-}
-
-void RaiseDust(Session& s, MainGameState&, ScriptCommand& c, int mode) {
-    if (mode == kScriptBind) {
-        ParseValueQuad(c.arguments[0], c.pose);
-        c.realValue = RealArgument(c, 1);
-        return;
-    }
-    SpawnDust(s, s.effects, c.pose.x, c.pose.y, c.realValue, 1.0f, 1.0f);
-}
-
-void PlayScriptSound(Session& s, MainGameState&, ScriptCommand& c, int mode) {
-    if (mode == kScriptBind) {
-        c.sound = FindSoundEffect(s, TextArgument(c, 0));
-        return;
-    }
-    if (c.sound != nullptr && c.sound->loaded) PlaySoundEffect(s, *c.sound);
 }
 
 void SetClearRule(Session&, MainGameState& game, ScriptCommand& c, int mode) {
@@ -334,19 +281,13 @@ ScriptRoutine ScriptRoutineFor(int number) {
         // 70 (a boss appears), 100 (a character is placed) and 110 (a weapon is handed out)
         // bind once bosses, characters and weapons exist.
         case 300:
-            return &PlayMusic;
         case 310:
-            return &FadeMusic;
         case 400:
-            return &Flash;
         case 410:
-            return &SetLayerPhase;
         case 411:
-            return &SetLayerPhaseSpeed;
         case 450:
-            return &RaiseDust;
         case 460:
-            return &PlayScriptSound;
+            return &Cue;
         case 500:
             return &SetClearRule;
         default:

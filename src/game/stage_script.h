@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "game/staging.h"
 
 namespace mf {
 
@@ -15,8 +16,6 @@ struct Session;
 struct MainGameState;
 struct ScriptCommand;
 struct UnitGenerator;
-struct SoundEffect;
-struct FieldLayer;
 
 constexpr int kScriptBind = 1;
 constexpr int kScriptRun = 2;
@@ -29,15 +28,11 @@ struct ScriptCommand {
     int number = -1;
     int time = 0;  // compared as unsigned: a negative time never comes
     ScriptRoutine handler = nullptr;
-    // What binding found (at most one is set).
-    UnitGenerator* generator = nullptr;
-    SoundEffect* sound = nullptr;
-    FieldLayer* layer = nullptr;
+    UnitGenerator* generator = nullptr;  // what a generator command found at binding
     NameField arguments[3];
-    int value = 0;
+    int value = 0;  // numbers of the generator commands
     int value2 = 0;
-    float realValue = 0.0f;
-    Pose pose;
+    StagingCue cue;  // music, flash, field layer, dust and sound commands
 };
 
 struct StageScript {

@@ -5,6 +5,7 @@
 
 #include "combat/effects.h"
 #include "game/session.h"
+#include "game/staging.h"
 #include "media/field.h"
 #include "media/sound.h"
 #include "media/tagged_file.h"
@@ -15,10 +16,6 @@ namespace mf {
 namespace {
 
 int IntArgument(const StoryCommand& c, int index) { return IntValueOf(c.arguments[index].text); }
-
-float RealArgument(const StoryCommand& c, int index) {
-    return FloatValueOf(c.arguments[index].text);
-}
 
 // The story's animation of that name, loaded into the first free slot on first use.
 Animation* FindStoryAnimation(Session& g, StoryShow& s, const char* name) {
@@ -57,69 +54,12 @@ void ClearPictures(Session&, StoryShow& s, StoryCommand&, int phase) {
     if (phase == 2) s.pictures.clear();
 }
 
-void PlayMusic(Session& g, StoryShow&, StoryCommand& c, int phase) {
+// Music, the flash, field layers, dust and sounds: the cues the stage script knows too.
+void Cue(Session& g, StoryShow&, StoryCommand& c, int phase) {
     if (phase == 1) {
-        c.intValue = IntArgument(c, 0);
+        BindStagingCue(g, c.number, c.arguments, CueNumbers::kKeyed, c.cue);
     } else {
-        PlayMusicTrack(g, c.intValue);
-    }
-}
-
-void FadeMusic(Session& g, StoryShow&, StoryCommand& c, int phase) {
-    if (phase == 1) {
-        c.intValue = IntArgument(c, 0);
-    } else {
-        StartMusicFade(g, c.intValue);
-    }
-}
-
-void Flash(Session& g, StoryShow&, StoryCommand& c, int phase) {
-    if (phase == 1) {
-        c.intValue = IntArgument(c, 0);
-    } else {
-        g.field.flashLevel = c.intValue;
-    }
-}
-
-void PrepareLayer(Session& g, StoryCommand& c) {
-    const int slot = IntArgument(c, 1);
-    c.realValue = RealArgument(c, 2);
-    c.layer = nullptr;
-    if (slot < 0 || slot >= kFieldLayers) return;
-    if (std::strcmp(c.arguments[0].text, "bottom") == 0) c.layer = &g.field.back[slot];
-    if (std::strcmp(c.arguments[0].text, "top") == 0) c.layer = &g.field.front[slot];
-}
-
-void SetLayerPhase(Session& g, StoryShow&, StoryCommand& c, int phase) {
-    if (phase == 1) {
-        PrepareLayer(g, c);
-    } else if (c.layer != nullptr) {
-        c.layer->phase = c.realValue;
-    }
-}
-
-void SetLayerSpeed(Session& g, StoryShow&, StoryCommand& c, int phase) {
-    if (phase == 1) {
-        PrepareLayer(g, c);
-    } else if (c.layer != nullptr) {
-        c.layer->phaseSpeed = c.realValue;
-    }
-}
-
-void DustBurst(Session& g, StoryShow&, StoryCommand& c, int phase) {
-    if (phase == 1) {
-        ParseValueQuad(c.arguments[0], c.poseA);
-        c.realValue = RealArgument(c, 1);
-    } else {
-        SpawnDust(g, g.effects, c.poseA.x, c.poseA.y, c.realValue, 1.0f, 1.0f);
-    }
-}
-
-void Sound(Session& g, StoryShow&, StoryCommand& c, int phase) {
-    if (phase == 1) {
-        c.sound = FindSoundEffect(g, c.arguments[0].text);
-    } else if (c.sound != nullptr) {
-        PlaySoundEffect(g, *c.sound);
+        RunStagingCue(g, c.number, c.cue);
     }
 }
 
@@ -156,19 +96,13 @@ StoryRoutine RoutineFor(int number) {
         case 10:
             return &ClearPictures;
         case 300:
-            return &PlayMusic;
         case 310:
-            return &FadeMusic;
         case 400:
-            return &Flash;
         case 410:
-            return &SetLayerPhase;
         case 411:
-            return &SetLayerSpeed;
         case 450:
-            return &DustBurst;
         case 460:
-            return &Sound;
+            return &Cue;
         case 461:
             return &HoldSound;
         case 500:

@@ -8,6 +8,7 @@
 
 #include "combat/geometry.h"
 #include "core/types.h"
+#include "game/staging.h"
 #include "media/graphics.h"
 
 namespace mf {
@@ -29,14 +30,14 @@ struct StoryCommand {
     std::uint8_t keep = 0;
     StoryRoutine routine = nullptr;
     Animation* animation = nullptr;  // the prepared resource, when there is one
-    SoundEffect* sound = nullptr;
-    FieldLayer* layer = nullptr;
+    SoundEffect* sound = nullptr;    // the held sound of 461
     NameField arguments[4];
     int intValue = 0;
     int counter = 0;
     float realValue = 0.0f;
     Pose poseA;
     Pose poseB;
+    StagingCue cue;  // music, flash, field layer, dust and sound commands
 };
 
 struct StoryPicture {

@@ -39,7 +39,10 @@ TEST_F(OpeningStory, PlaysItsPicturesMusicAndSoundsThenReachesTheTitleByItself) 
         if (c.number == 1) {
             EXPECT_NE(c.animation, nullptr) << c.arguments[0].text;
         }
-        if (c.number == 460 || c.number == 461) {
+        if (c.number == 460) {
+            EXPECT_NE(c.cue.sound, nullptr) << c.arguments[0].text;
+        }
+        if (c.number == 461) {
             EXPECT_NE(c.sound, nullptr) << c.arguments[0].text;
         }
     }

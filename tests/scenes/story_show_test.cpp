@@ -55,7 +55,7 @@ TEST_F(StoryShowTest, CommandsRunInTimeOrderAndEqualTimesInFileOrder) {
             Command(5, 400, "60"), Command(3, 400, "30")});
     Enter();
     std::vector<int> order;
-    for (const StoryCommand& c : story().commands) order.push_back(c.intValue);
+    for (const StoryCommand& c : story().commands) order.push_back(c.cue.value);
     EXPECT_EQ(order, (std::vector<int>{10, 20, 30, 50, 60}));
     Update();  // frame 1: both the time-0 and the time-1 command run
     EXPECT_EQ(story().frame, 1u);
