@@ -366,6 +366,7 @@ Handle SpawnUnit(Media& m, EffectSystem& fx, UnitWorld& world, const Pose& pose,
     // A name that matched no loaded definition spawns nothing (an empty unit would sit in the
     // list forever with no picture and no routine).
     if (def == nullptr || !def->loaded) return Handle{};
+    if (world.live.size() >= kMaxLiveUnits) return Handle{};
     Unit unit;
     unit.pose = pose;
     InitUnit(def, level, unit);

@@ -161,6 +161,9 @@ struct UnitHooks {
 
 // How many units the live list makes room for when a stage starts.
 constexpr std::size_t kUnitReserve = 2048;
+// No stage comes near this; a broken one (a spawn count of millions) stops here instead of
+// eating the machine's memory.
+constexpr std::size_t kMaxLiveUnits = 65536;
 
 struct UnitWorld {
     UnitDef defs[kUnitDefSlots];
@@ -189,7 +192,8 @@ UnitDef* FreeUnitDefSlot(UnitWorld& world);
 
 void InitUnit(const UnitDef* def, int level, Unit& unit);
 // Appends a unit at the end of the live list (the caller's speed is replaced by the
-// definition's) and shows its appear effect. Nothing is spawned without a loaded definition.
+// definition's) and shows its appear effect. Nothing is spawned without a loaded definition,
+// nor once kMaxLiveUnits units live.
 Handle SpawnUnit(Media& m, EffectSystem& fx, UnitWorld& world, const Pose& pose, const UnitDef* def,
                  int level);
 // Empties the live list and every definition slot.

@@ -186,7 +186,7 @@ void TickGenerator(Session& s, MainGameState& game, UnitGenerator& g) {
 void SpawnFromGenerator(Session& s, MainGameState& game, UnitGenerator& g) {
     // A unit name that matched no loaded definition spawns nothing.
     if (g.unitDef == nullptr || !g.unitDef->loaded) return;
-    for (int i = 0; i < g.spawnCount; ++i) {
+    for (int i = 0; i < g.spawnCount && game.units.live.size() < kMaxLiveUnits; ++i) {
         Pose pose = g.pose;
         pose.x += static_cast<float>(s.platform.Random(g.spreadX) - g.spreadX / 2);
         pose.y += static_cast<float>(s.platform.Random(g.spreadY) - g.spreadY / 2);

@@ -284,6 +284,14 @@ TEST_F(StageTest, SpreadAndUnknownUnits) {
     EXPECT_EQ(state().generators.records[1].unitDef, nullptr);
 }
 
+TEST_F(StageTest, AHugeSpawnCountStopsAtTheUnitLimit) {
+    WriteStage("s", {{"#UNIT_LIST_DATA_START", "newt", "#UNIT_LIST_DATA_END"},
+                     Generator("g", "500", "300", 1000, 700, 1, 0, 2000000000, {"newt"})});
+    Enter("s");
+    SpawnFromGenerator(*game, state(), state().generators.records[0]);
+    EXPECT_EQ(state().units.live.size(), kMaxLiveUnits);
+}
+
 TEST_F(StageTest, ListedTwiceTakesTwoSlotsAndGeneratorsFindTheFirst) {
     WriteStage("s", {{"#UNIT_LIST_DATA_START", "newt", "missing", "newt", "#UNIT_LIST_DATA_END"},
                      Generator("g", "0", "0", 0, 0, 1, 0, 1, {"newt", "missing"})});
