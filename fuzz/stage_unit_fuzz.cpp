@@ -10,8 +10,10 @@
 // without the shipped stages; pictures and sounds are faked by size so no file is decoded. The
 // effect list keeps only the effects the shipped units name: the table is loaded on every entry
 // and the rest would only slow each input down. Built and run by fuzz/run.sh.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -110,13 +112,28 @@ fs::path TempBase() {
     return fs::temp_directory_path();
 }
 
+// Each run's tree is named after its process. A run that ends on a crash or a timeout (every
+// input of a -fork run is a process of its own) leaves its tree behind; the next run removes it.
+const std::string kTreePrefix = "marrowfen-fuzz-";
+
+void RemoveTreesOfEndedRuns() {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(TempBase(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(kTreePrefix, 0) != 0) continue;
+        const int pid = std::atoi(name.c_str() + kTreePrefix.size());
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
+}
+
 FuzzWorld* MakeWorld() {
     const fs::path source = SourceData();
     if (!fs::is_directory(source)) throw std::runtime_error("no data tree at " + source.string());
     auto* w = new FuzzWorld;
-    std::string pattern = (TempBase() / "marrowfen-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    w->root = pattern;
+    RemoveTreesOfEndedRuns();
+    w->root = TempBase() / (kTreePrefix + std::to_string(::getpid()));
+    fs::remove_all(w->root);
+    fs::create_directories(w->root);
 
     const fs::path data = w->root / "data";
     const fs::path stages = source / "gameDetail" / "stage";
