@@ -1,6 +1,7 @@
 #include "combat/units.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -117,18 +118,83 @@ void FireUnitWeapon(UnitContext&, Unit&) {}
 
 // --- Band index ---------------------------------------------------------------------------
 
-std::uint32_t StretchEnd(const BandIndex& b, int hi, std::uint32_t size) {
-    // The stretch runs up to and including the first unit of band hi; from band 7 (or when
-    // band hi starts at the list end) it runs to the end of the list.
-    if (hi == kBands - 1 || b.start[hi] == kListEnd) return size;
-    return std::min(b.start[hi] + 1, size);
+// The stretch of the list a search from a point walks: from the start of the band above the
+// point's to the first unit of the band below it, or to the list end when that is band 7 (or
+// when nothing lies that low).
+struct Stretch {
+    std::uint32_t first;
+    std::uint32_t end;  // one past the last position
+};
+
+Stretch StretchAt(const BandIndex& b, float y, std::uint32_t size) {
+    const int band = BandOf(y);
+    const int lo = std::max(band - 1, 0);
+    const int hi = std::min(band + 1, kBands - 1);
+    Stretch s;
+    s.first = std::min(b.start[lo], size);
+    s.end = (hi == kBands - 1 || b.start[hi] == kListEnd) ? size : std::min(b.start[hi] + 1, size);
+    return s;
+}
+
+// Circles at (ux, uy) and (x, y) overlap.
+bool Overlap(float ux, float uy, float unitRadius, float radius, float x, float y) {
+    const float dx = ux - x;
+    const float dy = uy - y;
+    const float reach = radius + unitRadius;
+    return dx * dx + dy * dy < reach * reach;
 }
 
 bool Overlaps(const Unit& u, float radius, float x, float y) {
-    const float dx = u.pose.x - x;
-    const float dy = u.pose.y - y;
-    const float reach = radius + DefRadius(u);
-    return dx * dx + dy * dy < reach * reach;
+    return Overlap(u.pose.x, u.pose.y, DefRadius(u), radius, x, y);
+}
+
+bool Visit(const Unit& u, float radius, float x, float y) {
+    return !u.dead && Overlaps(u, radius, x, y);
+}
+
+// The column or row of the cell a place falls in; off the screen counts to the nearest edge
+// cell (and NaN to the first).
+int CellOf(float place, float cellSize, int cells) {
+    const float cell = place / cellSize;
+    if (!(cell >= 1.0f)) return 0;
+    if (cell >= static_cast<float>(cells - 1)) return cells - 1;
+    return static_cast<int>(cell);
+}
+int CellColumn(float x) { return CellOf(x, kCellWidth, kCellColumns); }
+int CellRow(float y) { return CellOf(y, kCellHeight, kCellRows); }
+
+// The positions in from..end whose units a walk from (x, y) with this radius would find, in list
+// order, as far as the index can tell: the units of the cells around the point that overlapped
+// it where they stood when the index was built, and every unit moved, resized or added since.
+// The cells reach as far as the widest definition radius and a pixel more, to keep rounding at
+// their edge on the safe side. The caller still looks at each unit (it may have died since).
+void GatherCandidates(const BandIndex& b, float radius, float x, float y, std::uint32_t from,
+                      std::uint32_t end, std::vector<std::uint32_t>& out) {
+    const float reach = std::fabs(radius) + b.widestRadius + 1.0f;
+    const int left = CellColumn(x - reach), right = CellColumn(x + reach);
+    const int top = CellRow(y - reach), bottom = CellRow(y + reach);
+    // A column's cells lie one after another in cellUnits, top to bottom.
+    auto runBegin = [&](int column) { return b.cellStart[column * kCellRows + top]; };
+    auto runEnd = [&](int column) { return b.cellStart[column * kCellRows + bottom + 1]; };
+    std::size_t most = b.moved.size();
+    for (int column = left; column <= right; ++column) most += runEnd(column) - runBegin(column);
+    out.resize(most);
+    std::size_t count = 0;
+    for (int column = left; column <= right; ++column) {
+        for (std::uint32_t k = runBegin(column); k < runEnd(column); ++k) {
+            // Few of the units of these cells overlap, in no order a branch predictor could
+            // learn: write each one down and keep it only if it counts.
+            const FiledUnit& u = b.cellUnits[k];
+            out[count] = u.position;
+            count += (u.position >= from) & (u.position < end) & (b.movedFlag[u.position] == 0) &
+                     Overlap(u.x, u.y, u.radius, radius, x, y);
+        }
+    }
+    for (std::uint32_t i : b.moved) {
+        if (i >= from && i < end) out[count++] = i;
+    }
+    out.resize(count);
+    std::sort(out.begin(), out.end());
 }
 
 Unit* NextLiteral(UnitWorld& w, float radius, float x, float y) {
@@ -136,46 +202,34 @@ Unit* NextLiteral(UnitWorld& w, float radius, float x, float y) {
     const std::uint32_t end = std::min<std::uint32_t>(b.last, w.live.size());
     while (b.position < end) {
         Unit& u = w.live[b.position++];
-        if (!u.dead && Overlaps(u, radius, x, y)) return &u;
+        if (Visit(u, radius, x, y)) return &u;
     }
     return nullptr;
 }
 
-// The same units as NextLiteral, but among the stretch only those whose y (as indexed) lies
-// within reach of the point, plus the units moved or added since the index was built.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
 Unit* NextFast(UnitWorld& w, float radius, float x, float y) {
     BandIndex& b = w.bands;
     const std::uint32_t end = std::min<std::uint32_t>(b.last, w.live.size());
-    const std::uint32_t indexed = std::min<std::uint32_t>(end, b.y.size());
-    const float reach = std::fabs(radius) + b.widestRadius + 1.0f;
-    const float low = y - reach;
-    const float high = y + reach;
-    while (b.position < end) {
-        // The next indexed unit in the window at or after the scan position.
-        std::uint32_t inWindow = kListEnd;
-        if (b.position < indexed) {
-            auto it = std::lower_bound(b.y.begin() + b.position, b.y.begin() + indexed, low);
-            std::uint32_t i = static_cast<std::uint32_t>(it - b.y.begin());
-            while (i < indexed && b.y[i] <= high && b.movedFlag[i]) ++i;
-            if (i < indexed && b.y[i] <= high) inWindow = i;
-        }
-        // The next moved or added unit at or after it.
-        while (b.movedPosition < b.moved.size() && b.moved[b.movedPosition] < b.position) {
-            ++b.movedPosition;
-        }
-        std::uint32_t moved = kListEnd;
-        if (b.movedPosition < b.moved.size() && b.moved[b.movedPosition] < end) {
-            moved = b.moved[b.movedPosition];
-        }
-        const std::uint32_t next = std::min(inWindow, moved);
-        if (next == kListEnd) {
-            b.position = end;
-            return nullptr;
-        }
-        b.position = next + 1;
-        Unit& u = w.live[next];
-        if (!u.dead && Overlaps(u, radius, x, y)) return &u;
+    if (!b.gathered || !SameBits(radius, b.gatheredRadius) || !SameBits(x, b.gatheredX) ||
+        !SameBits(y, b.gatheredY)) {
+        GatherCandidates(b, radius, x, y, b.position, end, b.candidates);
+        b.nextCandidate = 0;
+        b.gathered = true;
+        b.gatheredRadius = radius;
+        b.gatheredX = x;
+        b.gatheredY = y;
     }
+    while (b.nextCandidate < b.candidates.size()) {
+        const std::uint32_t i = b.candidates[b.nextCandidate++];
+        b.position = i + 1;
+        Unit& u = w.live[i];
+        if (Visit(u, radius, x, y)) return &u;
+    }
+    b.position = end;
     return nullptr;
 }
 
@@ -646,15 +700,12 @@ void RebuildBandIndex(UnitWorld& world) {
     const LiveList<Unit>& live = world.live;
     const std::uint32_t n = static_cast<std::uint32_t>(live.size());
     for (std::uint32_t& s : b.start) s = kListEnd;
-    b.y.resize(n);
-    b.movedFlag.assign(n, 0);
-    b.moved.clear();
     b.widestRadius = 0.0f;
+    b.cellStart.assign(kCellColumns * kCellRows + 1, 0);
     if (n > 0) b.start[0] = 0;
     int highest = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const Unit& u = live[i];
-        b.y[i] = SortKey(u);
         const float r = std::fabs(DefRadius(u));
         if (r > b.widestRadius) b.widestRadius = r;  // NaN radii never overlap anything
         const int band = BandOf(u.pose.y);
@@ -662,59 +713,78 @@ void RebuildBandIndex(UnitWorld& world) {
             b.start[band] = i;
             highest = band;
         }
+        b.cellStart[CellColumn(u.pose.x) * kCellRows + CellRow(u.pose.y) + 1] += 1;
     }
     for (int band = kBands - 2; band >= 0; --band) {
         if (b.start[band] == kListEnd) b.start[band] = b.start[band + 1];
     }
     // An empty band starts where the next lower band on screen starts; band 7 keeps the list
     // end when nothing lies that low.
-    b.first = b.last = b.position = b.movedPosition = 0;
+
+    // File the units by cell, each cell in list order.
+    for (std::size_t c = 1; c < b.cellStart.size(); ++c) b.cellStart[c] += b.cellStart[c - 1];
+    b.cellUnits.resize(n);
+    b.filedAt.resize(n);
+    std::vector<std::uint32_t> next(b.cellStart.begin(), b.cellStart.end() - 1);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Unit& u = live[i];
+        const std::uint32_t at = next[CellColumn(u.pose.x) * kCellRows + CellRow(u.pose.y)]++;
+        b.cellUnits[at] = FiledUnit{u.pose.x, u.pose.y, DefRadius(u), i};
+        b.filedAt[i] = at;
+    }
+    b.movedFlag.assign(n, 0);
+    b.moved.clear();
+    b.first = b.last = b.position = 0;
+    b.gathered = false;
 }
 
 void PrepareBandScans(UnitWorld& world) {
     BandIndex& b = world.bands;
     const std::size_t n = world.live.size();
-    const std::size_t indexed = std::min(n, b.y.size());
+    const std::size_t indexed = std::min(n, b.filedAt.size());
     b.moved.clear();
-    b.movedFlag.resize(b.y.size());
     std::fill(b.movedFlag.begin(), b.movedFlag.end(), 0);
     for (std::size_t i = 0; i < indexed; ++i) {
-        const float key = SortKey(world.live[i]);
-        if (key != b.y[i]) {
+        const Unit& u = world.live[i];
+        const FiledUnit& filed = b.cellUnits[b.filedAt[i]];
+        if (!SameBits(u.pose.x, filed.x) || !SameBits(u.pose.y, filed.y) ||
+            !SameBits(DefRadius(u), filed.radius)) {
             b.moved.push_back(static_cast<std::uint32_t>(i));
             b.movedFlag[i] = 1;
         }
     }
     for (std::size_t i = indexed; i < n; ++i) b.moved.push_back(static_cast<std::uint32_t>(i));
+    b.gathered = false;
 }
 
 void BeginBandScan(UnitWorld& world, float, float y) {
     BandIndex& b = world.bands;
-    const std::uint32_t n = static_cast<std::uint32_t>(world.live.size());
-    const int band = BandOf(y);
-    const int lo = std::max(band - 1, 0);
-    const int hi = std::min(band + 1, kBands - 1);
-    b.first = b.start[lo] == kListEnd ? n : std::min(b.start[lo], n);
-    b.last = StretchEnd(b, hi, n);
-    b.position = b.first;
-    b.movedPosition = 0;
+    const Stretch s = StretchAt(b, y, static_cast<std::uint32_t>(world.live.size()));
+    b.first = b.position = s.first;
+    b.last = s.end;
+    b.gathered = false;
 }
 
 Unit* NextOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
     return world.fastScan ? NextFast(world, radius, x, y) : NextLiteral(world, radius, x, y);
 }
 
+// The first unit a scan from the point would find; the scan in progress, if any, is left as it
+// was.
 Unit* FirstOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
     BandIndex& b = world.bands;
-    const std::uint32_t first = b.first, last = b.last, position = b.position,
-                        movedPosition = b.movedPosition;
-    BeginBandScan(world, x, y);
-    Unit* found = NextOverlappingUnit(world, radius, x, y);
-    b.first = first;
-    b.last = last;
-    b.position = position;
-    b.movedPosition = movedPosition;
-    return found;
+    const Stretch s = StretchAt(b, y, static_cast<std::uint32_t>(world.live.size()));
+    if (world.fastScan) {
+        GatherCandidates(b, radius, x, y, s.first, s.end, b.probe);
+        for (std::uint32_t i : b.probe) {
+            if (Visit(world.live[i], radius, x, y)) return &world.live[i];
+        }
+        return nullptr;
+    }
+    for (std::uint32_t i = s.first; i < s.end; ++i) {
+        if (Visit(world.live[i], radius, x, y)) return &world.live[i];
+    }
+    return nullptr;
 }
 
 // --- Drawing ---------------------------------------------------------------------------------

@@ -116,25 +116,54 @@ constexpr int kUnitDefSlots = 256;
 constexpr int kBands = 8;
 constexpr float kBandHeight = 96.0f;
 
+// The cells the window search files units under: 64 x 16 pixels, 16 x 48 of them over the
+// screen; a unit off the screen counts to the nearest edge cell.
+constexpr int kCellColumns = 16;
+constexpr int kCellRows = 48;
+constexpr float kCellWidth = 64.0f;
+constexpr float kCellHeight = 16.0f;
+
+// A unit as the band index filed it: where it stood, its definition's radius, its list position.
+struct FiledUnit {
+    float x = 0.0f;
+    float y = 0.0f;
+    float radius = 0.0f;
+    std::uint32_t position = 0;
+};
+
 // The live list cut into eight 96-pixel bands of the screen: for each band, the list position
 // of its first unit (or of the first unit of a band below it, or the list end). A neighbour
 // search looks at the band of its point and the two around it.
 //
 // The rules define a search as a walk over that stretch of the list. We give exactly the same
-// units in the same order but only visit those whose y lies near the point: the y of every
-// unit is kept as it was when the index was built (the list is sorted by it), and a unit moved
-// since then is looked at wherever it stands (see PrepareBandScans).
+// units in the same order but only visit those near the point: every unit is filed under the
+// cell it stood in when the index was built; a search gathers from the cells around its point
+// the stretch's units that overlapped it there, adds the units moved or added since (see
+// PrepareBandScans), puts them in list order and tests them one by one as the walk would.
 struct BandIndex {
     std::uint32_t start[kBands] = {};
-    std::vector<float> y;                 // each unit's y when the index was built
-    std::vector<std::uint32_t> moved;     // positions of units whose y changed since, ascending
-    std::vector<std::uint8_t> movedFlag;  // 1 at the positions listed in moved
+    // The units as they stood when the index was built, cell by cell: column after column,
+    // each column from the top, each cell in list order. cellStart holds where each cell's
+    // units begin, and one more entry for the end; filedAt where each list position was filed.
+    std::vector<FiledUnit> cellUnits;
+    std::vector<std::uint32_t> cellStart = std::vector<std::uint32_t>(kCellColumns * kCellRows + 1);
+    std::vector<std::uint32_t> filedAt;
+    std::vector<std::uint32_t> moved;     // positions of units changed or added since, ascending
+    std::vector<std::uint8_t> movedFlag;  // 1 at the indexed positions listed in moved
     float widestRadius = 0.0f;            // the largest definition radius in the list
-    // The current scan.
-    std::uint32_t first = 0;  // first position of the stretch
-    std::uint32_t last = 0;   // one past the last position of the stretch
+    // The current scan: the stretch and the position reached in it.
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;  // one past the last position of the stretch
     std::uint32_t position = 0;
-    std::uint32_t movedPosition = 0;
+    // The window search's units for the current scan, in list order, and what they were
+    // gathered for; a search asked with another radius or point gathers again.
+    std::vector<std::uint32_t> candidates;
+    std::uint32_t nextCandidate = 0;
+    bool gathered = false;
+    float gatheredRadius = 0.0f;
+    float gatheredX = 0.0f;
+    float gatheredY = 0.0f;
+    std::vector<std::uint32_t> probe;  // FirstOverlappingUnit's own, so a scan is left alone
 };
 
 // The two player characters as the units see them. vorsk is a standalone unit, never in the
@@ -233,8 +262,9 @@ int CountLiveEnemies(const UnitWorld& world);
 // --- Neighbour searches over the band index -------------------------------------------------
 
 void RebuildBandIndex(UnitWorld& world);
-// Notes the units moved since the index was built (tavik walks after the unit update); call
-// once before a batch of searches made later in the frame than the unit update.
+// Notes the units moved, resized or added since the index was built (tavik walks after the
+// unit update); call once before a batch of searches made later in the frame than the unit
+// update.
 void PrepareBandScans(UnitWorld& world);
 int BandOf(float y);
 void BeginBandScan(UnitWorld& world, float x, float y);

@@ -242,6 +242,27 @@ TEST(UnitScan, WindowAndWalkGiveBitIdenticalUpdates) {
 
 // --- Searches on their own -----------------------------------------------------------------
 
+// Both searches for random query points on and far off the screen and on band lines, radii
+// from negative through zero to huge (the non-finite ones too), and centred on every unit as the
+// separation asks.
+void CompareRandomQueries(UnitField& field, int count) {
+    const float radii[] = {0.0f, -5.0f, -60.0f, 1.0e6f, kInf, -kInf, kNaN};
+    for (int i = 0; i < count; ++i) {
+        const float x = field.Real(-200.0f, 1224.0f);
+        float y = field.Real(-200.0f, 968.0f);
+        if (i % 7 == 0) y = field.Real(-5000.0f, -1.0f);
+        if (i % 7 == 1) y = field.Real(768.0f, 5000.0f);
+        if (i % 7 == 2) y = static_cast<float>(field.Rand(8)) * kBandHeight;
+        float radius = field.Real(-50.0f, 80.0f);
+        if (i % 11 == 0) radius = radii[(i / 11) % std::size(radii)];
+        ASSERT_TRUE(SameSearch(field.world(), radius, x, y)) << "query " << i;
+    }
+    for (const Unit& u : field.world().live) {
+        ASSERT_TRUE(SameSearch(field.world(), u.radius, u.pose.x, u.pose.y))
+            << "centred on unit " << u.pose.reserved;
+    }
+}
+
 class UnitScanQueries : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -261,31 +282,10 @@ class UnitScanQueries : public ::testing::Test {
         for (int i = 0; i < 5; ++i) field.Update();
     }
 
-    // Query points on and far off the screen, on band lines, and radii from negative through
-    // zero to huge, including the non-finite ones.
-    void CompareRandomQueries(int count) {
-        const float radii[] = {0.0f, -5.0f, -60.0f, 1.0e6f, kInf, -kInf, kNaN};
-        for (int i = 0; i < count; ++i) {
-            const float x = field.Real(-200.0f, 1224.0f);
-            float y = field.Real(-200.0f, 968.0f);
-            if (i % 7 == 0) y = field.Real(-5000.0f, -1.0f);
-            if (i % 7 == 1) y = field.Real(768.0f, 5000.0f);
-            if (i % 7 == 2) y = static_cast<float>(field.Rand(8)) * kBandHeight;
-            float radius = field.Real(-50.0f, 80.0f);
-            if (i % 11 == 0) radius = radii[(i / 11) % std::size(radii)];
-            ASSERT_TRUE(SameSearch(field.world(), radius, x, y)) << "query " << i;
-        }
-        // Centred on units, as the separation asks.
-        for (const Unit& u : field.world().live) {
-            ASSERT_TRUE(SameSearch(field.world(), u.radius, u.pose.x, u.pose.y))
-                << "centred on unit " << u.pose.reserved;
-        }
-    }
-
     UnitField field{21};
 };
 
-TEST_F(UnitScanQueries, RightAfterTheUpdate) { CompareRandomQueries(2000); }
+TEST_F(UnitScanQueries, RightAfterTheUpdate) { CompareRandomQueries(field, 2000); }
 
 TEST_F(UnitScanQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
     UnitWorld& world = field.world();
@@ -325,7 +325,16 @@ TEST_F(UnitScanQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
     world.live.Add(extra);
 
     PrepareBandScans(world);
-    CompareRandomQueries(2000);
+    CompareRandomQueries(field, 2000);
+}
+
+// Units spawned before any update (the index was never built) are all looked at as added.
+TEST(UnitScan, SearchesBeforeTheFirstUpdate) {
+    UnitField field(31);
+    field.MakeDefinitions(4.0f, 40.0f);
+    for (std::uint32_t i = 0; i < 200; ++i) field.SpawnRandomUnit(i);
+    PrepareBandScans(field.world());
+    CompareRandomQueries(field, 300);
 }
 
 // FirstOverlappingUnit (a bullet's hit test) may run between the steps of another search.
@@ -349,6 +358,27 @@ TEST_F(UnitScanQueries, AHitTestLeavesASearchInProgressAlone) {
         }
         EXPECT_GT(interrupted, 0);
     }
+}
+
+// A search asked with another radius or point midway goes on from where it stands.
+TEST_F(UnitScanQueries, ASearchChangingItsQueryMidwayGoesOnFromWhereItStands) {
+    UnitWorld& world = field.world();
+    std::vector<std::uint32_t> found[2];
+    for (bool fast : {false, true}) {
+        world.fastScan = fast;
+        for (const Unit& v : world.live) {
+            const float x = v.pose.x, y = v.pose.y;
+            BeginBandScan(world, x, y);
+            for (int step = 0; step < 12; ++step) {
+                // Every few steps the radius grows or shrinks, or the point moves a little.
+                const float radius = v.radius * (step % 3 == 0 ? 3.0f : 1.0f);
+                const float shift = step % 4 == 1 ? 7.0f : 0.0f;
+                const Unit* u = NextOverlappingUnit(world, radius, x + shift, y - shift);
+                found[fast].push_back(u != nullptr ? u->pose.reserved : 0xFFFFFFFFu);
+            }
+        }
+    }
+    EXPECT_EQ(found[0], found[1]);
 }
 
 // --- The stretch of the list a search walks -------------------------------------------------
