@@ -163,11 +163,15 @@ int CellOf(float place, float cellSize, int cells) {
 int CellColumn(float x) { return CellOf(x, kCellWidth, kCellColumns); }
 int CellRow(float y) { return CellOf(y, kCellHeight, kCellRows); }
 
+// A boss would widen every search around the cells it stands in, so it is listed apart.
+bool ListedApart(const FiledUnit& u) { return std::fabs(u.radius) > kWideRadius; }
+
 // The positions in from..end whose units a walk from (x, y) with this radius would find, in list
 // order, as far as the index can tell: the units of the cells around the point that overlapped
 // it where they stood when the index was built, and every unit moved, resized or added since.
-// The cells reach as far as the widest definition radius and a pixel more, to keep rounding at
-// their edge on the safe side. The caller still looks at each unit (it may have died since).
+// The cells reach as far as the widest radius filed in them and a pixel more, to keep rounding
+// at their edge on the safe side; the few wider units are looked at wherever they stand. The
+// caller still looks at each unit (it may have died since).
 void GatherCandidates(const BandIndex& b, float radius, float x, float y, std::uint32_t from,
                       std::uint32_t end, std::vector<std::uint32_t>& out) {
     const float reach = std::fabs(radius) + b.widestRadius + 1.0f;
@@ -176,7 +180,7 @@ void GatherCandidates(const BandIndex& b, float radius, float x, float y, std::u
     // A column's cells lie one after another in cellUnits, top to bottom.
     auto runBegin = [&](int column) { return b.cellStart[column * kCellRows + top]; };
     auto runEnd = [&](int column) { return b.cellStart[column * kCellRows + bottom + 1]; };
-    std::size_t most = b.moved.size();
+    std::size_t most = b.wide.size() + b.moved.size();
     for (int column = left; column <= right; ++column) most += runEnd(column) - runBegin(column);
     out.resize(most);
     std::size_t count = 0;
@@ -188,6 +192,12 @@ void GatherCandidates(const BandIndex& b, float radius, float x, float y, std::u
             out[count] = u.position;
             count += (u.position >= from) & (u.position < end) & (b.movedFlag[u.position] == 0) &
                      Overlap(u.x, u.y, u.radius, radius, x, y);
+        }
+    }
+    for (std::uint32_t i : b.wide) {
+        const FiledUnit& u = b.filed[i];
+        if (i >= from && i < end && !b.movedFlag[i] && Overlap(u.x, u.y, u.radius, radius, x, y)) {
+            out[count++] = i;
         }
     }
     for (std::uint32_t i : b.moved) {
@@ -700,20 +710,28 @@ void RebuildBandIndex(UnitWorld& world) {
     const LiveList<Unit>& live = world.live;
     const std::uint32_t n = static_cast<std::uint32_t>(live.size());
     for (std::uint32_t& s : b.start) s = kListEnd;
+    b.filed.resize(n);
+    b.wide.clear();
     b.widestRadius = 0.0f;
     b.cellStart.assign(kCellColumns * kCellRows + 1, 0);
     if (n > 0) b.start[0] = 0;
     int highest = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const Unit& u = live[i];
-        const float r = std::fabs(DefRadius(u));
-        if (r > b.widestRadius) b.widestRadius = r;  // NaN radii never overlap anything
         const int band = BandOf(u.pose.y);
         if (band > highest) {
             b.start[band] = i;
             highest = band;
         }
-        b.cellStart[CellColumn(u.pose.x) * kCellRows + CellRow(u.pose.y) + 1] += 1;
+        const FiledUnit filed{u.pose.x, u.pose.y, DefRadius(u), i};
+        b.filed[i] = filed;
+        if (ListedApart(filed)) {
+            b.wide.push_back(i);
+            continue;
+        }
+        // NaN radii never overlap anything.
+        b.widestRadius = std::max(b.widestRadius, std::fabs(filed.radius));
+        b.cellStart[CellColumn(filed.x) * kCellRows + CellRow(filed.y) + 1] += 1;
     }
     for (int band = kBands - 2; band >= 0; --band) {
         if (b.start[band] == kListEnd) b.start[band] = b.start[band + 1];
@@ -723,14 +741,11 @@ void RebuildBandIndex(UnitWorld& world) {
 
     // File the units by cell, each cell in list order.
     for (std::size_t c = 1; c < b.cellStart.size(); ++c) b.cellStart[c] += b.cellStart[c - 1];
-    b.cellUnits.resize(n);
-    b.filedAt.resize(n);
+    b.cellUnits.resize(b.cellStart.back());
     std::vector<std::uint32_t> next(b.cellStart.begin(), b.cellStart.end() - 1);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const Unit& u = live[i];
-        const std::uint32_t at = next[CellColumn(u.pose.x) * kCellRows + CellRow(u.pose.y)]++;
-        b.cellUnits[at] = FiledUnit{u.pose.x, u.pose.y, DefRadius(u), i};
-        b.filedAt[i] = at;
+    for (const FiledUnit& filed : b.filed) {
+        if (ListedApart(filed)) continue;
+        b.cellUnits[next[CellColumn(filed.x) * kCellRows + CellRow(filed.y)]++] = filed;
     }
     b.movedFlag.assign(n, 0);
     b.moved.clear();
@@ -741,12 +756,12 @@ void RebuildBandIndex(UnitWorld& world) {
 void PrepareBandScans(UnitWorld& world) {
     BandIndex& b = world.bands;
     const std::size_t n = world.live.size();
-    const std::size_t indexed = std::min(n, b.filedAt.size());
+    const std::size_t indexed = std::min(n, b.filed.size());
     b.moved.clear();
     std::fill(b.movedFlag.begin(), b.movedFlag.end(), 0);
     for (std::size_t i = 0; i < indexed; ++i) {
         const Unit& u = world.live[i];
-        const FiledUnit& filed = b.cellUnits[b.filedAt[i]];
+        const FiledUnit& filed = b.filed[i];
         if (!SameBits(u.pose.x, filed.x) || !SameBits(u.pose.y, filed.y) ||
             !SameBits(DefRadius(u), filed.radius)) {
             b.moved.push_back(static_cast<std::uint32_t>(i));

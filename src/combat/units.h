@@ -122,6 +122,9 @@ constexpr int kCellColumns = 16;
 constexpr int kCellRows = 48;
 constexpr float kCellWidth = 64.0f;
 constexpr float kCellHeight = 16.0f;
+// A unit wider than this (a boss) is looked at by every search rather than filed by cell, so that
+// it does not widen every search around the cells.
+constexpr float kWideRadius = 32.0f;
 
 // A unit as the band index filed it: where it stood, its definition's radius, its list position.
 struct FiledUnit {
@@ -142,15 +145,17 @@ struct FiledUnit {
 // PrepareBandScans), puts them in list order and tests them one by one as the walk would.
 struct BandIndex {
     std::uint32_t start[kBands] = {};
-    // The units as they stood when the index was built, cell by cell: column after column,
-    // each column from the top, each cell in list order. cellStart holds where each cell's
-    // units begin, and one more entry for the end; filedAt where each list position was filed.
+    // Each unit as it stood when the index was built, by list position; the same cell by cell
+    // (column after column, each column from the top, each cell in list order), with where each
+    // cell begins in cellUnits and one more entry for the end. Units wider than kWideRadius are
+    // not filed by cell but listed apart.
+    std::vector<FiledUnit> filed;
     std::vector<FiledUnit> cellUnits;
     std::vector<std::uint32_t> cellStart = std::vector<std::uint32_t>(kCellColumns * kCellRows + 1);
-    std::vector<std::uint32_t> filedAt;
+    std::vector<std::uint32_t> wide;      // positions, ascending
     std::vector<std::uint32_t> moved;     // positions of units changed or added since, ascending
     std::vector<std::uint8_t> movedFlag;  // 1 at the indexed positions listed in moved
-    float widestRadius = 0.0f;            // the largest definition radius in the list
+    float widestRadius = 0.0f;            // the largest definition radius filed by cell
     // The current scan: the stretch and the position reached in it.
     std::uint32_t first = 0;
     std::uint32_t last = 0;  // one past the last position of the stretch
