@@ -6,7 +6,9 @@
 # data with qdtpack) and stage_unit_fuzz (the stage and unit loaders with a few frames of play;
 # seeds are the shipped stage and unit files and the hand-made ones in fuzz/seeds/stage_unit/).
 # Crashes land in fuzz/findings/; the corpora grow in build-fuzz/corpus/. Extra libFuzzer flags go
-# in FUZZ_FLAGS, e.g. FUZZ_FLAGS=-fork=1 keeps a long run going past timeouts and crashes.
+# in FUZZ_FLAGS; a long run of the stage and unit target goes best with
+#   FUZZ_FLAGS="-fork=1 -ignore_crashes=1 -entropic_scale_per_exec_time=1"
+# (keeps going past timeouts and crashes, and spends less time on slow inputs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"

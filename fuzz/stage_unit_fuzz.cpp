@@ -164,6 +164,11 @@ FuzzWorld* MakeWorld() {
 constexpr int kFramesFromStart = 6;
 constexpr int kFramesAfterJump = 3;
 constexpr std::uint32_t kClockJump = 200000;  // past every time the shipped stages use
+// A frame with thousands of units piled on one spot costs seconds under the sanitizers, since
+// every overlapping pair is pushed apart; a stage file can spawn that many at once. Play stops
+// once this many units live, so the fuzzer spends its time on what the files make the game do
+// rather than on pushing the same pile apart again.
+constexpr std::size_t kPlayUnitLimit = 256;
 
 // One block of memory that holds a fresh T for each input. Records this large would otherwise be
 // mapped afresh by the sanitizer's allocator for every input, and the page faults cost more than
@@ -254,9 +259,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             mf::SpawnUnit(s, s.effects, main.units, pose, slot, 3);
         }
     }
-    for (int frame = 0; frame < kFramesFromStart; ++frame) Play(s, main, *platform);
-    main.script.stageClock = kClockJump;
-    for (int frame = 0; frame < kFramesAfterJump; ++frame) Play(s, main, *platform);
+    for (int frame = 0; frame < kFramesFromStart + kFramesAfterJump; ++frame) {
+        if (main.units.live.size() >= kPlayUnitLimit) break;
+        if (frame == kFramesFromStart) main.script.stageClock = kClockJump;
+        Play(s, main, *platform);
+    }
 
     // Leaving it, as a scene switch does.
     mf::EndMainGame(s, main);
