@@ -195,9 +195,10 @@ struct UnitHooks {
 
 // How many units the live list makes room for when a stage starts.
 constexpr std::size_t kUnitReserve = 2048;
-// No stage comes near this; a broken one (a spawn count of millions) stops here instead of
-// eating the machine's memory.
-constexpr std::size_t kMaxLiveUnits = 65536;
+// No stage comes near this (stage 1 on carnival peaks at a few hundred); a broken one (a spawn
+// count in the millions) stops here instead of eating memory, and units piled on one spot push
+// each other apart in a fraction of a second per frame instead of minutes.
+constexpr std::size_t kMaxLiveUnits = 4096;
 
 struct UnitWorld {
     UnitDef defs[kUnitDefSlots];
