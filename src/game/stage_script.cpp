@@ -235,6 +235,7 @@ bool EarlierTime(const ScriptCommand& a, const ScriptCommand& b) {
 }  // namespace
 
 ScriptRoutine ScriptRoutineFor(int number) {
+    if (IsStagingCue(number)) return &Cue;
     switch (number) {
         case 1:
             return &StartGenerator;
@@ -280,14 +281,6 @@ ScriptRoutine ScriptRoutineFor(int number) {
             return &MarkGrowthStop;
         // 70 (a boss appears), 100 (a character is placed) and 110 (a weapon is handed out)
         // bind once bosses, characters and weapons exist.
-        case 300:
-        case 310:
-        case 400:
-        case 410:
-        case 411:
-        case 450:
-        case 460:
-            return &Cue;
         case 500:
             return &SetClearRule;
         default:

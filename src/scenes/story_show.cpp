@@ -90,19 +90,12 @@ void NextScene(Session& g, StoryShow& s, StoryCommand& c, int phase) {
 }
 
 StoryRoutine RoutineFor(int number) {
+    if (IsStagingCue(number)) return &Cue;
     switch (number) {
         case 1:
             return &ShowPicture;
         case 10:
             return &ClearPictures;
-        case 300:
-        case 310:
-        case 400:
-        case 410:
-        case 411:
-        case 450:
-        case 460:
-            return &Cue;
         case 461:
             return &HoldSound;
         case 500:

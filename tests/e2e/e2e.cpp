@@ -54,6 +54,25 @@ RunResult RunProgram(const std::string& binary, const std::vector<std::string>& 
 
 RunResult RunGame(const std::vector<std::string>& args) { return RunProgram(MF_GAME_BINARY, args); }
 
+std::filesystem::path ShotPath(const std::filesystem::path& root, int frame) {
+    return root / ("f" + std::to_string(frame) + ".png");
+}
+
+RunResult PlayScript(const std::filesystem::path& root, const std::string& script, int frames,
+                     const std::vector<int>& shots, const std::vector<std::string>& extra) {
+    const std::filesystem::path input = root / "input.txt";
+    std::ofstream(input, std::ios::binary) << script;
+    std::vector<std::string> args = {"--headless",           "--seed", "5",           "--frames",
+                                     std::to_string(frames), "--root", root.string(), "--input",
+                                     input.string()};
+    for (int f : shots) {
+        args.push_back("--screenshot");
+        args.push_back(std::to_string(f) + ":" + ShotPath(root, f).string());
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunGame(args);
+}
+
 RgbaImage ReadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});

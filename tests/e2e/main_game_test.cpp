@@ -98,27 +98,10 @@ class MainGame : public ::testing::Test {
     }
 
     RunResult Run(const std::string& script, int frames, const std::vector<int>& shots) {
-        test::WriteFile(dir.path(), "input.txt", script);
-        std::vector<std::string> args = {"--headless",
-                                         "--seed",
-                                         "5",
-                                         "--frames",
-                                         std::to_string(frames),
-                                         "--root",
-                                         dir.path().string(),
-                                         "--input",
-                                         (dir.path() / "input.txt").string(),
-                                         "--trace",
-                                         (dir.path() / "trace.jsonl").string()};
-        for (int f : shots) {
-            args.push_back("--screenshot");
-            args.push_back(std::to_string(f) + ":" + Shot(f).string());
-        }
-        return RunGame(args);
+        return PlayScript(dir.path(), script, frames, shots,
+                          {"--trace", (dir.path() / "trace.jsonl").string()});
     }
-    std::filesystem::path Shot(int frame) const {
-        return dir.path() / ("f" + std::to_string(frame) + ".png");
-    }
+    std::filesystem::path Shot(int frame) const { return ShotPath(dir.path(), frame); }
 
     test::TempDir dir;
 };

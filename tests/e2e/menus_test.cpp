@@ -43,25 +43,9 @@ class FrontEnd : public ::testing::Test {
         return s;
     }
     RunResult Run(const Script& script, int frames, const std::vector<int>& shots) {
-        test::WriteFile(dir.path(), "input.txt", script.str());
-        std::vector<std::string> args = {"--headless",
-                                         "--seed",
-                                         "5",
-                                         "--frames",
-                                         std::to_string(frames),
-                                         "--root",
-                                         dir.path().string(),
-                                         "--input",
-                                         (dir.path() / "input.txt").string()};
-        for (int f : shots) {
-            args.push_back("--screenshot");
-            args.push_back(std::to_string(f) + ":" + Shot(f).string());
-        }
-        return RunGame(args);
+        return PlayScript(dir.path(), script.str(), frames, shots);
     }
-    std::filesystem::path Shot(int frame) const {
-        return dir.path() / ("f" + std::to_string(frame) + ".png");
-    }
+    std::filesystem::path Shot(int frame) const { return ShotPath(dir.path(), frame); }
     // Share of pixels that differ between two screenshots inside a rectangle.
     double Changed(int a, int b, int x0, int y0, int x1, int y1) {
         const RgbaImage p = ReadPng(Shot(a));
