@@ -86,6 +86,9 @@ struct UnitDef {
 struct Unit {
     std::uint8_t used = 0;
     std::uint8_t dead = 0;  // removed at the start of the next unit update
+    // The flag, the place and the definition come first, together: a neighbour search reads
+    // just these of every unit it looks at.
+    Pose pose;
     const UnitDef* def = nullptr;
     AnimationSetPlayer animation;
     int level = 1;
@@ -94,7 +97,6 @@ struct Unit {
     int defence = 0;
     int experience = 0;
     int experienceValue = 0;  // needed for the next level; also what the killer gains
-    Pose pose;
     float radius = 0.0f;
     WeaponState weapon;
     int scoreValue = 0;
