@@ -332,9 +332,9 @@ def simulate(lines, frames=END + 1200, seed=7):
     """Replay a stage file's script: the spawns it makes as (frame, unit, level, count), with
     generators ticked and script commands run as the game does them each frame. Creatures are
     never killed here; command 50's coin tosses come from a seeded generator."""
-    spec, commands = parse_stage(lines)
+    generators, commands = parse_stage(lines)
     gens = [_Gen(label, unit, interval, period, count)
-            for label, unit, _x, _y, _sx, _sy, _h, interval, period, count in spec]
+            for label, unit, _x, _y, _sx, _sy, _h, interval, period, count in generators]
     rnd = random.Random(seed)
     pending = sorted(((t, k) + tuple(c[2:]) for k, c in enumerate(commands) for t in [c[0]]),
                      key=lambda c: (c[0], c[1]))
