@@ -22,16 +22,12 @@ struct WallGrid;
 struct Unit;
 struct UnitWorld;
 
-// The kinds the game tells apart; any other kind acts like an enemy without being sought by
-// weapons or counted as one left.
-constexpr int kUnitKindPlayer = 0;
-constexpr int kUnitKindEnemy = 1;
-constexpr int kUnitKindNoLifeBar = 16;
+// The kinds the game tells apart (a definition holds its kind as read, any number); any other
+// kind acts like an enemy without being sought by weapons or counted as one left.
+enum UnitKind : int { kUnitKindPlayer = 0, kUnitKindEnemy = 1, kUnitKindNoLifeBar = 16 };
 
 // Player numbers passed with damage and experience.
-constexpr int kPlayerNone = 0;
-constexpr int kPlayerVorsk = 1;
-constexpr int kPlayerTavik = 2;
+enum PlayerNumber : int { kPlayerNone = 0, kPlayerVorsk = 1, kPlayerTavik = 2 };
 
 // What a unit routine works with.
 struct UnitContext {

@@ -16,16 +16,10 @@ namespace mf {
 
 struct Session;
 
-constexpr int kInPlay = 0;
-constexpr int kCleared = 1;
-constexpr int kFailed = 2;
-
-constexpr int kTavikMustSurvive = 1;
-constexpr int kVorskMustSurvive = 2;
-
-constexpr int kClearRuleNone = 0;
-constexpr int kNoEnemiesLeft = 1;
-constexpr int kAllBossesDefeated = 2;
+// The fields below hold these as plain ints: the stage script sets the clear rule by number.
+enum StageOutcome : int { kInPlay = 0, kCleared = 1, kFailed = 2 };
+enum FailRule : int { kTavikMustSurvive = 1, kVorskMustSurvive = 2 };
+enum ClearRule : int { kClearRuleNone = 0, kNoEnemiesLeft = 1, kAllBossesDefeated = 2 };
 
 struct MainGameState {
     int outcome = kInPlay;

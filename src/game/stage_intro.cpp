@@ -17,13 +17,10 @@ struct IntroPhase {
 constexpr IntroPhase kPhases[] = {{240, 0.015f}, {120, 0.01f}, {60, 0.005f}};
 
 void DrawPass(Media& m, const StageTitleIntro& in) {
-    DrawGridCell(m, in.background, in.backgroundCell, static_cast<float>(TruncToInt(in.panelX)),
-                 static_cast<float>(TruncToInt(in.panelY)));
-    DrawGridCell(m, in.title, in.titleCell, static_cast<float>(TruncToInt(in.panelX + 80.0f)),
-                 static_cast<float>(TruncToInt(in.panelY + 64.0f)));
-    DrawGridCell(m, in.difficultyTitle, in.difficultyCell,
-                 static_cast<float>(TruncToInt(in.difficultyX)),
-                 static_cast<float>(TruncToInt(in.difficultyY)));
+    // Grid cells are drawn at the integer part of their coordinates.
+    DrawGridCell(m, in.background, in.backgroundCell, in.panel.x, in.panel.y);
+    DrawGridCell(m, in.title, in.titleCell, in.panel.x + 80.0f, in.panel.y + 64.0f);
+    DrawGridCell(m, in.difficultyTitle, in.difficultyCell, in.difficulty.x, in.difficulty.y);
 }
 
 }  // namespace
@@ -48,10 +45,10 @@ void UpdateStageTitleIntro(StageTitleIntro& in, const StageChoice& choice) {
         in.backgroundCell = choice.playerMode == 0 ? 0 : 1;
         in.titleCell = choice.stageNumber - 1;
         in.difficultyCell = choice.difficulty - 1;
-        in.panelX = 1280.0f;
-        in.panelY = 212.0f;
-        in.difficultyX = -256.0f;
-        in.difficultyY = 320.0f;
+        in.panel.x = 1280.0f;
+        in.panel.y = 212.0f;
+        in.difficulty.x = -256.0f;
+        in.difficulty.y = 320.0f;
         in.state = 1;
         in.count = 0;
         in.total = kPhases[0].length;
@@ -59,8 +56,9 @@ void UpdateStageTitleIntro(StageTitleIntro& in, const StageChoice& choice) {
     }
     if (in.state < 1 || in.state > 3) return;
     const IntroPhase& phase = kPhases[in.state - 1];
-    in.panelX += (in.panelTargetX - in.panelX) * phase.ease;
-    in.difficultyX += (in.difficultyTargetX - in.difficultyX) * phase.ease;
+    for (IntroSlide* slide : {&in.panel, &in.difficulty}) {
+        slide->x += (slide->targetX - slide->x) * phase.ease;
+    }
     if (in.count < in.total) in.count += 1;
     if (in.count >= in.total) {
         in.count = 0;

@@ -14,6 +14,13 @@ struct StageChoice;
 
 constexpr int kIntroFinished = 999;
 
+// A picture sliding sideways toward its place.
+struct IntroSlide {
+    float x = 0.0f;
+    float y = 0.0f;
+    float targetX = 0.0f;
+};
+
 struct StageTitleIntro {
     int state = 0;  // 0 not started, 1-3 phases, 999 finished
     std::uint32_t count = 0;
@@ -21,12 +28,8 @@ struct StageTitleIntro {
     int backgroundCell = 0;
     int titleCell = 0;
     int difficultyCell = 0;
-    float panelX = 0.0f;
-    float panelY = 0.0f;
-    float panelTargetX = 180.0f;
-    float difficultyX = 0.0f;
-    float difficultyY = 0.0f;
-    float difficultyTargetX = 600.0f;
+    IntroSlide panel{0.0f, 0.0f, 180.0f};       // top-left of the title board
+    IntroSlide difficulty{0.0f, 0.0f, 600.0f};  // top-left of the difficulty title
     GridStrip background;
     GridStrip title;
     GridStrip difficultyTitle;

@@ -500,28 +500,29 @@ TEST_F(UnitsTest, NearestEnemyIgnoresUnitsNotYetOnScreen) {
 }
 
 TEST_F(UnitsTest, SeparationPushesOverlappingUnitsApart) {
-    UnitDef& walker = Def(0, 1, 10);
-    UnitDef& floater = Def(1, 1, 10);
-    floater.floating = 1;
-    Unit& a = Spawn(walker, 500, 400);
-    Unit& b = Spawn(walker, 510, 400);
-    a.pose.speed = b.pose.speed = 0;
-    Update();
-    // Each finds the other: pushed once from each side, apart along x.
-    EXPECT_LT(world->live[0].pose.pushX, 0.0f);
-    EXPECT_GT(world->live[1].pose.pushX, 0.0f);
-    EXPECT_NEAR(world->live[0].pose.pushX, -2 * 10 * 0.16f, 1e-4);
-
-    // Two floating units never push each other.
-    world = std::make_unique<UnitWorld>();
-    UnitDef& f = Def(1, 1, 10);
-    f.floating = 1;
-    Unit& c = Spawn(f, 500, 400);
-    Unit& e = Spawn(f, 505, 400);
-    c.pose.speed = e.pose.speed = 0;
-    Update();
-    EXPECT_FLOAT_EQ(world->live[0].pose.pushX, 0.0f);
-    EXPECT_FLOAT_EQ(world->live[1].pose.pushX, 0.0f);
+    // Two units 10 apart with radius 10, the left one first in the list. Each push is 10 x 0.16
+    // along x; a floating unit is never the one pushed by another's search.
+    struct Case {
+        bool leftFloats, rightFloats;
+        float leftPush, rightPush;
+    };
+    const Case cases[] = {
+        {false, false, -3.2f, 3.2f},  // each finds the other: pushed from both sides
+        {true, false, -1.6f, 1.6f},   // only the floating unit's own search pushes the pair
+        {true, true, 0.0f, 0.0f},     // two floating units never push each other
+    };
+    for (const Case& c : cases) {
+        world = std::make_unique<UnitWorld>();
+        UnitDef& left = Def(0, 1, 10);
+        UnitDef& right = Def(1, 1, 10);
+        left.floating = c.leftFloats ? 1 : 0;
+        right.floating = c.rightFloats ? 1 : 0;
+        Spawn(left, 500, 400).pose.speed = 0;
+        Spawn(right, 510, 400).pose.speed = 0;
+        Update();
+        EXPECT_NEAR(world->live[0].pose.pushX, c.leftPush, 1e-4) << c.leftFloats << c.rightFloats;
+        EXPECT_NEAR(world->live[1].pose.pushX, c.rightPush, 1e-4) << c.leftFloats << c.rightFloats;
+    }
 }
 
 TEST_F(UnitsTest, TheListStaysSortedByYAndHandlesFollow) {

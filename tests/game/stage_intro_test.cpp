@@ -46,8 +46,8 @@ TEST_F(StageIntroTest, ThreePhasesThenDone) {
     EXPECT_EQ(intro.backgroundCell, 1);  // one character alone
     EXPECT_EQ(intro.titleCell, 1);
     EXPECT_EQ(intro.difficultyCell, 2);
-    EXPECT_FLOAT_EQ(intro.panelX, 1280.0f);
-    EXPECT_FLOAT_EQ(intro.difficultyX, -256.0f);
+    EXPECT_FLOAT_EQ(intro.panel.x, 1280.0f);
+    EXPECT_FLOAT_EQ(intro.difficulty.x, -256.0f);
 
     // Invisible for the first half of the slide.
     for (int i = 0; i < 120; ++i) {
@@ -72,8 +72,8 @@ TEST_F(StageIntroTest, ThreePhasesThenDone) {
     EXPECT_EQ(intro.state, kIntroFinished);
     EXPECT_TRUE(Passes().empty());
     // The panel drew nearer its place all along.
-    EXPECT_LT(intro.panelX, 200.0f);
-    EXPECT_GT(intro.difficultyX, 550.0f);
+    EXPECT_LT(intro.panel.x, 200.0f);
+    EXPECT_GT(intro.difficulty.x, 550.0f);
 }
 
 TEST_F(StageIntroTest, PassesDrawThePartsWhereTheyStand) {
@@ -83,10 +83,10 @@ TEST_F(StageIntroTest, PassesDrawThePartsWhereTheyStand) {
     DrawStageTitleIntro(*game, intro);
     const auto& d = game.platform->draws;
     ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(d[0].x, static_cast<float>(TruncToInt(intro.panelX)));
-    EXPECT_EQ(d[1].x, static_cast<float>(TruncToInt(intro.panelX + 80.0f)));
+    EXPECT_EQ(d[0].x, static_cast<float>(TruncToInt(intro.panel.x)));
+    EXPECT_EQ(d[1].x, static_cast<float>(TruncToInt(intro.panel.x + 80.0f)));
     EXPECT_EQ(d[1].y, 276.0f);
-    EXPECT_EQ(d[2].x, static_cast<float>(TruncToInt(intro.difficultyX)));
+    EXPECT_EQ(d[2].x, static_cast<float>(TruncToInt(intro.difficulty.x)));
     EXPECT_EQ(d[2].y, 320.0f);
 }
 
