@@ -563,9 +563,6 @@ class Checker {
                                  " (at least 1)");
         }
 
-        static const std::set<int> kKnown = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10, 11,
-                                             12,  13,  20,  21,  22,  23,  31,  50,  55,  56, 70,
-                                             100, 110, 300, 310, 400, 410, 411, 450, 460, 500};
         int block = 0;
         for (const ScriptCommand& c : stage->script) {
             if (!c.used) break;
@@ -603,15 +600,13 @@ class Checker {
                                 which + " names the unit '" + a0 + "', which no generator spawns");
                     break;
                 case 50:
-                    if (n0 < 1)
-                        Problem(txt, which + " repeats every " + std::to_string(n0) +
+                case 55: {
+                    const int period = c.number == 50 ? n0 : n1;
+                    if (period < 1)
+                        Problem(txt, which + " repeats every " + std::to_string(period) +
                                          " frames (at least 1)");
                     break;
-                case 55:
-                    if (n1 < 1)
-                        Problem(txt, which + " repeats every " + std::to_string(n1) +
-                                         " frames (at least 1)");
-                    break;
+                }
                 case 70:
                     if (FolderExists("data/gameDetail/bossUnit") &&
                         !Exists("data/gameDetail/bossUnit", a0, ".txt"))
@@ -648,7 +643,9 @@ class Checker {
                                          " (0, 1 or 2)");
                     break;
                 default:
-                    if (kKnown.count(c.number) == 0)
+                    // A number the game binds no routine to (70, 100 and 110 have their cases
+                    // above: they bind once bosses, characters and weapons exist).
+                    if (ScriptRoutineFor(c.number) == nullptr)
                         Problem(txt, "script block " + std::to_string(block) +
                                          " has the unknown command " + std::to_string(c.number));
                     break;
