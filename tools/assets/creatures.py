@@ -176,6 +176,26 @@ def eye(ctx, x, y, r, glint=True, colour="ink"):
 NEWT_LENGTH = 38.0
 
 
+def _wriggle(n, length, head, sway, waves, base, growth, t):
+    """A swimming body's spine at n points from the snout (s = 0) to the tail tip (s = 1):
+    (the s values, spine_at), where spine_at(s) is (u along the body, v across it) on a wave
+    that runs tailwards at phase t and swings wider toward the tail."""
+    ss = [k / (n - 1.0) for k in range(n)]
+
+    def spine_at(s):
+        u = length * (head - s)
+        v = sway * math.sin(2 * math.pi * (waves * s - t)) * (base + growth * s)
+        return u, v
+
+    return ss, spine_at
+
+
+def _body(ctx, view, spine, widths, z_top, z_low, top_fill, side_fill, outline, highlight):
+    """A long body as a slab between its back (at z_top) and its belly line (at z_low)."""
+    return slab(ctx, body_outline(view, spine, widths, z_top),
+                body_outline(view, spine, widths, z_low), top_fill, side_fill, outline, highlight)
+
+
 def _newt_width(s):
     """Half width along the newt from snout (0) to tail tip (1)."""
     if s < 0.16:  # the round head
@@ -192,13 +212,7 @@ def newt_frame(direction, i, frames=6, size=64):
     view = View(direction * math.pi / 4, size, lift=-3.0)
     t = i / float(frames)
     n = 34
-    ss = [k / (n - 1.0) for k in range(n)]
-
-    def spine_at(s):
-        u = NEWT_LENGTH * (0.36 - s)
-        v = 2.6 * math.sin(2 * math.pi * (1.1 * s - t)) * (0.25 + 1.1 * s)
-        return u, v
-
+    ss, spine_at = _wriggle(n, NEWT_LENGTH, 0.36, 2.6, 1.1, 0.25, 1.1, t)
     spine = [spine_at(s) for s in ss]
     widths = [_newt_width(s) for s in ss]
     z_top = [4.0 - 2.0 * max(0.0, s - 0.58) for s in ss]
@@ -221,12 +235,11 @@ def newt_frame(direction, i, frames=6, size=64):
     for _d, hip, foot in sorted(legs):
         draw.paint(ctx, Shape.union(capsule(hip, foot, 1.5), Shape.circle(foot[0], foot[1], 2.2)),
                    leg_look)
-    top = body_outline(view, spine, widths, z_top)
-    side = body_outline(view, spine, widths, z_low)
-    tm, both = slab(ctx, top, side,
-                    [(0, palette.mix("moss", "teal", 0.25)), (1, palette.mix("moss_dark", "teal_dark", 0.3))],
-                    [(0, "peach"), (1, palette.mix("peach", "amber", 0.5))], 1.6,
-                    palette.mix("moss_light", "cream", 0.45))
+    tm, both = _body(ctx, view, spine, widths, z_top, z_low,
+                     [(0, palette.mix("moss", "teal", 0.25)),
+                      (1, palette.mix("moss_dark", "teal_dark", 0.3))],
+                     [(0, "peach"), (1, palette.mix("peach", "amber", 0.5))], 1.6,
+                     palette.mix("moss_light", "cream", 0.45))
     # Gold spots in a row down the back.
     for k, s in enumerate((0.3, 0.4, 0.5, 0.63, 0.75)):
         u, v = spine_at(s)
@@ -362,13 +375,7 @@ def eel_frame(direction, i, frames=6, size=80):
     view = View(direction * math.pi / 4, size)
     t = i / float(frames)
     n = 48
-    ss = [k / (n - 1.0) for k in range(n)]
-
-    def spine_at(s):
-        u = EEL_LENGTH * (0.42 - s)
-        v = 4.0 * math.sin(2 * math.pi * (1.4 * s - t)) * (0.2 + 0.9 * s)
-        return u, v
-
+    ss, spine_at = _wriggle(n, EEL_LENGTH, 0.42, 4.0, 1.4, 0.2, 0.9, t)
     spine = [spine_at(s) for s in ss]
     widths = [_eel_width(s) for s in ss]
     # A wake of ripples trailing from the tail.
@@ -390,8 +397,6 @@ def eel_frame(direction, i, frames=6, size=80):
 
     z_top = [3.0 for _ in ss]
     z_low = [0.5 for _ in ss]
-    top = body_outline(view, spine, widths, z_top)
-    side = body_outline(view, spine, widths, z_low)
     back = palette.mix("teal_dark", "moss_dark", 0.35)
     fin_pts_top, fin_pts_base = [], []
     for k, s in enumerate(ss):
@@ -406,9 +411,10 @@ def eel_frame(direction, i, frames=6, size=80):
     # towards the viewer, so it is painted first then; otherwise over the back.
     fin_look = Look(fill=[(0, palette.mix("teal", "teal_light", 0.4)), (1, "teal_dark")],
                     outline_width=1.2, highlight=None)
-    tm, both = slab(ctx, top, side, [(0, palette.mix("teal", "moss", 0.3)), (1, back)],
-                    [(0, palette.mix("teal_light", "bone", 0.5)), (1, "teal_light")], 1.6,
-                    palette.mix("teal_light", "cream", 0.3))
+    tm, both = _body(ctx, view, spine, widths, z_top, z_low,
+                     [(0, palette.mix("teal", "moss", 0.3)), (1, back)],
+                     [(0, palette.mix("teal_light", "bone", 0.5)), (1, "teal_light")], 1.6,
+                     palette.mix("teal_light", "cream", 0.3))
     draw.paint(ctx, fin, fin_look)
     # Pale speckles along the back, and the eye: a glowing gold bead.
     rnd = random.Random(61)
@@ -575,15 +581,13 @@ def _alpha(surface, a):
 
 
 def _bubble(ctx, x, y, r, alpha, fill=("white_glint", "teal_light"), rim="teal_dark"):
-    layer, lctx = draw.canvas(ctx.get_target().get_width(), ctx.get_target().get_height())
-    draw.paint(lctx, Shape.circle(x, y, r), Look(fill=[(0, fill[0]), (1, fill[1])], outline=rim,
-                                                 outline_width=max(0.8, r * 0.25),
-                                                 highlight=None))
-    draw.paint_mask(lctx, "white_glint", draw.mask_of(lctx, Shape.circle(x - r * 0.35,
-                                                                         y - r * 0.35,
-                                                                         r * 0.3)))
-    ctx.set_source_surface(layer, 0, 0)
-    ctx.paint_with_alpha(alpha)
+    with draw.faded(ctx, alpha) as lctx:
+        draw.paint(lctx, Shape.circle(x, y, r), Look(fill=[(0, fill[0]), (1, fill[1])], outline=rim,
+                                                     outline_width=max(0.8, r * 0.25),
+                                                     highlight=None))
+        draw.paint_mask(lctx, "white_glint", draw.mask_of(lctx, Shape.circle(x - r * 0.35,
+                                                                             y - r * 0.35,
+                                                                             r * 0.3)))
 
 
 def newt_death(i, n, size):
@@ -634,11 +638,9 @@ def beetle_appear(i, n, size):
         y = c + math.sin(ang) * reach * t * SQUASH - 12 * math.sin(math.pi * min(1.0, t * 1.2))
         r = rnd.uniform(1.6, 2.6)
         clod = Shape.ellipse(x, y, r * 1.2, r).rotated(rnd.uniform(0, 3), (x, y))
-        layer, lctx = draw.canvas(size, size)
-        draw.paint(lctx, clod, Look(fill=[(0, "wood"), (1, "wood_dark")], outline_width=1.0,
-                                    highlight=None))
-        ctx.set_source_surface(layer, 0, 0)
-        ctx.paint_with_alpha(alpha)
+        with draw.faded(ctx, alpha) as lctx:
+            draw.paint(lctx, clod, Look(fill=[(0, "wood"), (1, "wood_dark")], outline_width=1.0,
+                                        highlight=None))
     return surface
 
 
@@ -656,15 +658,13 @@ def beetle_death(i, n, size):
         k.curve_to(c + 4, c - 7 * sy, c - 6, c - 7 * sy, c - 8, c - 1),
         k.curve_to(c - 5, c + 3 * sy, c + 5, c + 3 * sy, c + 8, c - 1),
         k.close_path())).rotated(spin, (c, c))
-    layer, lctx = draw.canvas(size, size)
-    face = [(0, palette.mix("teal", "dusk_violet", 0.35)), (1, "dusk_violet")] if flip >= 0 \
-        else [(0, "dusk_violet"), (1, "dusk_deep")]
-    m = draw.paint(lctx, piece, Look(fill=face, outline_width=1.3, highlight=None))
-    if flip >= 0:
-        gloss = Shape.ellipse(c - 2, c - 3 * sy, 3.0, 1.2 * sy + 0.3).rotated(spin, (c, c))
-        draw.paint_mask(lctx, "white_glint", draw.mask_of(lctx, gloss) * m * 0.9)
-    ctx.set_source_surface(layer, 0, 0)
-    ctx.paint_with_alpha(alpha)
+    with draw.faded(ctx, alpha) as lctx:
+        face = [(0, palette.mix("teal", "dusk_violet", 0.35)), (1, "dusk_violet")] if flip >= 0 \
+            else [(0, "dusk_violet"), (1, "dusk_deep")]
+        m = draw.paint(lctx, piece, Look(fill=face, outline_width=1.3, highlight=None))
+        if flip >= 0:
+            gloss = Shape.ellipse(c - 2, c - 3 * sy, 3.0, 1.2 * sy + 0.3).rotated(spin, (c, c))
+            draw.paint_mask(lctx, "white_glint", draw.mask_of(lctx, gloss) * m * 0.9)
     return surface
 
 
@@ -688,12 +688,10 @@ def eel_appear(i, n, size):
         y = c + 8 + math.sin(ang) * reach * rise * 0.9
         rr = rnd.uniform(1.4, 2.6) * (1 - 0.5 * t)
         drop = Shape.circle(x, y, rr)
-        layer, lctx = draw.canvas(size, size)
-        draw.paint(lctx, drop, Look(fill=[(0, "white_glint"), (1, "teal_light")],
-                                    outline=palette.mix("teal_dark", "ink", 0.3),
-                                    outline_width=0.8, highlight=None))
-        ctx.set_source_surface(layer, 0, 0)
-        ctx.paint_with_alpha(alpha)
+        with draw.faded(ctx, alpha) as lctx:
+            draw.paint(lctx, drop, Look(fill=[(0, "white_glint"), (1, "teal_light")],
+                                        outline=palette.mix("teal_dark", "ink", 0.3),
+                                        outline_width=0.8, highlight=None))
     return surface
 
 

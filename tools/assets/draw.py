@@ -24,6 +24,7 @@ Coordinates are pixels with (0, 0) the top-left corner of the surface; a shape p
 ``paint`` honours the context's current transform.
 """
 
+import contextlib
 import math
 import random
 from collections import namedtuple
@@ -69,6 +70,17 @@ def canvas(width, height):
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     return surface, ctx
+
+
+@contextlib.contextmanager
+def faded(ctx, alpha):
+    """A fresh layer the size of ctx's surface, laid onto ctx at `alpha` when the block ends, so
+    what is painted in it fades as one piece (overlaps do not show through)."""
+    target = ctx.get_target()
+    layer, lctx = canvas(target.get_width(), target.get_height())
+    yield lctx
+    ctx.set_source_surface(layer, 0, 0)
+    ctx.paint_with_alpha(alpha)
 
 
 def set_colour(ctx, colour, alpha=1.0):

@@ -171,16 +171,14 @@ def heart(i, n, size):
     rise = [6, 3, 0, -2, -4, -6, -8, -10][i]
     alpha = [1.0, 1.0, 1.0, 1.0, 0.95, 0.7, 0.4, 0.08][i]
     shape = _heart_shape(c, c + rise, 1.2 * scale)
-    layer, lctx = draw.canvas(size, size)
-    draw.paint(lctx, shape, Look(fill=[(0, palette.mix("rose", "peach_light", 0.45)),
-                                       (0.5, "rose"), (1, "rose_dark")],
-                                 outline_width=2.5, highlight="white_glint",
-                                 highlight_offset=(0.9, 1.2), glow="glow_warm",
-                                 glow_radius=5.0, glow_strength=1.2))
-    shine = _heart_shape(c - 4.5 * scale, c + rise - 6 * scale, 0.22 * scale)
-    draw.paint_mask(lctx, "white_glint", draw.mask_of(lctx, shine) * 0.9)
-    ctx.set_source_surface(layer, 0, 0)
-    ctx.paint_with_alpha(alpha)
+    with draw.faded(ctx, alpha) as lctx:
+        draw.paint(lctx, shape, Look(fill=[(0, palette.mix("rose", "peach_light", 0.45)),
+                                           (0.5, "rose"), (1, "rose_dark")],
+                                     outline_width=2.5, highlight="white_glint",
+                                     highlight_offset=(0.9, 1.2), glow="glow_warm",
+                                     glow_radius=5.0, glow_strength=1.2))
+        shine = _heart_shape(c - 4.5 * scale, c + rise - 6 * scale, 0.22 * scale)
+        draw.paint_mask(lctx, "white_glint", draw.mask_of(lctx, shine) * 0.9)
     return surface
 
 
@@ -239,13 +237,11 @@ def shard(i, n, size):
     m = m.multiply(cairo.Matrix(x0=-c, y0=-c)).multiply(cairo.Matrix.init_rotate(spin)) \
         .multiply(cairo.Matrix(x0=c, y0=c))
     shape = petal.transformed(m)
-    layer, lctx = draw.canvas(size, size)
-    face = "bone" if flip >= 0 else "bone_shade"
-    draw.paint(lctx, shape, Look(fill=[(0, face), (1, "bone_lip")], outline_width=1.8,
-                                 highlight="white_glint", highlight_offset=(0.5, 0.7),
-                                 glow="spirit_glow", glow_radius=3.0, glow_strength=0.8))
-    ctx.set_source_surface(layer, 0, 0)
-    ctx.paint_with_alpha(alpha)
+    with draw.faded(ctx, alpha) as lctx:
+        face = "bone" if flip >= 0 else "bone_shade"
+        draw.paint(lctx, shape, Look(fill=[(0, face), (1, "bone_lip")], outline_width=1.8,
+                                     highlight="white_glint", highlight_offset=(0.5, 0.7),
+                                     glow="spirit_glow", glow_radius=3.0, glow_strength=0.8))
     return surface
 
 

@@ -264,6 +264,16 @@ def hits(pattern, start, step, pitch=60, vel=0.8):
     return notes
 
 
+def groove(kit_notes, pattern, bars, bar_beats, pitches=None, vel=0.8):
+    """Lay a drum bar (piece name -> hits line of sixteenths) on each bar of `bars`, adding the
+    notes to kit_notes[piece]; a piece sounds at its pitch in `pitches`, else 60."""
+    pitches = pitches or {}
+    for bar in bars:
+        for piece, line in pattern.items():
+            kit_notes.setdefault(piece, []).extend(
+                hits(line, bar * bar_beats, 0.25, pitch=pitches.get(piece, 60), vel=vel))
+
+
 def repeat(notes, times, every):
     """Repeat a phrase `times` times, `every` beats apart."""
     out = []

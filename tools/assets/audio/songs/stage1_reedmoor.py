@@ -14,7 +14,7 @@ into the loop is the same as the way round it.
 
 from .. import instruments as ins
 from ..music import Song, Track
-from ..sequencer import chord_pattern, hits, progression, seq
+from ..sequencer import chord_pattern, groove, progression, seq
 
 BPM = 120
 BAR = 4
@@ -89,13 +89,6 @@ def beat(bar):
 PITCH = {"block": 83}
 
 
-def groove(kit_notes, pattern, bars):
-    for bar in bars:
-        for piece, line in pattern.items():
-            kit_notes.setdefault(piece, []).extend(
-                hits(line, beat(bar), 0.25, pitch=PITCH.get(piece, 60), vel=0.8))
-
-
 def compose():
     sec = {k: progression(v, BAR, beat(0 if k == "intro" else k)) for k, v in CHORDS.items()}
     order = ("intro", A, A2, B, C, A3, D)
@@ -126,14 +119,14 @@ def compose():
     answer = seq(ANSWER_D, beat(D), BAR, vel=0.55, transpose=-12)
 
     drums = {}
-    groove(drums, PICKUP, [0])
-    groove(drums, FILL, [1])
-    groove(drums, GROOVE, list(range(A, B)) + list(range(B, B + 7)))
-    groove(drums, FILL, [B + 7])
-    groove(drums, HALF, range(C, C + 8))
-    groove(drums, GROOVE, range(A3, A3 + 8))
-    groove(drums, DRIVE, range(D, D + 7))
-    groove(drums, FILL, [D + 7])
+    groove(drums, PICKUP, [0], BAR, PITCH)
+    groove(drums, FILL, [1], BAR, PITCH)
+    groove(drums, GROOVE, list(range(A, B)) + list(range(B, B + 7)), BAR, PITCH)
+    groove(drums, FILL, [B + 7], BAR, PITCH)
+    groove(drums, HALF, range(C, C + 8), BAR, PITCH)
+    groove(drums, GROOVE, range(A3, A3 + 8), BAR, PITCH)
+    groove(drums, DRIVE, range(D, D + 7), BAR, PITCH)
+    groove(drums, FILL, [D + 7], BAR, PITCH)
     kit = ins.kit()
     drum_gain = {"kick": -6, "snare": -8, "brush": -8, "hat": -10, "open_hat": -14,
                  "shaker": -11, "block": -11}

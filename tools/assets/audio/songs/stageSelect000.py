@@ -9,7 +9,7 @@ back up with a fill).  Intro and loop both end on C7.
 
 from .. import instruments as ins
 from ..music import Song, Track
-from ..sequencer import chord_pattern, hits, progression, seq
+from ..sequencer import chord_pattern, groove, progression, seq
 
 BPM = 112
 BAR = 4
@@ -66,13 +66,6 @@ def beat(bar):
 PITCH = {"block": 84}  # wood block near C6; the other pieces ignore pitch
 
 
-def groove(kit_notes, pattern, bars):
-    for bar in bars:
-        for piece, line in pattern.items():
-            kit_notes.setdefault(piece, []).extend(
-                hits(line, beat(bar), 0.25, pitch=PITCH.get(piece, 60), vel=0.8))
-
-
 def compose():
     sec = {k: progression(v, BAR, beat(0 if k == "intro" else k)) for k, v in CHORDS.items()}
     every = [c for k in ("intro", A, B, A2, C) for c in sec[k]]
@@ -92,13 +85,13 @@ def compose():
     glock = seq(TUNE_A2, beat(A2), BAR, vel=0.4)
 
     drums = {}
-    groove(drums, {"block": "x..x..x.x.x.x...", "hat": "x.o.x.o.x.o.x.o."}, [0])
-    groove(drums, FILL, [1])
-    groove(drums, GROOVE, range(A, B))
-    groove(drums, LIGHT, range(B, A2))
-    groove(drums, GROOVE, range(A2, C))
-    groove(drums, HALF, range(C, C + 7))
-    groove(drums, FILL, [C + 7])
+    groove(drums, {"block": "x..x..x.x.x.x...", "hat": "x.o.x.o.x.o.x.o."}, [0], BAR, PITCH)
+    groove(drums, FILL, [1], BAR, PITCH)
+    groove(drums, GROOVE, range(A, B), BAR, PITCH)
+    groove(drums, LIGHT, range(B, A2), BAR, PITCH)
+    groove(drums, GROOVE, range(A2, C), BAR, PITCH)
+    groove(drums, HALF, range(C, C + 7), BAR, PITCH)
+    groove(drums, FILL, [C + 7], BAR, PITCH)
     kit = ins.kit()
     drum_gain = {"kick": -6, "snare": -7, "hat": -8, "shaker": -10, "block": -11}
     drum_pan = {"kick": 0.0, "snare": 0.05, "hat": 0.35, "shaker": -0.35, "block": 0.25}
