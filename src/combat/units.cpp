@@ -701,7 +701,7 @@ Unit* FindTavikUnit(UnitWorld& world) {
 // --- Neighbour searches ----------------------------------------------------------------------
 
 int BandOf(float y) {
-    const int band = TruncToInt(y) / 96;
+    const int band = TruncToInt(y) / kBandHeight;
     return std::clamp(band, 0, kBands - 1);
 }
 

@@ -112,7 +112,7 @@ struct Unit {
 
 constexpr int kUnitDefSlots = 256;
 constexpr int kBands = 8;
-constexpr float kBandHeight = 96.0f;
+constexpr int kBandHeight = 96;  // pixels
 
 // The cells the window search files units under: 64 x 16 pixels, 16 x 48 of them over the
 // screen; a unit off the screen counts to the nearest edge cell.
