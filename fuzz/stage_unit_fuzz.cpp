@@ -246,13 +246,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The unit file on its own too, as the player set-up loads a definition into a record of
     // its own once the effects are loaded.
     auto unit = std::make_unique<mf::UnitDef>();
-    mf::LoadUnitDef(s, s.effects, *unit, "fuzz");
+    mf::LoadUnitDef(s, s.effects, main.units.weapons, *unit, "fuzz");
     mf::ClearUnitDef(s, *unit);
     mf::LoadStage(s, main, "fuzz");
     mf::FinishStageSetup(s, main);
     // The fuzzed unit joins whatever the generators bring.
     if (mf::UnitDef* slot = mf::FreeUnitDefSlot(main.units)) {
-        if (mf::LoadUnitDef(s, s.effects, *slot, "fuzz") == 0) {
+        if (mf::LoadUnitDef(s, s.effects, main.units.weapons, *slot, "fuzz") == 0) {
             mf::Pose pose;
             pose.x = 400.0f;
             pose.y = 300.0f;

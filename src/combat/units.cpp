@@ -113,8 +113,7 @@ void ChaseVorskFirst(UnitContext& cx, Unit& u) {
     AdvancePose(u.pose);
 }
 
-// The weapon tick of a unit; weapons fire once they exist.
-void FireUnitWeapon(UnitContext&, Unit&) {}
+void FireUnitWeapon(UnitContext& cx, Unit& u) { WeaponTick(cx, u.weapon, u); }
 
 // --- Band index ---------------------------------------------------------------------------
 
@@ -180,7 +179,8 @@ void GatherCandidates(const BandIndex& b, float radius, float x, float y, std::u
     // A column's cells lie one after another in cellUnits, top to bottom.
     auto runBegin = [&](int column) { return b.cellStart[column * kCellRows + top]; };
     auto runEnd = [&](int column) { return b.cellStart[column * kCellRows + bottom + 1]; };
-    std::size_t most = b.wide.size() + b.moved.size();
+    const std::uint32_t addedFrom = std::max(b.noted, from);
+    std::size_t most = b.wide.size() + b.moved.size() + (end > addedFrom ? end - addedFrom : 0);
     for (int column = left; column <= right; ++column) most += runEnd(column) - runBegin(column);
     out.resize(most);
     std::size_t count = 0;
@@ -203,6 +203,7 @@ void GatherCandidates(const BandIndex& b, float radius, float x, float y, std::u
     for (std::uint32_t i : b.moved) {
         if (i >= from && i < end) out[count++] = i;
     }
+    for (std::uint32_t i = addedFrom; i < end; ++i) out[count++] = i;
     out.resize(count);
     std::sort(out.begin(), out.end());
 }
@@ -304,7 +305,8 @@ UnitRoutine MovementRoutineFor(int number) {
 UnitRoutine WeaponFiringRoutine() { return &FireUnitWeapon; }
 UnitRoutine LeaveScreenRoutine() { return &RemoveWhenLeftScreen; }
 
-int LoadUnitDef(Media& m, const EffectSystem& fx, UnitDef& def, const char* name) {
+int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, UnitDef& def,
+                const char* name) {
     ClearUnitDef(m, def);
     DataFile file(m.platform, m.line, std::string("data\\gameDetail\\unit\\") + name + ".txt");
     if (!file.ok()) return -1;
@@ -365,9 +367,7 @@ int LoadUnitDef(Media& m, const EffectSystem& fx, UnitDef& def, const char* name
     def.loaded = 1;
     file.Close();
     LoadAnimationSet(m, def.animationSet, animationName);
-    // The weapon named on line 16 is bound once weapon definitions exist; until then every
-    // unit is unarmed.
-    (void)weaponName;
+    BindWeapon(def.weapon, weapons, weaponName);  // a name not loaded leaves the unit unarmed
     return 0;
 }
 
@@ -430,7 +430,8 @@ Handle SpawnUnit(Media& m, EffectSystem& fx, UnitWorld& world, const Pose& pose,
     // A name that matched no loaded definition spawns nothing (an empty unit would sit in the
     // list forever with no picture and no routine).
     if (def == nullptr || !def->loaded) return Handle{};
-    if (world.live.size() >= kMaxLiveUnits) return Handle{};
+    const std::size_t limit = def->kind == kUnitKindPlayer ? kUnitReserve : kMaxLiveUnits;
+    if (world.live.size() >= limit) return Handle{};
     Unit unit;
     unit.pose = pose;
     InitUnit(def, level, unit);
@@ -749,6 +750,7 @@ void RebuildBandIndex(UnitWorld& world) {
     }
     b.movedFlag.assign(n, 0);
     b.moved.clear();
+    b.noted = n;
     b.first = b.last = b.position = 0;
     b.gathered = false;
 }
@@ -769,6 +771,7 @@ void PrepareBandScans(UnitWorld& world) {
         }
     }
     for (std::size_t i = indexed; i < n; ++i) b.moved.push_back(static_cast<std::uint32_t>(i));
+    b.noted = static_cast<std::uint32_t>(n);
     b.gathered = false;
 }
 

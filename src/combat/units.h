@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/weapons.h"
 #include "core/live_list.h"
@@ -153,6 +154,9 @@ struct BandIndex {
     std::vector<std::uint32_t> wide;      // positions, ascending
     std::vector<std::uint32_t> moved;     // positions of units changed or added since, ascending
     std::vector<std::uint8_t> movedFlag;  // 1 at the indexed positions listed in moved
+    // The list's length when moved was last drawn up; units added after it (tavik's corpse, in
+    // the middle of the bullets' pass) are looked at by every search.
+    std::uint32_t noted = 0;
     float widestRadius = 0.0f;            // the largest definition radius filed by cell
     // The current scan: the stretch and the position reached in it.
     std::uint32_t first = 0;
@@ -191,15 +195,22 @@ struct UnitHooks {
     std::function<void(int player)> characterHurt;
 };
 
-// How many units the live list makes room for when a stage starts.
-constexpr std::size_t kUnitReserve = 2048;
 // No stage comes near this (stage 1 on carnival peaks at a few hundred); a broken one (a spawn
 // count in the millions) stops here instead of eating memory, and units piled on one spot push
-// each other apart in a fraction of a second per frame instead of minutes.
+// each other apart in a fraction of a second per frame instead of minutes. The characters and
+// tavik's corpse are let in beyond it.
 constexpr std::size_t kMaxLiveUnits = 4096;
+// How many units the live list makes room for when a stage starts: all there can be, so the list
+// never moves while a unit routine or a bullet holds one of its units.
+constexpr std::size_t kUnitReserve = kMaxLiveUnits + 16;
 
+// The combat world: units with their definitions, the characters' units, and the weapons and
+// bullets they fight with.
 struct UnitWorld {
     UnitDef defs[kUnitDefSlots];
+    WeaponTable weapons;    // loaded when the main game starts, before any unit definition
+    BulletTable bulletDefs;  // loaded before the weapons
+    BulletList bullets;
     LiveList<Unit> live;
     BandIndex bands;
     PlayerUnits players;
@@ -214,8 +225,10 @@ struct UnitWorld {
 // --- Definitions ---------------------------------------------------------------------------
 
 void ClearUnitDef(Media& m, UnitDef& def);
-// 0, or -1 when the file is missing or has no "#DATA" (the slot then stays free).
-int LoadUnitDef(Media& m, const EffectSystem& fx, UnitDef& def, const char* name);
+// 0, or -1 when the file is missing or has no "#DATA" (the slot then stays free). The weapon it
+// names is bound among the loaded weapon definitions.
+int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, UnitDef& def,
+                const char* name);
 // The first loaded definition of that name, or null.
 const UnitDef* FindUnitDef(const UnitWorld& world, const char* name);
 // The first free definition slot, or null.

@@ -12,37 +12,71 @@ namespace mf {
 
 namespace {
 
-// Steps whose subsystems arrive later (characters, weapons and bullets, items, the display, the
-// result screen, bosses). They keep their places in the frame so nothing is reordered when
-// they are filled in.
-void LoadCombatDefinitions(Session&, MainGameState&) {}  // bullets, then weapons
-void LoadCharacters(Session&, MainGameState&) {}
+UnitContext Combat(Session& s, MainGameState& game) {
+    return UnitContext{s, s.effects, s.walls, game.units};
+}
+
+// Bullets first: the weapons name them.
+void LoadCombatDefinitions(Session& s, MainGameState& game) {
+    UnitWorld& w = game.units;
+    ClearBullets(s, w.bulletDefs, w.bullets);
+    ClearWeaponDefs(w.weapons);
+    LoadBulletDefs(s, s.effects, w.bulletDefs);
+    LoadWeaponDefs(s, s.effects, w.bulletDefs, w.weapons);
+}
+
+void ClearCombat(Session& s, MainGameState& game) {
+    ClearBullets(s, game.units.bulletDefs, game.units.bullets);
+    ClearWeaponDefs(game.units.weapons);
+}
+
+// What a unit's death and a character's hurt mean to the play and to the characters.
+void ConnectHooks(Session& s, MainGameState& game) {
+    UnitHooks& hooks = game.units.hooks;
+    hooks.awardScore = [&game](const Pose&, int points) { AwardScore(game.play, points); };
+    hooks.countKill = [&game]() { game.play.killCount = WrapAdd(game.play.killCount, 1); };
+    hooks.characterHurt = [&s, &game](int player) { CharacterHurt(s, game, player); };
+}
+
+void LoadCharacters(Session& s, MainGameState& game) {
+    LoadVorsk(s, game);
+    LoadTavik(s, game);
+    ConnectHooks(s, game);
+}
+
+void PlaceStageCharacters(Session& s, MainGameState& game) {
+    PlaceCharacters(s, game, game.stage.tavikAllowed != 0, game.stage.vorskAllowed != 0);
+}
+
+void UpdateCombatBullets(Session& s, MainGameState& game) {
+    UnitContext cx = Combat(s, game);
+    UpdateBullets(cx);
+}
+
+// Steps whose subsystems arrive later (items, love points, the display, the result screen,
+// bosses). They keep their places in the frame so nothing is reordered when they are filled in.
 void ResetItems(Session&, MainGameState&) {}
 void ResetBosses(Session&, MainGameState&) {}
 void ResetDisplay(Session&, MainGameState&) {}
-void LookUpPreviousRecord(Session&, MainGameState&) {}
+void LookUpPreviousRecord(Session&, MainGameState& game) {
+    ResetCurrentPlay(game.play);
+    game.play.isSet = 1;
+    CopyName(game.play.name, game.stage.name.text);
+}
 void PrepareResultScreen(Session&, MainGameState&) {}
-void PlaceCharacters(Session&, MainGameState&) {}
 void UpdateItems(Session&, MainGameState&) {}
-void UpdateBullets(Session&, MainGameState&) {}
 void TickBosses(Session&, MainGameState&) {}
-void UpdatePairMeasures(Session&, MainGameState&) {}
 void ChargeWeapons(Session&, MainGameState&) {}
-void UpdateVorsk(Session&, MainGameState&) {}
-void UpdateTavik(Session&, MainGameState&) {}
 void LoveAuraHeal(Session&, MainGameState&) {}
 void UpdateScoreDisplay(Session&, MainGameState&) {}
 // Nothing ends a stage by itself yet: the clear rule is stored and waits for the outcome test.
 void DecideOutcome(Session&, MainGameState&) {}
 void UpdateResultScreen(Session&, MainGameState&) {}
 void DrawItems(Session&, MainGameState&) {}
-void DrawBullets(Session&, MainGameState&) {}
-void DrawCharacters(Session&, MainGameState&) {}
 void DrawScorePopups(Session&, MainGameState&) {}
 void DrawRateAndKills(Session&, MainGameState&) {}
 void DrawCharacterHud(Session&, MainGameState&) {}
 void DrawResultScreen(Session&, MainGameState&) {}
-void ClearCombat(Session&, MainGameState&) {}  // weapon definitions and bullets
 void ReleaseResultScreen(Session&, MainGameState&) {}
 
 }  // namespace
@@ -76,7 +110,7 @@ void FinishStageSetup(Session& s, MainGameState& game) {
     game.clearRule = kClearRuleNone;
     PrepareResultScreen(s, game);
     game.units.dark = game.stage.dark;
-    PlaceCharacters(s, game);
+    PlaceStageCharacters(s, game);
 }
 
 void EndMainGame(Session& s, MainGameState& game) {
@@ -87,7 +121,9 @@ void EndMainGame(Session& s, MainGameState& game) {
     ClearCombat(s, game);
     ReleaseEffectTable(s, s.effects);
     ResetItems(s, game);
+    ReleaseCharacters(s, game);
     ClearUnits(s, game.units);
+    game.units.hooks = UnitHooks{};
     game.units.dark = 0;
     ResetBosses(s, game);
     ResetStageRecord(game.stage);
@@ -109,7 +145,7 @@ void UpdateMainGame(Session& s, MainGameState& game) {
     UpdateFieldBackground(s.field);
     UpdateUnits(s, s.effects, s.walls, game.units);
     UpdateItems(s, game);
-    UpdateBullets(s, game);
+    UpdateCombatBullets(s, game);
     TickBosses(s, game);
     UpdatePairMeasures(s, game);
     ChargeWeapons(s, game);
@@ -139,7 +175,7 @@ void DrawMainGame(Session& s, MainGameState& game) {
     DrawUnits(s, game.units);
     DrawUnitLifeBars(s, game.units);
     DrawDust(s, s.effects);
-    DrawBullets(s, game);
+    DrawBullets(s, game.units.bullets);
     DrawFieldFrontLayers(s, s.field);
     DrawCharacters(s, game);
     DrawEffects(s, s.effects);

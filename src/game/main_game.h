@@ -8,6 +8,7 @@
 
 #include "combat/units.h"
 #include "game/characters.h"
+#include "game/current_play.h"
 #include "game/stage.h"
 #include "game/stage_intro.h"
 #include "game/stage_script.h"
@@ -34,7 +35,8 @@ struct MainGameState {
     GeneratorTable generators;
     StageScript script;
     UnitWorld units;
-    CharacterPair characters;
+    Characters characters;
+    CurrentPlay play;
 };
 
 void StartMainGame(Session& s, MainGameState& game);

@@ -136,7 +136,7 @@ int LoadStage(Session& s, MainGameState& game, const std::string& name) {
     for (const NameField& unitName : stage->unitNames) {
         if (!unitName.isSet) break;
         if (UnitDef* slot = FreeUnitDefSlot(game.units)) {
-            LoadUnitDef(s, s.effects, *slot, unitName.text);
+            LoadUnitDef(s, s.effects, game.units.weapons, *slot, unitName.text);
         }
     }
 

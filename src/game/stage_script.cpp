@@ -228,6 +228,39 @@ void SetClearRule(Session&, MainGameState& game, ScriptCommand& c, int mode) {
     game.clearRule = c.value;
 }
 
+// "vorsk" is player 1, "tavik" player 2; any other name is no character.
+int CharacterNumber(const char* name) {
+    if (std::strcmp(name, "vorsk") == 0) return kPlayerVorsk;
+    if (std::strcmp(name, "tavik") == 0) return kPlayerTavik;
+    return kPlayerNone;
+}
+
+void PlaceCharacterCommand(Session& s, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = CharacterNumber(TextArgument(c, 0));
+        ParseValueQuad(c.arguments[1], c.pose);
+        return;
+    }
+    if (c.value != kPlayerNone) PlaceCharacter(s, game, c.value, c.pose);
+}
+
+// A fresh level-1 weapon of the named definition into the character's slot, unless the slot
+// holds one already.
+void HandOutWeapon(Session&, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.value = CharacterNumber(TextArgument(c, 0));
+        c.weapon = FindWeaponDef(game.units.weapons, TextArgument(c, 1));
+        return;
+    }
+    if (c.value == kPlayerNone || c.weapon == nullptr) return;
+    WeaponSlot* slot = CharacterSlot(game, c.value);
+    const Unit* owner = CharacterUnit(game, c.value);
+    if (slot == nullptr || owner == nullptr) return;
+    WeaponState fresh;
+    BindWeaponDef(fresh, *c.weapon);
+    EquipWeapon(game, *slot, *owner, fresh);
+}
+
 bool EarlierTime(const ScriptCommand& a, const ScriptCommand& b) {
     return static_cast<std::uint32_t>(a.time) < static_cast<std::uint32_t>(b.time);
 }
@@ -279,8 +312,11 @@ ScriptRoutine ScriptRoutineFor(int number) {
             return &Grow;
         case 56:
             return &MarkGrowthStop;
-        // 70 (a boss appears), 100 (a character is placed) and 110 (a weapon is handed out)
-        // bind once bosses, characters and weapons exist.
+        // 70 (a boss appears) binds once bosses exist.
+        case 100:
+            return &PlaceCharacterCommand;
+        case 110:
+            return &HandOutWeapon;
         case 500:
             return &SetClearRule;
         default:

@@ -16,6 +16,7 @@ struct Session;
 struct MainGameState;
 struct ScriptCommand;
 struct UnitGenerator;
+struct WeaponDef;
 
 constexpr int kScriptBind = 1;
 constexpr int kScriptRun = 2;
@@ -30,8 +31,10 @@ struct ScriptCommand {
     ScriptRoutine handler = nullptr;
     UnitGenerator* generator = nullptr;  // what a generator command found at binding
     NameField arguments[3];
-    int value = 0;  // numbers of the generator commands
+    int value = 0;  // numbers of the generator commands; the character of 100 and 110
     int value2 = 0;
+    Pose pose;                         // where 100 places its character
+    const WeaponDef* weapon = nullptr;  // what 110 hands out
     StagingCue cue;  // music, flash, field layer, dust and sound commands
 };
 

@@ -67,12 +67,18 @@ std::string MainGameTraceLine(const MainGameState& game, int frame) {
     out += ",\"units\":" + std::to_string(CountLiveEnemies(units));
     out += ",\"spawned\":" + std::to_string(units.spawned);
     out += ",\"generators\":" + std::to_string(CountRunningGenerators(game.generators));
-    out += ",\"bullets\":0,\"food\":0,\"weapons\":0,\"score\":0,\"kills\":0,\"rate\":0";
+    int bullets = 0;
+    for (const Bullet& b : units.bullets.live) bullets += b.dead ? 0 : 1;
+    out += ",\"bullets\":" + std::to_string(bullets);
+    out += ",\"food\":0,\"weapons\":0";
+    out += ",\"score\":" + std::to_string(game.play.score);
+    out += ",\"kills\":" + std::to_string(game.play.killCount);
+    out += ",\"rate\":0";
     out += ",\"vorsk\":";
     AppendCharacter(out, players.vorskPresent ? &players.vorsk : nullptr, "down",
                     players.vorskDown != 0);
     out += ",\"tavik\":";
-    AppendCharacter(out, players.tavikPresent ? units.live.Get(players.tavik) : nullptr, "dead",
+    AppendCharacter(out, TavikUnitOrSnapshot(game), "dead",
                     players.tavikDead != 0);
     out += ",\"bosses\":0}";
     return out;

@@ -28,7 +28,7 @@ class UnitsTest : public ::testing::Test {
 
     UnitDef& Load(const Lines& lines, int slot = 0) {
         test::WriteFile(game.root(), "data\\gameDetail\\unit\\u.txt", test::CrLf(lines));
-        EXPECT_EQ(LoadUnitDef(*game, game->effects, world->defs[slot], "u"), 0);
+        EXPECT_EQ(LoadUnitDef(*game, game->effects, world->weapons, world->defs[slot], "u"), 0);
         return world->defs[slot];
     }
 
@@ -147,8 +147,8 @@ TEST_F(UnitsTest, DefaultsAndFailures) {
     EXPECT_EQ(d.floating, 0);
 
     test::WriteFile(game.root(), "data\\gameDetail\\unit\\nodata.txt", test::CrLf({"KIND = 1"}));
-    EXPECT_EQ(LoadUnitDef(*game, game->effects, world->defs[1], "nodata"), -1);
-    EXPECT_EQ(LoadUnitDef(*game, game->effects, world->defs[2], "absent"), -1);
+    EXPECT_EQ(LoadUnitDef(*game, game->effects, world->weapons, world->defs[1], "nodata"), -1);
+    EXPECT_EQ(LoadUnitDef(*game, game->effects, world->weapons, world->defs[2], "absent"), -1);
     EXPECT_EQ(world->defs[1].loaded, 0);
     EXPECT_EQ(world->defs[1].opened, 1);
     // A slot that kept the name of a failed load is no definition.
@@ -159,7 +159,7 @@ TEST_F(UnitsTest, DefaultsAndFailures) {
     // A short file repeats its last line for every missing value.
     test::WriteFile(game.root(), "data\\gameDetail\\unit\\short.txt",
                     test::CrLf({"#DATA", "pic", "KIND = 1", "LEVEL = 1", "LIFE = 40"}));
-    ASSERT_EQ(LoadUnitDef(*game, game->effects, world->defs[3], "short"), 0);
+    ASSERT_EQ(LoadUnitDef(*game, game->effects, world->weapons, world->defs[3], "short"), 0);
     EXPECT_EQ(world->defs[3].baseDefence, 40);
     EXPECT_EQ(world->defs[3].dropCount, 40);
 }

@@ -159,6 +159,22 @@ Lines GoodUnit() {
 }
 
 // The first line equal to `from` becomes `to` (no lines deletes it); an empty `from` appends.
+Lines GoodWeapon() {
+    return {"A bow.",          "#DATA",         "arrow",      "INTERVAL = 30", "RANGE = 300",
+            "SPREAD = 0.1",    "EXP BASE = 30", "EXP UP = 10", "SHOT = 10",    "#EXTRA_DATA_MULTIWAYSSHOT",
+            "WAYS = 3",        "STEP = 0.2",    "#EXTRA_DATA_EFFECT", "newtAppear", "#EXTRA_DATA_SOUND",
+            "plop",            "#EXTRA_DATA_ITEM_MARK", "MARK = 1", "#EXTRA_DATA_USE_RELOAD",
+            "RELOAD = 60",     "MAGAZINE = 3"};
+}
+
+Lines GoodBullet() {
+    return {"#DATA",          "bullet_arrow", "RADIUS = 4", "UNUSED = 0", "SPEED = 6",
+            "DAMAGE = 5",     "GROWTH = 1",   "LIFE = 60",  "MOVE = 10",  "HIT = 1",
+            "#EXTRA_DATA_ROUTINE_DATA", "0", "0", "0", "0", "0.05", "0", "0",
+            "#EXTRA_DATA_EXTRABULLET", "splinter", "ON EXPIRE = 1", "ON HIT = 0",
+            "#EXTRA_DATA_EFFECT", "newtDeath", "#EXTRA_DATA_SOUND", "plop"};
+}
+
 Lines Edited(Lines lines, const std::string& from, const Lines& to) {
     auto at = from.empty() ? lines.end() : std::find(lines.begin(), lines.end(), from);
     EXPECT_TRUE(from.empty() || at != lines.end()) << "no line " << from;
@@ -188,7 +204,17 @@ void WriteStageWorld(const std::filesystem::path& root) {
     test::WriteFile(root, "data\\graphic\\animation\\unit_flat.txt",
                     test::CrLf({"#DATA", "1", "1", "1", "8", "8", "1", "1"}));
     test::WriteFile(root, "data\\gameDetail\\bossUnit\\ogre.txt", test::CrLf({"#DATA"}));
-    test::WriteFile(root, "data\\gameDetail\\weapon\\bow.txt", test::CrLf({"#DATA"}));
+    test::WriteFile(root, "data\\gameDetail\\weapon\\_slotList.txt", test::CrLf({"bow"}));
+    test::WriteFile(root, "data\\gameDetail\\weapon\\bow.txt", test::CrLf(GoodWeapon()));
+    test::WriteFile(root, "data\\gameDetail\\bullet\\_slotList.txt",
+                    test::CrLf({"arrow", "splinter"}));
+    test::WriteFile(root, "data\\gameDetail\\bullet\\arrow.txt", test::CrLf(GoodBullet()));
+    test::WriteFile(root, "data\\gameDetail\\bullet\\splinter.txt",
+                    test::CrLf(Edited(GoodBullet(), "#EXTRA_DATA_EXTRABULLET", {})));
+    test::WriteFile(root, "data\\graphic\\animation\\bullet_arrow.txt",
+                    test::CrLf({"#DATA", "1", "1", "1", "8", "8", "1", "1"}));
+    test::WriteFile(root, "data\\graphic\\div\\itemMarks.txt",
+                    test::CrLf({"#DATA", "2", "2", "1", "8", "8"}));
 }
 
 std::vector<std::string> ProblemsOf(const Report& report, const std::string& file) {
@@ -310,7 +336,7 @@ TEST(DataCheck, StagesAndUnitsNameTheirProblems) {
          "newtDeath",
          {"newtPop"},
          "the effect 'newtPop' is not in the effect list _slotList.txt"},
-        {"unit", "bow", {"sword"}, "the weapon 'sword' is missing"},
+        {"unit", "bow", {"sword"}, "names the weapon 'sword', which is missing"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -339,15 +365,87 @@ TEST(DataCheck, StagesAndUnitsNameTheirProblems) {
     }
 }
 
-// Where the boss and weapon folders do not exist yet, their names are not looked for.
-TEST(DataCheck, BossAndWeaponNamesWaitForTheirFolders) {
+TEST(DataCheck, WeaponsAndBulletsNameTheirProblems) {
+    test::TempDir dir;
+    const auto& root = dir.path();
+    WriteStageWorld(root);
+    struct Case {
+        const char* file;  // weapon or bullet
+        std::string from;  // the line replaced
+        Lines to;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"weapon", "#DATA", {"#DATA "}, "no #DATA block"},
+        {"weapon", "arrow", {"bolt"}, "fires the bullet 'bolt', which is not in the bullet list"},
+        {"weapon", "INTERVAL = 30", {"INTERVAL = -1"}, "the interval is negative"},
+        {"weapon", "RANGE = 300", {"RANGE = 0"}, "the range must be above 0"},
+        {"weapon", "SPREAD = 0.1", {"SPREAD = -1"}, "the spread is negative"},
+        {"weapon", "EXP BASE = 30", {"EXP BASE = 0"}, "the level experience must be above 0"},
+        {"weapon", "SHOT = 10", {"SHOT = 3"}, "shot routine 3 does not exist"},
+        {"weapon", "MAGAZINE = 3", {"MAGAZINE = 0"}, "the magazine must be at least 1"},
+        {"weapon", "WAYS = 3", {"WAYS = 5000"}, "a fan must have 1 to 1024 ways"},
+        {"weapon", "newtAppear", {"flash"}, "the effect 'flash' is not in the effect list"},
+        {"weapon", "plop", {"twang"}, "the sound 'twang' is missing"},
+        {"weapon", "MARK = 1", {"MARK = 2"}, "the item mark 2 is not a cell of the strip itemMarks"},
+        {"bullet", "#DATA", {"#DATA "}, "no #DATA block"},
+        {"bullet", "bullet_arrow", {"bullet_bolt"}, "the animation 'bullet_bolt' is missing"},
+        {"bullet", "RADIUS = 4", {"RADIUS = 0"}, "the radius must be above 0"},
+        {"bullet", "LIFE = 60", {"LIFE = -5"}, "the lifetime is negative"},
+        {"bullet", "MOVE = 10", {"MOVE = 7"}, "movement routine 7 does not exist"},
+        {"bullet", "HIT = 1", {"HIT = 3"}, "hit routine 3 does not exist"},
+        {"bullet", "splinter", {"shard"}, "releases the bullet 'shard', which is not in the bullet list"},
+        {"bullet", "newtDeath", {"pop"}, "the effect 'pop' is not in the effect list"},
+    };
+    Lines weapons = {"bow"};
+    Lines bullets = {"arrow", "splinter"};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const bool weapon = std::string(c.file) == "weapon";
+        const std::string name = "bad" + std::to_string(i);
+        (weapon ? weapons : bullets).push_back(name);
+        test::WriteFile(root, std::string("data\\gameDetail\\") + c.file + "\\" + name + ".txt",
+                        test::CrLf(Edited(weapon ? GoodWeapon() : GoodBullet(), c.from, c.to)));
+    }
+    // Listed but missing, on disk but not listed, and a bullet that releases itself at once.
+    weapons.push_back("spear");
+    test::WriteFile(root, "data\\gameDetail\\weapon\\sling.txt", test::CrLf(GoodWeapon()));
+    bullets.push_back("echo");
+    test::WriteFile(root, "data\\gameDetail\\bullet\\echo.txt",
+                    test::CrLf(Edited(Edited(GoodBullet(), "splinter", {"echo"}), "LIFE = 60",
+                                      {"LIFE = 0"})));
+    test::WriteFile(root, "data\\gameDetail\\weapon\\_slotList.txt", test::CrLf(weapons));
+    test::WriteFile(root, "data\\gameDetail\\bullet\\_slotList.txt", test::CrLf(bullets));
+
+    const Report report = CheckDataTree(root);
+    for (const char* good : {"data/gameDetail/weapon/bow.txt", "data/gameDetail/bullet/arrow.txt",
+                             "data/gameDetail/bullet/splinter.txt"}) {
+        for (const std::string& p : ProblemsOf(report, good)) ADD_FAILURE() << good << ": " << p;
+    }
+    const auto reports = [&](const std::string& file, const std::string& expected) {
+        const auto problems = ProblemsOf(report, file);
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(expected) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << file << " should report: " << expected
+                           << "\n  reported: " << ::testing::PrintToString(problems);
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        reports(std::string("data/gameDetail/") + cases[i].file + "/bad" + std::to_string(i) +
+                    ".txt",
+                cases[i].expected);
+    }
+    reports("data/gameDetail/weapon/_slotList.txt", "names 'spear', which is missing");
+    reports("data/gameDetail/weapon/sling.txt", "is not in the weapon list");
+    reports("data/gameDetail/bullet/echo.txt", "releases itself again within the frame");
+}
+
+// Where the boss folder does not exist yet, boss names are not looked for.
+TEST(DataCheck, BossNamesWaitForTheirFolder) {
     test::TempDir dir;
     const auto& root = dir.path();
     WriteStageWorld(root);
     std::filesystem::remove_all(root / "data/gameDetail/bossUnit");
-    std::filesystem::remove_all(root / "data/gameDetail/weapon");
-    test::WriteFile(root, "data\\gameDetail\\stage\\good.txt",
-                    test::CrLf(Edited(GoodStage(), "bow", {"sword"})));
     test::WriteFile(root, "data\\gameDetail\\unit\\newt.txt", test::CrLf(GoodUnit()));
     const Report report = CheckDataTree(root);
     EXPECT_EQ(ProblemsOf(report, "data/gameDetail/stage/good.txt"), std::vector<std::string>{});

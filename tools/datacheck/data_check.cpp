@@ -9,7 +9,9 @@
 #include <optional>
 #include <set>
 
+#include "combat/bullets.h"
 #include "combat/effects.h"
+#include "combat/weapons.h"
 #include "game/session.h"
 #include "game/stage.h"
 #include "media/field.h"
@@ -51,6 +53,7 @@ class Checker {
         Each("data/gameDetail/tutorial", ".txt", [&](const fs::path& p) { CheckPageList(p); });
         Each("data/gameDetail/stage", ".txt", [&](const fs::path& p) { CheckStage(p); });
         Each("data/gameDetail/unit", ".txt", [&](const fs::path& p) { CheckUnit(p); });
+        CheckArmoury();
         CheckRequired();
         CheckAllTextFiles();
         return report_;
@@ -616,9 +619,7 @@ class Checker {
                 case 110:
                     if (a0 != "vorsk" && a0 != "tavik")
                         Problem(txt, which + " names the character '" + a0 + "' (vorsk or tavik)");
-                    if (c.number == 110 && FolderExists("data/gameDetail/weapon") &&
-                        !Exists("data/gameDetail/weapon", a1, ".txt"))
-                        Problem(txt, which + " names the weapon '" + a1 + "', which is missing");
+                    if (c.number == 110) NeedWeapon(txt, a1, which + " names");
                     break;
                 case 300:
                     if (n0 < 0 || n0 >= kStageMusicTracks || !stage->music[n0].isSet)
@@ -643,8 +644,8 @@ class Checker {
                                          " (0, 1 or 2)");
                     break;
                 default:
-                    // A number the game binds no routine to (70, 100 and 110 have their cases
-                    // above: they bind once bosses, characters and weapons exist).
+                    // A number the game binds no routine to (70 has its case above: it binds
+                    // once bosses exist).
                     if (ScriptRoutineFor(c.number) == nullptr)
                         Problem(txt, "script block " + std::to_string(block) +
                                          " has the unknown command " + std::to_string(c.number));
@@ -699,9 +700,7 @@ class Checker {
             Problem(txt, "the experience value must be above 0 (levels would never come right)");
         if (experienceGrowth < 0) Problem(txt, "the experience growth is negative");
         if (dropCount < 0) Problem(txt, "the drop count is negative");
-        if (weapon[0] != '\0' && FolderExists("data/gameDetail/weapon") &&
-            !Exists("data/gameDetail/weapon", weapon, ".txt"))
-            Problem(txt, std::string("the weapon '") + weapon + "' is missing");
+        if (weapon[0] != '\0') NeedWeapon(txt, weapon);
 
         if (file.FindTagFromStart("#EXTRA_WEAPON_DROP_UNIT")) {
             const float chance = file.ReadFloat();
@@ -717,6 +716,215 @@ class Checker {
                 if (effect[0] != '\0' && !EffectListed(effect))
                     Problem(txt, std::string("the effect '") + effect +
                                      "' is not in the effect list _slotList.txt");
+            }
+        }
+    }
+
+    // --- Weapons and bullets ---------------------------------------------------------------
+
+    // The names of a slot list, in order, and whether it exists at all.
+    struct SlotList {
+        bool exists = false;
+        std::vector<std::string> names;
+        std::set<std::string> Set() const { return {names.begin(), names.end()}; }
+    };
+
+    SlotList ReadSlotList(const std::string& dir, int capacity) {
+        SlotList list;
+        const fs::path path = root_ / dir / "_slotList.txt";
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return list;
+        list.exists = true;
+        std::vector<NameField> names(static_cast<std::size_t>(capacity) + 1);
+        const int n = ReadListFile(platform_, line_, GamePath(fs::path(dir) / "_slotList.txt"),
+                                   names.data(), capacity + 1);
+        for (int i = 0; i < n && i <= capacity; ++i) list.names.push_back(names[i].text);
+        if (n > capacity) {
+            Problem(path, "lists more than " + std::to_string(capacity) +
+                              " names (the rest are never loaded)");
+            list.names.resize(static_cast<std::size_t>(capacity));
+        }
+        for (const std::string& name : list.names) {
+            if (!Exists(dir, name, ".txt")) Problem(path, "names '" + name + "', which is missing");
+        }
+        return list;
+    }
+
+    const SlotList& WeaponList() {
+        if (!weaponList_) weaponList_ = ReadSlotList("data/gameDetail/weapon", kWeaponSlots);
+        return *weaponList_;
+    }
+
+    // A weapon a unit or a script names must be one the game loads.
+    void NeedWeapon(const fs::path& from, const std::string& name,
+                    const std::string& who = "names") {
+        const SlotList& list = WeaponList();
+        if (!Exists("data/gameDetail/weapon", name, ".txt")) {
+            Problem(from, who + " the weapon '" + name + "', which is missing");
+        } else if (list.exists && list.Set().count(name) == 0) {
+            Problem(from, who + " the weapon '" + name +
+                              "', which is not in the weapon list _slotList.txt");
+        }
+    }
+
+    void NeedListedEffect(const fs::path& txt, const std::string& effect) {
+        if (!effect.empty() && !EffectListed(effect))
+            Problem(txt, "the effect '" + effect + "' is not in the effect list _slotList.txt");
+    }
+
+    struct BulletFacts {
+        int lifetime = 0;
+        std::string extra;  // empty: none
+    };
+
+    void CheckArmoury() {
+        const SlotList bullets = ReadSlotList("data/gameDetail/bullet", kBulletSlots);
+        const std::set<std::string> bulletNames = bullets.Set();
+        std::map<std::string, BulletFacts> facts;
+        Each("data/gameDetail/bullet", ".txt", [&](const fs::path& p) {
+            if (p.stem() == "_slotList") return;
+            if (bulletNames.count(p.stem().string()) == 0)
+                Problem(p, "is not in the bullet list _slotList.txt (the game never loads it)");
+            CheckBullet(p, bulletNames, facts[p.stem().string()]);
+        });
+        CheckReleaseLoops(facts);
+
+        int marks = -1;  // cells of the item-mark strip, when there is one
+        if (Exists("data/graphic/div", "itemMarks", ".txt")) {
+            DataFile strip(platform_, line_, "data\\graphic\\div\\itemMarks.txt");
+            if (strip.FindTagFromStart("#DATA")) marks = ReadGridLayout(strip).count;
+        }
+        const std::set<std::string> weaponNames = WeaponList().Set();
+        Each("data/gameDetail/weapon", ".txt", [&](const fs::path& p) {
+            if (p.stem() == "_slotList") return;
+            if (weaponNames.count(p.stem().string()) == 0)
+                Problem(p, "is not in the weapon list _slotList.txt (the game never loads it)");
+            CheckWeapon(p, bulletNames, marks);
+        });
+    }
+
+    void CheckWeapon(const fs::path& txt, const std::set<std::string>& bullets, int marks) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        if (!file.FindTagFromStart("#DATA")) {
+            Problem(txt, "no #DATA block (the game skips it)");
+            return;
+        }
+        char bullet[96];
+        file.ReadName(bullet);
+        const int interval = file.ReadInt();
+        const float range = file.ReadFloat();
+        const float spread = file.ReadFloat();
+        const int base = file.ReadInt();
+        const int growth = file.ReadInt();
+        const int routine = file.ReadInt();
+        if (bullets.count(bullet) == 0)
+            Problem(txt, std::string("fires the bullet '") + bullet +
+                             "', which is not in the bullet list (it would fire nothing)");
+        if (interval < 0) Problem(txt, "the interval is negative (it would never fire)");
+        if (!(range > 0.0f)) Problem(txt, "the range must be above 0");
+        if (!(spread >= 0.0f)) Problem(txt, "the spread is negative");
+        if (base <= 0 || growth < 0)
+            Problem(txt, "the level experience must be above 0 and its growth at least 0");
+        if (ShotRoutineFor(routine) == nullptr)
+            Problem(txt, "shot routine " + std::to_string(routine) + " does not exist (1, 2 or 10)");
+        if (file.FindTagFromStart("#EXTRA_DATA_USE_RELOAD")) {
+            const int reload = file.ReadInt();
+            const int magazine = file.ReadInt();
+            if (reload < 1 || magazine < 1)
+                Problem(txt, "the reload time and the magazine must be at least 1");
+        }
+        if (file.FindTagFromStart("#EXTRA_DATA_MULTIWAYSSHOT")) {
+            const int ways = file.ReadInt();
+            if (ways < 1 || ways > 1024) Problem(txt, "a fan must have 1 to 1024 ways");
+            if (routine != 10) Problem(txt, "has a fan but shot routine " + std::to_string(routine) +
+                                                " fires one bullet (10 fires fans)");
+        }
+        if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
+            char effect[96];
+            file.ReadName(effect);
+            NeedListedEffect(txt, effect);
+        }
+        if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
+            char sound[96];
+            file.ReadName(sound);
+            NeedSound(txt, sound);
+        }
+        if (file.FindTagFromStart("#EXTRA_DATA_ITEM_MARK")) {
+            const int mark = file.ReadInt();
+            if (mark < -1 || (mark >= 0 && marks >= 0 && mark >= marks) || (mark >= 0 && marks < 0))
+                Problem(txt, "the item mark " + std::to_string(mark) +
+                                 " is not a cell of the strip itemMarks");
+        }
+    }
+
+    void CheckBullet(const fs::path& txt, const std::set<std::string>& bullets, BulletFacts& facts) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        if (!file.FindTagFromStart("#DATA")) {
+            Problem(txt, "no #DATA block (the game skips it)");
+            return;
+        }
+        char animation[96];
+        file.ReadName(animation);
+        const float radius = file.ReadFloat();
+        file.ReadFloat();  // unused
+        file.ReadFloat();  // speed
+        file.ReadInt();    // base damage
+        file.ReadInt();    // damage growth
+        facts.lifetime = file.ReadInt();
+        const int move = file.ReadInt();
+        const int hit = file.ReadInt();
+        NeedAnimation(txt, animation);
+        if (!(radius > 0.0f)) Problem(txt, "the radius must be above 0");
+        if (facts.lifetime < 0) Problem(txt, "the lifetime is negative");
+        if (move != 0 && BulletMoveRoutineFor(move) == nullptr)
+            Problem(txt, "movement routine " + std::to_string(move) + " does not exist");
+        if (hit != 0 && BulletHitRoutineFor(hit) == nullptr)
+            Problem(txt, "hit routine " + std::to_string(hit) + " does not exist (1, 2 or 5)");
+        if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET")) {
+            char extra[96];
+            file.ReadName(extra);
+            const int onExpire = file.ReadInt();
+            const int onHit = file.ReadInt();
+            if (bullets.count(extra) == 0)
+                Problem(txt, std::string("releases the bullet '") + extra +
+                                 "', which is not in the bullet list (it releases nothing)");
+            else if (onExpire == 1 || onHit == 1)
+                facts.extra = extra;
+            if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET_MULTIWAYS")) {
+                const int ways = file.ReadInt();
+                if (ways < 1 || ways > 1024) Problem(txt, "a released fan must have 1 to 1024 ways");
+            }
+        }
+        if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
+            char effect[96];
+            file.ReadName(effect);
+            NeedListedEffect(txt, effect);
+        }
+        if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
+            char sound[96];
+            file.ReadName(sound);
+            NeedSound(txt, sound);
+        }
+    }
+
+    // A chain of extra bullets that comes back round with no lifetime anywhere on it would
+    // release without end within one frame (the game cuts it off).
+    void CheckReleaseLoops(const std::map<std::string, BulletFacts>& facts) {
+        for (const auto& [start, first] : facts) {
+            std::string at = start;
+            bool instant = true;
+            for (std::size_t step = 0; step <= facts.size(); ++step) {
+                const auto it = facts.find(at);
+                if (it == facts.end() || it->second.extra.empty()) break;
+                instant = instant && it->second.lifetime <= 0;
+                at = it->second.extra;
+                if (at == start) {
+                    if (instant)
+                        Problem(root_ / "data/gameDetail/bullet" / (start + ".txt"),
+                                "releases itself again within the frame (a loop of extra bullets "
+                                "without lifetime)");
+                    break;
+                }
             }
         }
     }
@@ -739,7 +947,7 @@ class Checker {
         for (const char* name :
              {"tavikTitleLogo", "titleMenu_background", "copyrightLogo", "stageSelectBG_noonBase",
               "stageSelectBG_noonLight", "stageSelectBG_nightBase", "stageSelectBG_nightLight",
-              "stageSelect_board", "head_tavik", "head_vorsk"}) {
+              "stageSelect_board", "head_tavik", "head_vorsk", "playerDarkStageSightLight"}) {
             if (!Exists("data/graphic/plain", name, ".png"))
                 Problem(game, std::string("the picture '") + name + "' is missing");
         }
@@ -769,6 +977,19 @@ class Checker {
              {"title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000"}) {
             if (!Exists("data/audio/bgm", name, ".ogg"))
                 Problem(game, std::string("the music '") + name + "' is missing");
+        }
+        for (const char* dir : {"data/gameDetail/weapon", "data/gameDetail/bullet"}) {
+            if (!Exists(dir, "_slotList", ".txt"))
+                Problem(game, std::string("the list ") + dir + "/_slotList.txt is missing");
+        }
+        for (const char* name : {"vorsk", "tavik", "tavik_dead"}) {
+            if (!Exists("data/gameDetail/unit", name, ".txt"))
+                Problem(game, std::string("the character unit '") + name + "' is missing");
+        }
+        for (const char* name : {"loveAura0", "loveAura1", "loveAura2", "weaponExpCharge",
+                                 "vorskFlyingTail"}) {
+            if (!Exists("data/gameDetail/effectGraphic", name, ".txt"))
+                Problem(game, std::string("the characters' effect '") + name + "' is missing");
         }
         if (!Exists("data/storyShow", "qeuCall", ".txt"))
             Problem(game, "the opening story qeuCall is missing");
@@ -813,6 +1034,7 @@ class Checker {
     LineBuffer line_;
     std::unique_ptr<Session> session_;  // what the game's own stage reader works with
     std::optional<std::set<std::string>> effectList_;
+    std::optional<SlotList> weaponList_;
     Report report_;
 };
 
