@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "e2e/e2e.h"
@@ -52,17 +53,28 @@ class MainGame : public ::testing::Test {
   protected:
     // The shipped data with our own stage1_normal: one newt generator in the middle, started at
     // stage frame 60 with an interval of 30 and stopped at 150.
+    // The shipped folders are linked in; those the tests add files to are made of links to
+    // each shipped file instead, and the shipped stage1_normal is left out.
     void SetUp() override {
         const std::filesystem::path data = dir.path() / "data";
-        std::filesystem::create_directories(data / "gameDetail" / "stage");
+        const std::set<std::string> overlaid = {"stage", "unit", "weapon", "bullet"};
+        std::filesystem::create_directories(data / "gameDetail");
         for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
             if (entry.path().filename() != "gameDetail")
                 std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
         }
         for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "gameDetail")) {
-            if (entry.path().filename() != "stage")
-                std::filesystem::create_symlink(entry.path(),
-                                                data / "gameDetail" / entry.path().filename());
+            const std::string name = entry.path().filename().string();
+            const std::filesystem::path to = data / "gameDetail" / name;
+            if (overlaid.count(name) == 0) {
+                std::filesystem::create_symlink(entry.path(), to);
+                continue;
+            }
+            std::filesystem::create_directories(to);
+            for (const auto& file : std::filesystem::directory_iterator(entry.path())) {
+                if (file.path().filename() != "stage1_normal.txt")
+                    std::filesystem::create_symlink(file.path(), to / file.path().filename());
+            }
         }
         test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
                         test::CrLf({"#USE_FIELD",
@@ -134,8 +146,11 @@ TEST_F(MainGame, AStageRunsItsScriptLeavesAndStartsAgain) {
         const TraceLine& first = *visit.front();
         EXPECT_EQ(first.Text("stage"), "stage1_normal");
         EXPECT_EQ(first.Number("outcome"), 0);
-        EXPECT_EQ(first.Text("vorsk"), "null");
-        EXPECT_EQ(first.Text("tavik"), "null");
+        // Both characters play (the stage names neither); tavik stands where it is put when no
+        // script places it.
+        EXPECT_NE(first.Text("vorsk"), "null");
+        EXPECT_NE(first.Text("tavik").find("\"x\":512.000,\"y\":384.000"), std::string::npos)
+            << first.Text("tavik");
         std::vector<long> spawnClocks;
         long spawned = 0;
         for (std::size_t i = 0; i < visit.size(); ++i) {
@@ -165,6 +180,104 @@ TEST_F(MainGame, AStageRunsItsScriptLeavesAndStartsAgain) {
         if (std::abs(early.pixels[i] - intro.pixels[i]) > 30) ++changed;
     }
     EXPECT_GT(changed, 20000);  // the title board has faded in over the field
+}
+
+// Stage 1 on easy, as shipped: the script places both characters and hands them their weapons;
+// vorsk is steered around the middle while tavik stands. They kill what comes.
+TEST_F(MainGame, TheCharactersFightOnTheirOwn) {
+    const std::string script =
+        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
+        "300 mouse 640 492\n301 down left\n303 up left\n"
+        "360 mouse 172 480\n361 down left\n363 up left\n"  // easy
+        "380 mouse 512 630\n381 down left\n383 up left\n400 mouse 512 330\n"
+        "1000 mouse 620 300\n1400 mouse 420 460\n1800 mouse 640 480\n2200 mouse 380 300\n";
+    const RunResult r = Run(script, 2600, {1500});
+    ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+    const std::vector<TraceLine> trace = ReadTrace(dir.path() / "trace.jsonl");
+    ASSERT_GT(trace.size(), 2000u);
+    EXPECT_EQ(trace.front().Text("stage"), "stage1_easy");
+    // Placed by the script in the first update.
+    EXPECT_NE(trace.front().Text("vorsk").find("\"x\":512.000,\"y\":330.000"), std::string::npos)
+        << trace.front().Text("vorsk");
+    long kills = 0, score = 0, mostBullets = 0;
+    for (const TraceLine& line : trace) {
+        EXPECT_GE(line.Number("kills"), kills);  // never falls
+        EXPECT_GE(line.Number("score"), score);
+        kills = line.Number("kills");
+        score = line.Number("score");
+        mostBullets = std::max(mostBullets, line.Number("bullets"));
+    }
+    EXPECT_GE(kills, 5);
+    EXPECT_GE(score, 50);
+    EXPECT_GT(mostBullets, 0);
+    // Kills gave experience: somebody levelled up.
+    const TraceLine& last = trace.back();
+    EXPECT_TRUE(last.Text("vorsk").find("\"level\":1,") == std::string::npos ||
+                last.Text("tavik").find("\"level\":1,") == std::string::npos)
+        << last.Text("vorsk") << " " << last.Text("tavik");
+    EXPECT_EQ(last.Number("outcome"), 0);
+    EXPECT_GT(NonBlankFraction(ReadPng(Shot(1500))), 0.5);
+}
+
+// tavik alone, unarmed, walks right into the reach of a sentry that shoots hard: it falls, its
+// shell stays where it fell, and nothing ends the stage yet.
+TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
+    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
+                    test::CrLf({"#OK_USE_PLAYER_TAVIK", "#USE_FIELD", "stage1_reedmoor",
+                                "#UNIT_LIST_DATA_START", "sentry", "#UNIT_LIST_DATA_END",
+                                "#NEW_UNIT_GENERATOR_POSITON", "post", "X = 850", "Y = 384",
+                                "SPREAD X = 0", "SPREAD Y = 0", "HEADING = 3.14159",
+                                "INTERVAL = 100000", "LEVEL PERIOD = 0", "COUNT = 1",
+                                "#THIS_GENERATOR_UNIT_LIST_START", "sentry",
+                                "#THIS_GENERATOR_UNIT_LIST_END", "#NEW_STAGESCRIPT", "TIME = 1",
+                                "COMMAND = 9", "post", "sentry", ""}));
+    test::WriteFile(dir.path(), "data\\gameDetail\\unit\\sentry.txt",
+                    test::CrLf({"#DATA", "unit_newt", "KIND = 1", "LEVEL = 1", "LIFE = 100000",
+                                "DEFENCE = 0", "EXP = 5", "LIFE UP = 0", "DEFENCE UP = 0",
+                                "EXP UP = 1", "RADIUS = 14", "UNUSED = 0", "SPEED = 0",
+                                "MOVE = 0", "WEAPON = 1", "OFFSCREEN = 0", "sentryGun",
+                                "SCORE = 10", "FOOD = 0", "DROPS = 0"}));
+    test::WriteFile(dir.path(), "data\\gameDetail\\weapon\\sentryGun.txt",
+                    test::CrLf({"#DATA", "sentryShot", "INTERVAL = 6", "RANGE = 160",
+                                "SPREAD = 0", "BASE = 30", "GROWTH = 10", "SHOT = 1"}));
+    test::WriteFile(dir.path(), "data\\gameDetail\\bullet\\sentryShot.txt",
+                    test::CrLf({"#DATA", "bullet_eelSpit", "RADIUS = 6", "UNUSED = 0",
+                                "SPEED = 9", "DAMAGE = 40", "GROWTH = 0", "LIFE = 60",
+                                "MOVE = 1", "HIT = 1"}));
+    std::filesystem::remove(dir.path() / "data/gameDetail/weapon/_slotList.txt");
+    std::filesystem::remove(dir.path() / "data/gameDetail/bullet/_slotList.txt");
+    test::WriteFile(dir.path(), "data\\gameDetail\\weapon\\_slotList.txt",
+                    test::CrLf({"sentryGun"}));
+    test::WriteFile(dir.path(), "data\\gameDetail\\bullet\\_slotList.txt",
+                    test::CrLf({"sentryShot"}));
+
+    const std::string script =
+        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
+        "300 mouse 640 492\n301 down left\n303 up left\n"
+        "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
+        "450 keydown d\n";
+    const RunResult r = Run(script, 900, {});
+    ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+    const std::vector<TraceLine> trace = ReadTrace(dir.path() / "trace.jsonl");
+    ASSERT_GT(trace.size(), 400u);
+    EXPECT_EQ(trace.front().Text("vorsk"), "null");  // this stage is tavik's alone
+    std::size_t fell = trace.size();
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i].Text("tavik").find("\"dead\":true") != std::string::npos) {
+            fell = i;
+            break;
+        }
+    }
+    ASSERT_LT(fell, trace.size()) << "tavik never fell: " << trace.back().Text("tavik");
+    ASSERT_GT(fell, 0u);
+    // It walked right until it came within the sentry's reach, lost its life there and stays.
+    const std::string before = trace[fell - 1].Text("tavik");
+    EXPECT_EQ(before.find("\"dead\":true"), std::string::npos);
+    const std::string& after = trace[fell].Text("tavik");
+    EXPECT_NE(after.find("\"life\":0"), std::string::npos) << after;
+    EXPECT_EQ(trace.back().Text("tavik"), after);
+    EXPECT_EQ(trace.back().Number("outcome"), 0);
+    EXPECT_EQ(trace.back().Number("bullets"), 0);  // with nobody left, the sentry holds its fire
 }
 
 TEST_F(MainGame, TheSameSeedPlaysTheSameStage) {
