@@ -244,6 +244,44 @@ Unit* NextFast(UnitWorld& w, float radius, float x, float y) {
     return nullptr;
 }
 
+// The first unit of the stretch a walk from (x, y) would find, from the units GatherCandidates
+// would gather: the lowest list position among them that overlaps and is not flagged dead. Only
+// the lowest is wanted, so it is kept as the cells are read, with no list to build and sort.
+Unit* FirstFast(UnitWorld& w, float radius, float x, float y, Stretch s) {
+    const BandIndex& b = w.bands;
+    std::uint32_t best = s.end;
+    const float reach = std::fabs(radius) + b.widestRadius + 1.0f;
+    const int left = CellColumn(x - reach), right = CellColumn(x + reach);
+    const int top = CellRow(y - reach), bottom = CellRow(y + reach);
+    for (int column = left; column <= right; ++column) {
+        const std::uint32_t from = b.cellStart[column * kCellRows + top];
+        const std::uint32_t to = b.cellStart[column * kCellRows + bottom + 1];
+        for (std::uint32_t k = from; k < to; ++k) {
+            const FiledUnit& u = b.cellUnits[k];
+            if (u.position < best && u.position >= s.first && !b.movedFlag[u.position] &&
+                Overlap(u.x, u.y, u.radius, radius, x, y) && !w.live[u.position].dead) {
+                best = u.position;
+            }
+        }
+    }
+    for (std::uint32_t i : b.wide) {
+        if (i >= best) break;
+        const FiledUnit& u = b.filed[i];
+        if (i >= s.first && !b.movedFlag[i] && Overlap(u.x, u.y, u.radius, radius, x, y) &&
+            !w.live[i].dead) {
+            best = i;
+        }
+    }
+    for (std::uint32_t i : b.moved) {
+        if (i >= best) break;
+        if (i >= s.first && Visit(w.live[i], radius, x, y)) best = i;
+    }
+    for (std::uint32_t i = std::max(b.noted, s.first); i < best; ++i) {
+        if (Visit(w.live[i], radius, x, y)) best = i;
+    }
+    return best < s.end ? &w.live[best] : nullptr;
+}
+
 // --- Life bars and darkness ---------------------------------------------------------------
 
 float SquaredDistance(const Unit& a, float x, float y) {
@@ -702,8 +740,10 @@ Unit* FindTavikUnit(UnitWorld& world) {
 // --- Neighbour searches ----------------------------------------------------------------------
 
 int BandOf(float y) {
-    const int band = TruncToInt(y) / kBandHeight;
-    return std::clamp(band, 0, kBands - 1);
+    // trunc(y) / 96 clamped to 0..7: above the screen (and NaN) is band 0, from 672 down band 7.
+    if (!(y >= 0.0f)) return 0;
+    if (y >= static_cast<float>(kBandHeight * (kBands - 1))) return kBands - 1;
+    return static_cast<int>(y) / kBandHeight;
 }
 
 void RebuildBandIndex(UnitWorld& world) {
@@ -792,13 +832,7 @@ Unit* NextOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
 Unit* FirstOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
     BandIndex& b = world.bands;
     const Stretch s = StretchAt(b, y, static_cast<std::uint32_t>(world.live.size()));
-    if (world.fastScan) {
-        GatherCandidates(b, radius, x, y, s.first, s.end, b.probe);
-        for (std::uint32_t i : b.probe) {
-            if (Visit(world.live[i], radius, x, y)) return &world.live[i];
-        }
-        return nullptr;
-    }
+    if (world.fastScan) return FirstFast(world, radius, x, y, s);
     for (std::uint32_t i = s.first; i < s.end; ++i) {
         if (Visit(world.live[i], radius, x, y)) return &world.live[i];
     }

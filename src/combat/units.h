@@ -170,7 +170,6 @@ struct BandIndex {
     float gatheredRadius = 0.0f;
     float gatheredX = 0.0f;
     float gatheredY = 0.0f;
-    std::vector<std::uint32_t> probe;  // FirstOverlappingUnit's own, so a scan is left alone
 };
 
 // The two player characters as the units see them. vorsk is a standalone unit, never in the

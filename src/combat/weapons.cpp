@@ -201,8 +201,9 @@ void WeaponTick(UnitContext& cx, WeaponState& w, const Unit& owner) {
     if (!w.armed || w.def == nullptr) return;
     const WeaponDef& def = *w.def;
     if (!owner.notYetOnScreen && w.cooldown < w.interval) w.cooldown += 1;
-    if (def.usesReload && w.reloadTimer > 0) {
-        w.reloadTimer -= 1;
+    if (def.usesReload) {
+        if (w.reloadTimer > 0) w.reloadTimer -= 1;
+        // Full again once the reload time passed without a shot (at once for a time of 0).
         if (w.reloadTimer == 0) w.shotsFired = 0;
     }
     if (w.cooldown < w.interval) return;

@@ -1,0 +1,195 @@
+// The bullet update and its hit search, with the window search (fast) and the plain walk over
+// each search's stretch of the unit list (literal) side by side.
+//
+// Every benchmark starts from the same field: 500 units of radius 12 to 24 standing at random
+// places (the band index built by one unit update), vorsk at the centre, and N bullets at random
+// places and headings, half fired by the player's side and half by the enemies', moving by
+// routines 1, 5, 10 and 20 and hitting by routines 1 and 2. Lifetimes are long and lives huge, so
+// nothing expires or dies and every frame meets the same field. A timed update always starts
+// from the saved field (the copy back is not timed).
+//
+//   BM_UpdateBullets/MODE/N    the whole UpdateBullets
+//   BM_BulletHitSearch/MODE/N  only the hit search: FirstOverlappingUnit for every player-side
+//                              bullet's circle (N / 2 searches)
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "combat/bullets.h"
+#include "combat/effects.h"
+#include "combat/units.h"
+#include "combat/walls.h"
+#include "media/media.h"
+#include "platform/recording/recording_platform.h"
+
+namespace {
+
+using namespace mf;
+
+constexpr int kUnits = 500;
+
+class Field {
+  public:
+    Field(int bullets, bool fast)
+        : platform_(Options()),
+          media_(platform_),
+          effects_(std::make_unique<EffectSystem>()),
+          walls_(std::make_unique<WallGrid>()),
+          world_(std::make_unique<UnitWorld>()) {
+        std::mt19937 rng(2024);
+        auto real = [&](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(rng);
+        };
+        // Six enemy definitions, radius 12 to 24, standing still; nothing can kill them.
+        for (int d = 0; d < 6; ++d) {
+            UnitDef& def = world_->defs[d];
+            def.loaded = 1;
+            def.kind = kUnitKindEnemy;
+            def.radius = 12.0f + 2.4f * static_cast<float>(d);
+            def.baseLife = def.baseMaxLife = 1000000000;
+        }
+        world_->live.Reserve(kUnitReserve);
+        for (int i = 0; i < kUnits; ++i) {
+            Pose pose;
+            pose.x = real(0.0f, 1024.0f);
+            pose.y = real(0.0f, 768.0f);
+            SpawnUnit(media_, *effects_, *world_, pose, &world_->defs[rng() % 6], 1);
+        }
+        PlayerUnits& p = world_->players;
+        p.vorskPresent = 1;
+        p.vorskDown = 0;
+        UnitDef& character = world_->defs[6];
+        character.loaded = 1;
+        character.kind = kUnitKindPlayer;
+        character.radius = 10.0f;
+        character.baseLife = character.baseMaxLife = 1000000000;
+        InitUnit(&character, 1, p.vorsk);
+        p.vorsk.pose.x = 512.0f;
+        p.vorsk.pose.y = 384.0f;
+        UpdateUnits(media_, *effects_, *walls_, *world_);
+
+        // Movement routines 1, 5, 10 and 20 with hit routines 1 and 2.
+        const int moves[] = {1, 5, 10, 20};
+        for (int d = 0; d < 8; ++d) {
+            BulletDef& def = world_->bulletDefs.defs[d];
+            def.loaded = 1;
+            def.radius = 4.0f + static_cast<float>(d);
+            def.speed = moves[d % 4] == 20 ? 0.05f : 3.0f;
+            def.baseDamage = 1;
+            def.lifetime = 100000;
+            def.moveRoutine = BulletMoveRoutineFor(moves[d % 4]);
+            def.hitRoutine = BulletHitRoutineFor(d < 4 ? 1 : 2);
+            def.routineData[0].reals[0] = 0.05f;  // homing turn
+            def.routineData[0].reals[1] = 0.01f;  // acceleration
+        }
+        for (int i = 0; i < bullets; ++i) {
+            const BulletDef& def = world_->bulletDefs.defs[rng() % 8];
+            const int side = i % 2 == 0 ? kPlayerSide : kEnemySide;
+            SpawnBullet(world_->bullets, &def, real(0.0f, 1024.0f), real(0.0f, 768.0f), 0,
+                        real(0.0f, 1024.0f), real(0.0f, 768.0f), 0, real(0.0f, 6.28318f), 1, side,
+                        side == kPlayerSide ? kPlayerVorsk : kPlayerNone);
+        }
+        world_->fastScan = fast;
+        for (const Bullet& b : world_->bullets.live) {
+            if (b.side == kPlayerSide) circles_.push_back({b.def->radius, b.pose.x, b.pose.y});
+        }
+        savedUnits_ = world_->live;
+        savedBullets_ = world_->bullets.live;
+        savedVorsk_ = p.vorsk;
+    }
+
+    void Restore() {
+        world_->live = savedUnits_;
+        world_->bullets.live = savedBullets_;
+        world_->players.vorsk = savedVorsk_;
+    }
+
+    void UpdateBulletsOnce() {
+        UnitContext cx{media_, *effects_, *walls_, *world_};
+        UpdateBullets(cx);
+    }
+
+    // The hit search of every player-side bullet's circle as it stands in the saved field (the
+    // circles copied out beforehand, so that only the search is timed); how many hit.
+    std::size_t HitSearch() {
+        UnitWorld& w = *world_;
+        std::size_t hits = 0;
+        for (const Circle& c : circles_) hits += FirstOverlappingUnit(w, c.r, c.x, c.y) != nullptr;
+        return hits;
+    }
+
+    UnitWorld& world() { return *world_; }
+
+  private:
+    static PlatformOptions Options() {
+        PlatformOptions o;
+        o.headless = true;
+        o.seed = 7;
+        return o;
+    }
+
+    RecordingPlatform platform_;
+    Media media_;
+    std::unique_ptr<EffectSystem> effects_;
+    std::unique_ptr<WallGrid> walls_;
+    std::unique_ptr<UnitWorld> world_;
+    struct Circle {
+        float r, x, y;
+    };
+    std::vector<Circle> circles_;
+    LiveList<Unit> savedUnits_;
+    LiveList<Bullet> savedBullets_;
+    Unit savedVorsk_;
+};
+
+void BM_UpdateBullets(benchmark::State& state, bool fast) {
+    Field field(static_cast<int>(state.range(0)), fast);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.Restore();
+        state.ResumeTiming();
+        field.UpdateBulletsOnce();
+    }
+    for (const Bullet& b : field.world().bullets.live) hits += b.dead;
+    state.counters["singleHits"] = static_cast<double>(hits);
+}
+BENCHMARK_CAPTURE(BM_UpdateBullets, literal, false)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UpdateBullets, fast, true)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_BulletHitSearch(benchmark::State& state, bool fast) {
+    Field field(static_cast<int>(state.range(0)), true);
+    PrepareBandScans(field.world());
+    field.world().fastScan = !fast;
+    const std::size_t other = field.HitSearch();
+    field.world().fastScan = fast;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        hits = field.HitSearch();
+        benchmark::DoNotOptimize(hits);
+    }
+    if (hits != other) state.SkipWithError("the two searches found different hits");
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK_CAPTURE(BM_BulletHitSearch, literal, false)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BulletHitSearch, fast, true)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
