@@ -13,7 +13,9 @@ bursts (real 0 = the random turn range in radians, real 1 = the speed kept each 
 the speed below which it bursts again at its initial speed), 10 walks at the nearest hero, 40
 drifts at vorsk (or tavik when vorsk is down).
 
-The creatures carry no weapon yet: line 16, the weapon's name, is left empty.
+Line 16 names the creature's weapon (arsenal_data.py), fired at the nearest hero by the weapon
+routine (line 14 = 1): the eel spits slow water bolts, the beetle lobs globs at close range
+(and may drop its glob as a weapon item). Newts and wisps carry none, so the line is empty.
 """
 
 import os
@@ -21,6 +23,7 @@ import os
 UNIT_DIR = "data/gameDetail/unit"
 EFFECT_DIR = "data/gameDetail/effectGraphic"
 SLOT_LIST = EFFECT_DIR + "/_slotList.txt"
+MAX_SLOTS = 128  # the game reads no more effect names than this
 
 ENEMY = 1
 GLIDE, SKITTER, SEEK, SEEK_VORSK = 1, 5, 10, 40
@@ -29,7 +32,7 @@ GLIDE, SKITTER, SEEK, SEEK_VORSK = 1, 5, 10, 40
 class Unit:
     def __init__(self, name, note, life, defence, experience, growth, radius, speed, routine,
                  score, food, drops, dust, leaves_screen=False, floating=False, ai=None,
-                 weapon_drop=None):
+                 weapon_drop=None, weapon=""):
         self.name = name
         self.note = note
         self.animation = "unit_" + name
@@ -40,6 +43,7 @@ class Unit:
         self.leaves_screen, self.floating = leaves_screen, floating
         self.ai = ai  # (turn range, speed kept per frame, burst below)
         self.weapon_drop = weapon_drop
+        self.weapon = weapon  # fired at the nearest hero once on the screen
         self.appear = name + "Appear"
         self.death = name + "Death"
 
@@ -57,9 +61,9 @@ class Unit:
                  "(UNUSED) = 0",
                  "INITIAL SPEED = %g" % self.speed,
                  "MOVEMENT ROUTINE = %d" % self.routine,
-                 "WEAPON ROUTINE (1 FIRES) = 0",
+                 "WEAPON ROUTINE (1 FIRES) = %d" % int(bool(self.weapon)),
                  "OFF SCREEN ROUTINE (1 REMOVED ONCE IT LEAVES) = %d" % int(self.leaves_screen),
-                 "",  # no weapon
+                 self.weapon,
                  "SCORE = %d" % self.score,
                  "DROP FOOD KIND = %d" % self.food,
                  "DROP COUNT = %d" % self.drops]
@@ -81,15 +85,16 @@ UNITS = [
     Unit("newt", "A marsh newt: waddles slowly straight at the nearest hero.",
          life=30, defence=0, experience=4, growth=(6, 0, 1), radius=14, speed=0.9,
          routine=SEEK, score=10, food=0, drops=1, dust=0.4),
-    Unit("beetle", "A shelled beetle: skitters in bursts, turning at random, and leaves once it "
-         "wanders off the screen.",
+    Unit("beetle", "A shelled beetle: skitters in bursts, turning at random, lobs a glob at a "
+         "hero who comes close, and leaves once it wanders off the screen.",
          life=40, defence=2, experience=6, growth=(8, 0, 2), radius=16, speed=3.0,
          routine=SKITTER, score=20, food=1, drops=2, dust=0.5, leaves_screen=True,
-         ai=(1.6, 0.96, 0.25), weapon_drop=0.05),
-    Unit("eel", "A marsh eel: glides straight across the water the way it came in, and is "
-         "gone once it is out the other side.",
+         ai=(1.6, 0.96, 0.25), weapon_drop=0.05, weapon="beetleGlob"),
+    Unit("eel", "A marsh eel: glides straight across the water the way it came in, spitting "
+         "slow water bolts at the heroes, and is gone once it is out the other side.",
          life=50, defence=1, experience=8, growth=(10, 0, 2), radius=18, speed=1.6,
-         routine=GLIDE, score=30, food=2, drops=3, dust=0.6, leaves_screen=True),
+         routine=GLIDE, score=30, food=2, drops=3, dust=0.6, leaves_screen=True,
+         weapon="eelSpit"),
     Unit("wisp", "A will-o'-wisp: drifts over reeds and water after vorsk, or tavik when vorsk "
          "is down.",
          life=24, defence=3, experience=10, growth=(5, 0, 2), radius=12, speed=1.2,
@@ -133,12 +138,15 @@ EFFECTS = [
 ]
 
 
-def slot_list(existing):
-    """The effect slot list with every name it had, in its order, then ours that are missing."""
+def slot_list(existing, effects=None):
+    """The effect slot list with every name it had, in its order, then those of `effects`
+    (ours by default) that are missing."""
     names = [n for n in existing if n]
-    for effect in EFFECTS:
+    for effect in EFFECTS if effects is None else effects:
         if effect.name not in names:
             names.append(effect.name)
+    if len(names) > MAX_SLOTS:
+        raise ValueError("the effect slot list holds at most %d names" % MAX_SLOTS)
     return names
 
 

@@ -35,14 +35,19 @@ PICTURE_MODULES = [
     "menu_portraits",
     "menu_scenes",
     "creatures",
+    "characters",
+    "arsenal",
     "reedmoor",
     "stage_title",
 ]
 
-# Data modules: the text files the game reads about units, effects and stages, written through
-# formats.Output.text by build(out). They name pictures and sounds the other steps make.
+# Data modules: the text files the game reads about units, weapons, bullets, effects and
+# stages, written through formats.Output.text by build(out). They name pictures and sounds the
+# other steps make.
 DATA_MODULES = [
     "creature_data",
+    "character_data",
+    "arsenal_data",
     "stages",
 ]
 

@@ -52,6 +52,11 @@ COLOURS = {
     "haze": (176, 164, 196),  # far hills fading into the evening air
     "spirit": (238, 248, 240),  # vorsk's pale body
     "spirit_glow": (214, 244, 226),
+    # What the marsh creatures spit and lob: cold and sickly beside the heroes' warm shots.
+    "bile": (196, 212, 86),  # a beetle's glob, yellow-green
+    "bile_dark": (112, 128, 40),
+    "chill_violet": (164, 148, 232),  # an eel's water bolt, cold violet-blue
+    "chill_deep": (84, 70, 150),
     # Review backdrops (contact sheets only, never in game pictures).
     "sheet_light": (244, 240, 231),
     "sheet_check": (226, 219, 204),

@@ -33,6 +33,7 @@ END = 10800  # the waves stop at three minutes
 CLEAR_AT = END + 60
 
 DIFFICULTIES = ("easy", "normal", "hard", "carnival")
+STARTING_WEAPONS = {"tavik": "needleStream", "vorsk": "petalFan"}  # arsenal_data.WEAPONS
 
 
 class Generator:
@@ -137,8 +138,8 @@ class Script:
         return out
 
 
-def _pose(x, y):
-    return "%d,%d,0,0" % (x, y)
+def _pose(x, y, heading=0.0, speed=0.0):
+    return "%d,%d,%.7g,%g" % (x, y, heading, speed)
 
 
 def _places_of(plan, kind):
@@ -151,8 +152,13 @@ def script_for(difficulty):
     s = Script()
     has = set(plan.places)
     lvl = plan.start_level
-    s.at(1, 300, 0, note="The music starts, vorsk waits above tavik and the first levels are set.")
+    s.at(1, 300, 0, note="The music starts, vorsk waits above tavik (who faces up the marsh) and "
+         "the first levels are set.")
     s.at(1, 100, "vorsk", _pose(512, 330))
+    s.at(1, 100, "tavik", _pose(512, 430, UP))
+    s.at(1, 110, "tavik", STARTING_WEAPONS["tavik"],
+         note="Each hero starts with a weapon: tavik a needle stream, vorsk a petal fan.")
+    s.at(1, 110, "vorsk", STARTING_WEAPONS["vorsk"])
     s.at(1, 11, lvl)
     s.at(1, 31, plan.start_count)
     s.at(1, 411, "bottom", reedmoor.SHIMMER_SLOT, 0.012)

@@ -242,10 +242,10 @@ class DataFilesTest(unittest.TestCase):
         return bool(name) and os.path.isfile(repo_path("data", directory, name + ext))
 
     def test_unit_files(self):
-        # name: (movement routine, leaves the screen, floats)
-        expected = {"newt": (10, 0, False), "beetle": (5, 1, False), "eel": (1, 1, False),
-                    "wisp": (40, 0, True)}
-        for name, (routine, leaves, floats) in expected.items():
+        # name: (movement routine, leaves the screen, floats, weapon)
+        expected = {"newt": (10, 0, False, ""), "beetle": (5, 1, False, "beetleGlob"),
+                    "eel": (1, 1, False, "eelSpit"), "wisp": (40, 0, True, "")}
+        for name, (routine, leaves, floats, weapon) in expected.items():
             with self.subTest(name):
                 lines = read_lines(repo_path("data/gameDetail/unit", name + ".txt"))
                 values = block(lines, "#DATA", 19)
@@ -262,9 +262,11 @@ class DataFilesTest(unittest.TestCase):
                 self.assertGreater(life_g, 0)
                 self.assertGreaterEqual(def_g, 0)
                 self.assertEqual(int(number(values[12])), routine)
-                self.assertEqual(int(number(values[13])), 0)  # no weapon fired yet
+                self.assertEqual(int(number(values[13])), int(bool(weapon)))  # fires it
                 self.assertEqual(int(number(values[14])), leaves)
-                self.assertEqual(values[15], "")  # no weapon yet
+                self.assertEqual(values[15], weapon)
+                if weapon:
+                    self.assertTrue(self.exists("gameDetail/weapon", weapon, ".txt"), weapon)
                 self.assertTrue(10 <= number(values[16]) <= 40)
                 self.assertIn(number(values[17]), (0, 1, 2))
                 self.assertTrue(1 <= number(values[18]) <= 3)
@@ -356,10 +358,13 @@ class DataFilesTest(unittest.TestCase):
                     elif num in (410, 411):
                         self.assertIn(a1, ("top", "bottom"), where)
                         self.assertIn((a1 == "top", int(a2)), layers, where)
-                    elif num == 100:
+                    elif num in (100, 110):
                         self.assertIn(a1, ("vorsk", "tavik"))
+                        if num == 110:
+                            self.assertTrue(self.exists("gameDetail/weapon", a2, ".txt"), where)
                     self.assertIn(num, (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23,
-                                        31, 50, 55, 56, 100, 300, 400, 410, 411, 450, 460, 500),
+                                        31, 50, 55, 56, 100, 110, 300, 400, 410, 411, 450, 460,
+                                        500),
                                   where)
 
 

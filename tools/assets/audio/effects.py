@@ -633,6 +633,177 @@ def chime002():
     return s.fade(_small_room(out, 0.9, -10.0, 613), 0.002, 0.3)
 
 
+# ---------------------------------------------------------------------------------------------
+# The fight: the heroes' weapons, the creatures' shots, the heroes' falls. Shots repeat all
+# through a stage, so they are short, soft and keep their energy low and round.
+
+
+def needle000():
+    """A needle flicks out: the tiniest dry tick (it repeats every few frames)."""
+    n = s.n_samples(0.05)
+    t = s.timeline(n)
+    x = np.sin(s.TAU * s.phase_track(2100.0 - 600.0 * t / 0.05)) * np.exp(-t / 0.007)
+    tick = tick_noise(0.05, 3800.0, 1.5, 0.0015, seed=701)
+    x += 0.35 * tick / s.peak(tick)
+    return s.fft_filter(x, lambda f: s.lowpass_resp(f, 5000.0, 2) * s.highpass_resp(f, 300.0, 2))
+
+
+def lance000():
+    """A reed lance is thrown: a rising swish of air ending in a light woody tick."""
+    length = 0.28
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    air = s.noise(n, 711) * np.sin(np.pi * np.clip(t / 0.22, 0, 1)) ** 2
+    air = s.moving_filter(air, lambda at: (lambda f, c=900.0 + 2400.0 * min(at / 0.22, 1.0):
+                                           s.bandpass_resp(f, c, 1.1)))
+    out = 0.8 * air / s.peak(air)
+    tap = knock(640.0, 0.08, (0.02, 0.012, 0.008, 0.005), 0.2, seed=712)
+    s.mix_into(out, 0.5 * tap / s.peak(tap), 0)
+    out = s.fft_filter(out, lambda f: s.lowpass_resp(f, 6000.0, 2) * s.highpass_resp(f, 200.0, 2))
+    return s.fade(out, 0.002, 0.05)
+
+
+def seedPop000():
+    """A seed pod is flung: a hollow woody thup."""
+    x = knock(240.0, 0.16, (0.05, 0.025, 0.015, 0.008), 0.6, seed=721)
+    return s.fft_filter(x, lambda f: s.lowpass_resp(f, 3000.0, 2))
+
+
+def burst000():
+    """A seed pod bursts: a soft round boom with a crackle of husks."""
+    length = 0.4
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 70.0 + 160.0 * np.exp(-t / 0.02)
+    body = np.sin(s.TAU * s.phase_track(freq)) * (1.0 - np.exp(-t / 0.002)) * np.exp(-t / 0.09)
+    puff = s.noise(n, 731) * (1.0 - np.exp(-t / 0.003)) * np.exp(-t / 0.06)
+    puff = s.fft_filter(puff, lambda f: s.lowpass_resp(f, 1800.0, 2))
+    out = body + 0.5 * puff / s.peak(puff)
+    r = np.random.default_rng(732)
+    for i in range(6):
+        crack = tick_noise(0.03, r.uniform(1800.0, 3000.0), 1.5, 0.0015, seed=733 + i)
+        s.mix_into(out, r.uniform(0.1, 0.22) * crack / s.peak(crack),
+                   s.n_samples(0.02 + 0.035 * i + r.uniform(0, 0.01)))
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 50.0, 2) * s.lowpass_resp(f, 4500.0, 2))
+    return _small_room(s.fade(out, 0.001, 0.1), 0.5, -14.0, 739)
+
+
+def petal000():
+    """A fan of petals: a soft papery flutter."""
+    length = 0.2
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    flutter = s.noise(n, 741) * (0.6 + 0.4 * np.sin(s.TAU * 38.0 * t)) * \
+        np.sin(np.pi * np.clip(t / 0.18, 0, 1)) ** 2
+    flutter = s.fft_filter(flutter, lambda f: s.bandpass_resp(f, 2600.0, 0.9))
+    ting = strike(s.midi_hz(86), length, (1.0, 2.76), (1.0, 0.1), (0.04, 0.015), seed=742,
+                  attack=0.003)
+    out = 0.8 * flutter / s.peak(flutter) + 0.25 * ting
+    return s.fade(s.fft_filter(out, lambda f: s.lowpass_resp(f, 7000.0, 2)), 0.002, 0.05)
+
+
+def wisp000():
+    """A wisp is loosed: a soft glassy tone swooping up."""
+    length = 0.3
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = s.midi_hz(79) * (1.0 + 0.5 * (1.0 - np.exp(-t / 0.06)))
+    tone = np.sin(s.TAU * s.phase_track(freq)) * (1.0 - np.exp(-t / 0.01)) * np.exp(-t / 0.08)
+    air = s.noise(n, 751) * np.exp(-t / 0.05)
+    air = s.fft_filter(air, lambda f: s.bandpass_resp(f, 4000.0, 1.0))
+    out = tone + 0.12 * air / s.peak(air)
+    return s.fade(_small_room(s.pan(out, 0.0), 0.5, -14.0, 752), 0.002, 0.08)
+
+
+def spore000():
+    """A spore puff is blown out: a damp, breathy pff."""
+    length = 0.2
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    breath = s.noise(n, 761) * (1.0 - np.exp(-t / 0.006)) * np.exp(-t / 0.05)
+    breath = s.fft_filter(breath, lambda f: s.bandpass_resp(f, 1100.0, 0.7))
+    body = np.sin(s.TAU * s.phase_track(180.0 + 120.0 * np.exp(-t / 0.02))) * np.exp(-t / 0.03)
+    out = breath / s.peak(breath) + 0.4 * body
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 80.0, 2) * s.lowpass_resp(f, 3000.0, 2))
+
+
+def spit000():
+    """An eel spits: a wet little ptoo and a bubble."""
+    length = 0.22
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 420.0 + 380.0 * (1.0 - np.exp(-t / 0.02))
+    body = np.sin(s.TAU * s.phase_track(freq)) * (1.0 - np.exp(-t / 0.002)) * np.exp(-t / 0.03)
+    wet = s.noise(n, 771) * np.exp(-t / 0.012)
+    wet = s.fft_filter(wet, lambda f: s.bandpass_resp(f, 1500.0, 0.8))
+    out = body + 0.5 * wet / s.peak(wet)
+    s.mix_into(out, 0.3 * bubble(900.0, 0.08, 0.6, 0.015, seed=772), s.n_samples(0.06))
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 120.0, 2) * s.lowpass_resp(f, 3500.0, 2))
+
+
+def glob000():
+    """A beetle lobs a glob: a thick squelch."""
+    length = 0.25
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 160.0 + 200.0 * np.exp(-t / 0.03)
+    body = np.sin(s.TAU * s.phase_track(freq)) * (1.0 - np.exp(-t / 0.004)) * np.exp(-t / 0.05)
+    squish = s.noise(n, 781) * (1.0 - np.exp(-t / 0.01)) * np.exp(-t / 0.05)
+    squish = s.moving_filter(squish, lambda at: (lambda f, c=500.0 + 900.0 * min(at / 0.1, 1.0):
+                                                 s.bandpass_resp(f, c, 1.2)))
+    out = body + 0.6 * squish / s.peak(squish)
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 70.0, 2) * s.lowpass_resp(f, 2500.0, 2))
+
+
+def splat000():
+    """A creature's shot lands on a hero: a soft wet splat."""
+    length = 0.2
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    slap = s.noise(n, 791) * (1.0 - np.exp(-t / 0.002)) * np.exp(-t / 0.035)
+    slap = s.fft_filter(slap, lambda f: s.bandpass_resp(f, 800.0, 0.6))
+    thud = np.sin(s.TAU * s.phase_track(130.0 + 90.0 * np.exp(-t / 0.01))) * np.exp(-t / 0.04)
+    out = slap / s.peak(slap) + 0.6 * thud
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 70.0, 2) * s.lowpass_resp(f, 3000.0, 2))
+
+
+def vorskDown000():
+    """Vorsk goes down: a glassy chime falling away, with a breath of air."""
+    length = 0.9
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    out = np.zeros((2, n))
+    for i, (p, side) in enumerate(((88, -0.3), (84, 0.0), (79, 0.3))):
+        ring = strike(s.midi_hz(p), length - 0.09 * i, (1.0, 2.0, 3.01), (1.0, 0.2, 0.06),
+                      (0.25, 0.1, 0.04), seed=801 + i, attack=0.003)
+        s.mix_into(out, s.pan((1.0 - 0.15 * i) * ring, side), s.n_samples(0.09 * i))
+    breath = s.noise(n, 805) * np.sin(np.pi * np.clip(t / 0.6, 0, 1)) ** 2
+    breath = s.moving_filter(breath, lambda at: (lambda f, c=5000.0 - 3500.0 * min(at / 0.6, 1.0):
+                                                 s.bandpass_resp(f, c, 1.0)))
+    out += s.pan(0.08 * breath / s.peak(breath), 0.0)
+    return s.fade(_small_room(out, 0.9, -10.0, 806), 0.002, 0.25)
+
+
+def lanternBreak000():
+    """Tavik falls: the lantern's glass breaks over a low, soft thud."""
+    length = 1.0
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    thud = np.sin(s.TAU * s.phase_track(60.0 + 60.0 * np.exp(-t / 0.03))) * \
+        (1.0 - np.exp(-t / 0.003)) * np.exp(-t / 0.15)
+    out = s.pan(thud, 0.0)
+    r = np.random.default_rng(811)
+    for i in range(10):
+        f = r.choice((2637.0, 3136.0, 3520.0, 4186.0, 4699.0)) * (1 + r.uniform(-0.01, 0.01))
+        shard = strike(f, 0.3, GLASS[:3], (1.0, 0.3, 0.1), (0.06, 0.025, 0.012), seed=812 + i,
+                       attack=0.001)
+        s.mix_into(out, s.pan(0.3 * 0.85 ** i * shard, r.uniform(-0.7, 0.7)),
+                   s.n_samples(0.01 + 0.05 * i + r.uniform(0, 0.02)))
+    crash = tick_noise(0.2, 5000.0, 0.7, 0.03, seed=830)
+    s.mix_into(out, s.pan(0.2 * crash / s.peak(crash), 0.0), 0)
+    return s.fade(_small_room(out, 1.0, -10.0, 831), 0.001, 0.3)
+
+
 # name -> (recipe, peak dBFS)
 EFFECTS = {
     "glass000": (glass000, PEAK_DB),
@@ -668,6 +839,18 @@ EFFECTS = {
     "gurgle000": (gurgle000, -10.0),
     "chime001": (chime001, -12.0),
     "chime002": (chime002, -12.0),
+    "needle000": (needle000, -18.0),
+    "lance000": (lance000, -12.0),
+    "seedPop000": (seedPop000, -11.0),
+    "burst000": (burst000, -9.0),
+    "petal000": (petal000, -13.0),
+    "wisp000": (wisp000, -13.0),
+    "spore000": (spore000, -12.0),
+    "spit000": (spit000, -12.0),
+    "glob000": (glob000, -12.0),
+    "splat000": (splat000, -10.0),
+    "vorskDown000": (vorskDown000, -8.0),
+    "lanternBreak000": (lanternBreak000, PEAK_DB),
 }
 
 

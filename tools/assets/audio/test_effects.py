@@ -18,7 +18,11 @@ LONGEST = {"shot002": 0.05, "paku001": 0.09, "glass000": 0.3, "glass001": 0.15, 
            "wing000": 0.45, "heart000": 0.35, "sparkle000": 0.35, "pop000": 0.25, "hit000": 0.18,
            # creatures appearing and dying: heard over and over in a stage
            "plop000": 0.35, "bloop000": 0.4, "chitter000": 0.35, "clack000": 0.4,
-           "splash001": 0.55, "gurgle000": 0.65, "chime001": 0.85, "chime002": 0.85}
+           "splash001": 0.55, "gurgle000": 0.65, "chime001": 0.85, "chime002": 0.85,
+           # the fight: shots fire every few frames, hits land all the time
+           "needle000": 0.06, "lance000": 0.3, "seedPop000": 0.2, "burst000": 0.45,
+           "petal000": 0.25, "wisp000": 0.35, "spore000": 0.25, "spit000": 0.25,
+           "glob000": 0.3, "splat000": 0.25, "vorskDown000": 1.0, "lanternBreak000": 1.2}
 VOICES = ("voice_ready", "voice_go", "voice_unh")
 
 
@@ -46,7 +50,10 @@ class EffectsTest(unittest.TestCase):
                   "wind000", "chime000", "wing000", "splash000", "rumble000", "sparkle000", "pop000",
                   "heart000", "levelUp000", "hit000",
                   "plop000", "bloop000", "chitter000", "clack000", "splash001", "gurgle000",
-                  "chime001", "chime002"}
+                  "chime001", "chime002",
+                  "needle000", "lance000", "seedPop000", "burst000", "petal000", "wisp000",
+                  "spore000", "spit000", "glob000", "splat000", "vorskDown000",
+                  "lanternBreak000"}
         self.assertLessEqual(wanted, set(effects.EFFECTS))
 
     def test_energy_sits_where_the_speakers_and_ears_need_it(self):
@@ -67,6 +74,12 @@ class EffectsTest(unittest.TestCase):
             "splash001": [(8000, 22050, 0.0, 0.02)],
             "chime001": [(8000, 22050, 0.0, 0.01)],
             "chime002": [(8000, 22050, 0.0, 0.01)],
+            # shots and splats come many times a second in a fight: nothing sharp
+            "needle000": [(8000, 22050, 0.0, 0.02)],
+            "petal000": [(8000, 22050, 0.0, 0.03)],
+            "spit000": [(4000, 22050, 0.0, 0.02)],
+            "glob000": [(4000, 22050, 0.0, 0.02)],
+            "splat000": [(4000, 22050, 0.0, 0.02)],
         }
         for name, limits in bands.items():
             x = s.as_stereo(effects.render(name)).mean(axis=0)
