@@ -162,6 +162,12 @@ int CellOf(float place, float cellSize, int cells) {
 int CellColumn(float x) { return CellOf(x, kCellWidth, kCellColumns); }
 int CellRow(float y) { return CellOf(y, kCellHeight, kCellRows); }
 
+// FirstFast reads the units of a cell run in blocks of this many.
+constexpr std::uint32_t kCellBlock = 4;
+// What the entries after the last cell hold: never in a stretch, never overlapping.
+constexpr FiledUnit kBlankFiled{std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::quiet_NaN(), 0.0f, kListEnd};
+
 // A boss would widen every search around the cells it stands in, so it is listed apart.
 bool ListedApart(const FiledUnit& u) { return std::fabs(u.radius) > kWideRadius; }
 
@@ -244,33 +250,48 @@ Unit* NextFast(UnitWorld& w, float radius, float x, float y) {
     return nullptr;
 }
 
-// The first unit of the stretch a walk from (x, y) would find, from the units GatherCandidates
-// would gather: the lowest list position among them that overlaps and is not flagged dead. Only
-// the lowest is wanted, so it is kept as the cells are read, with no list to build and sort.
+// The first unit of the stretch a walk from (x, y) would find: the lowest list position among
+// the units GatherCandidates would gather that overlaps and is not flagged dead. Only the lowest
+// is wanted, so it is kept as the cells are read, with no list to build and sort. The cells are
+// read without a branch per unit (which unit overlaps follows no pattern a predictor could
+// learn); the dead flag is looked at only for the winner, and in the rare case that it died
+// since the index was built, the search gathers and walks in full.
 Unit* FirstFast(UnitWorld& w, float radius, float x, float y, Stretch s) {
-    const BandIndex& b = w.bands;
+    BandIndex& b = w.bands;
     std::uint32_t best = s.end;
     const float reach = std::fabs(radius) + b.widestRadius + 1.0f;
     const int left = CellColumn(x - reach), right = CellColumn(x + reach);
     const int top = CellRow(y - reach), bottom = CellRow(y + reach);
+    const std::uint8_t* moved = b.movedFlag.data();
+    const std::uint32_t indexed = static_cast<std::uint32_t>(b.filed.size());
     for (int column = left; column <= right; ++column) {
         const std::uint32_t from = b.cellStart[column * kCellRows + top];
         const std::uint32_t to = b.cellStart[column * kCellRows + bottom + 1];
-        for (std::uint32_t k = from; k < to; ++k) {
-            const FiledUnit& u = b.cellUnits[k];
-            if (u.position < best && u.position >= s.first && !b.movedFlag[u.position] &&
-                Overlap(u.x, u.y, u.radius, radius, x, y) && !w.live[u.position].dead) {
-                best = u.position;
+        // Whole blocks, the entries past the run masked off: a run is mostly a block or less,
+        // so the loop's end is mostly where the predictor expects it.
+        for (std::uint32_t k = from; k < to; k += kCellBlock) {
+            for (std::uint32_t j = 0; j < kCellBlock; ++j) {
+                const FiledUnit& u = b.cellUnits[k + j];
+                // A blank reads as the last flag, which is always set.
+                const std::uint32_t p = std::min(u.position, indexed);
+                const bool counts = (k + j < to) & (p >= s.first) & (moved[p] == 0) &
+                                    Overlap(u.x, u.y, u.radius, radius, x, y);
+                best = std::min(best, counts ? p : s.end);
             }
         }
     }
     for (std::uint32_t i : b.wide) {
         if (i >= best) break;
         const FiledUnit& u = b.filed[i];
-        if (i >= s.first && !b.movedFlag[i] && Overlap(u.x, u.y, u.radius, radius, x, y) &&
-            !w.live[i].dead) {
-            best = i;
+        if (i >= s.first && !moved[i] && Overlap(u.x, u.y, u.radius, radius, x, y)) best = i;
+    }
+    if (best < s.end && w.live[best].dead) {
+        GatherCandidates(b, radius, x, y, s.first, s.end, b.candidates);
+        b.gathered = false;  // the scan in progress, if any, gathers its own again
+        for (std::uint32_t i : b.candidates) {
+            if (Visit(w.live[i], radius, x, y)) return &w.live[i];
         }
+        return nullptr;
     }
     for (std::uint32_t i : b.moved) {
         if (i >= best) break;
@@ -782,13 +803,16 @@ void RebuildBandIndex(UnitWorld& world) {
 
     // File the units by cell, each cell in list order.
     for (std::size_t c = 1; c < b.cellStart.size(); ++c) b.cellStart[c] += b.cellStart[c - 1];
-    b.cellUnits.resize(b.cellStart.back());
+    // A few blank entries past the end let FirstFast read whole blocks of kCellBlock.
+    b.cellUnits.assign(b.cellStart.back() + kCellBlock, kBlankFiled);
     std::vector<std::uint32_t> next(b.cellStart.begin(), b.cellStart.end() - 1);
     for (const FiledUnit& filed : b.filed) {
         if (ListedApart(filed)) continue;
         b.cellUnits[next[CellColumn(filed.x) * kCellRows + CellRow(filed.y)]++] = filed;
     }
-    b.movedFlag.assign(n, 0);
+    // One flag per filed unit, and one more that is always set (see FirstFast).
+    b.movedFlag.assign(n + 1, 0);
+    b.movedFlag[n] = 1;
     b.moved.clear();
     b.noted = n;
     b.first = b.last = b.position = 0;
@@ -800,7 +824,7 @@ void PrepareBandScans(UnitWorld& world) {
     const std::size_t n = world.live.size();
     const std::size_t indexed = std::min(n, b.filed.size());
     b.moved.clear();
-    std::fill(b.movedFlag.begin(), b.movedFlag.end(), 0);
+    std::fill(b.movedFlag.begin(), b.movedFlag.begin() + static_cast<std::ptrdiff_t>(indexed), 0);
     for (std::size_t i = 0; i < indexed; ++i) {
         const Unit& u = world.live[i];
         const FiledUnit& filed = b.filed[i];
