@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/geometry.h"
+#include "combat/slot_list.h"
 #include "combat/units.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
@@ -280,18 +281,10 @@ int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* 
 }
 
 void LoadBulletDefs(Media& m, const EffectSystem& fx, BulletTable& table) {
-    NameField names[kBulletSlots];
-    const int count = ReadListFile(m.platform, m.line, std::string(kBulletDir) + "_slotList.txt",
-                                   names, kBulletSlots);
-    int next = 0;
-    for (int i = 0; i < kBulletSlots && names[i].isSet; ++i) {
-        BulletDef& slot = table.defs[next];
-        if (LoadBulletDef(m, fx, slot, names[i].text) == 0) {
-            ++next;
-        } else {
-            ResetBulletDef(m, slot);  // a name that fails takes no slot
-        }
-    }
+    const int count = LoadSlotList(
+        m, std::string(kBulletDir) + "_slotList.txt", table.defs,
+        [&](BulletDef& def, const char* name) { return LoadBulletDef(m, fx, def, name); },
+        [&](BulletDef& def) { ResetBulletDef(m, def); });
     for (int i = 0; i < std::min(count, kBulletSlots); ++i) {
         BulletDef& def = table.defs[i];
         if (def.extraBulletName.isSet) def.extraBullet = FindBulletDef(table, def.extraBulletName.text);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "combat/slot_list.h"
 #include "media/field.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
@@ -77,18 +78,10 @@ void ResetEffectGraphic(Media& m, EffectGraphic& e) {
 
 void LoadEffectTable(Media& m, EffectSystem& fx) {
     fx.live.Reserve(kEffectReserve);
-    NameField names[kEffectSlots];
-    ReadListFile(m.platform, m.line, std::string(kEffectDir) + "_slotList.txt", names,
-                 kEffectSlots);
-    int next = 0;
-    for (int i = 0; i < kEffectSlots && names[i].isSet && next < kEffectSlots; ++i) {
-        EffectGraphic& slot = fx.table[next];
-        if (LoadEffectGraphic(m, names[i].text, slot) == 0) {
-            ++next;
-        } else {
-            slot = EffectGraphic{};  // a file that fails takes no slot
-        }
-    }
+    LoadSlotList(
+        m, std::string(kEffectDir) + "_slotList.txt", fx.table,
+        [&](EffectGraphic& slot, const char* name) { return LoadEffectGraphic(m, name, slot); },
+        [](EffectGraphic& slot) { slot = EffectGraphic{}; });
 }
 
 const EffectGraphic* FindEffectGraphic(const EffectSystem& fx, const char* name) {

@@ -7,6 +7,7 @@
 
 #include "combat/bullets.h"
 #include "combat/geometry.h"
+#include "combat/slot_list.h"
 #include "combat/units.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
@@ -137,18 +138,10 @@ int LoadWeaponDef(Media& m, const EffectSystem& fx, const BulletTable& bullets, 
 
 void LoadWeaponDefs(Media& m, const EffectSystem& fx, const BulletTable& bullets,
                     WeaponTable& table) {
-    NameField names[kWeaponSlots];
-    ReadListFile(m.platform, m.line, std::string(kWeaponDir) + "_slotList.txt", names,
-                 kWeaponSlots);
-    int next = 0;
-    for (int i = 0; i < kWeaponSlots && names[i].isSet; ++i) {
-        WeaponDef& slot = table.defs[next];
-        if (LoadWeaponDef(m, fx, bullets, slot, names[i].text) == 0) {
-            ++next;
-        } else {
-            ResetWeaponDef(slot);  // a name that fails takes no slot
-        }
-    }
+    LoadSlotList(
+        m, std::string(kWeaponDir) + "_slotList.txt", table.defs,
+        [&](WeaponDef& def, const char* name) { return LoadWeaponDef(m, fx, bullets, def, name); },
+        ResetWeaponDef);
 }
 
 const WeaponDef* FindWeaponDef(const WeaponTable& table, const char* name) {

@@ -772,6 +772,20 @@ class Checker {
             Problem(txt, "the effect '" + effect + "' is not in the effect list _slotList.txt");
     }
 
+    // The "#EXTRA_DATA_EFFECT" and "#EXTRA_DATA_SOUND" blocks weapons and bullets share.
+    void CheckEffectAndSound(const fs::path& txt, DataFile& file) {
+        if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
+            char effect[96];
+            file.ReadName(effect);
+            NeedListedEffect(txt, effect);
+        }
+        if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
+            char sound[96];
+            file.ReadName(sound);
+            NeedSound(txt, sound);
+        }
+    }
+
     struct BulletFacts {
         int lifetime = 0;
         std::string extra;  // empty: none
@@ -839,16 +853,7 @@ class Checker {
             if (routine != 10) Problem(txt, "has a fan but shot routine " + std::to_string(routine) +
                                                 " fires one bullet (10 fires fans)");
         }
-        if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
-            char effect[96];
-            file.ReadName(effect);
-            NeedListedEffect(txt, effect);
-        }
-        if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
-            char sound[96];
-            file.ReadName(sound);
-            NeedSound(txt, sound);
-        }
+        CheckEffectAndSound(txt, file);
         if (file.FindTagFromStart("#EXTRA_DATA_ITEM_MARK")) {
             const int mark = file.ReadInt();
             if (mark < -1 || (mark >= 0 && marks >= 0 && mark >= marks) || (mark >= 0 && marks < 0))
@@ -895,16 +900,7 @@ class Checker {
                 if (ways < 1 || ways > 1024) Problem(txt, "a released fan must have 1 to 1024 ways");
             }
         }
-        if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
-            char effect[96];
-            file.ReadName(effect);
-            NeedListedEffect(txt, effect);
-        }
-        if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
-            char sound[96];
-            file.ReadName(sound);
-            NeedSound(txt, sound);
-        }
+        CheckEffectAndSound(txt, file);
     }
 
     // A chain of extra bullets that comes back round with no lifetime anywhere on it would
