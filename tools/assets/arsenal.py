@@ -46,7 +46,8 @@ import draw
 import palette
 import scenery
 from draw import Look, Shape
-from scenery import soft
+from effects_gfx import write_strip
+from scenery import ease_out, radial, ring, soft
 
 # name: (frames, size, ticks, loop)
 BULLETS = {
@@ -88,19 +89,6 @@ SHEET_NOTES = {name: {"backdrop": "teal"} for name in BULLETS}
 SHEET_NOTES[MARKS] = {"backdrop": "wood"}
 
 WARM_GLOW = "glow_warm"
-
-
-def _radial(size, cx, cy):
-    ys, xs = np.mgrid[0:size, 0:size].astype(np.float32) + 0.5
-    return np.hypot(xs - cx, ys - cy)
-
-
-def _ease_out(t):
-    return 1.0 - (1.0 - t) ** 2
-
-
-def _ring(d, radius, width):
-    return np.clip(1.0 - np.abs(d - radius) / (width / 2.0), 0, 1)
 
 
 def _petal(cx, cy, length, width, angle):
@@ -214,13 +202,13 @@ def seed_blast(i, n, size):
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
     t = i / float(n - 1)
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     fade = (1.0 - t) ** 1.1
-    radius = 10 + 14 * _ease_out(t)
+    radius = 10 + 14 * ease_out(t)
     draw.paint_mask(ctx, "peach", np.exp(-(d / (radius + 4)) ** 2) * fade * 0.75)
     draw.paint_mask(ctx, "gold_light", np.exp(-(d / (radius * 0.6)) ** 2) * fade *
                     max(0.0, 1.0 - t * 1.6))
-    band = _ring(d, radius + 3, 5.0 * (1 - 0.5 * t))
+    band = ring(d, radius + 3, 5.0 * (1 - 0.5 * t))
     draw.paint_mask(ctx, "glow_warm", soft(band, 2.0) * fade)
     draw.paint_mask(ctx, "white_glint", band * fade * 0.9)
     # A few sparks riding out on the ring.
@@ -308,7 +296,7 @@ def eel_spit(i, n, size):
     draw.paint_mask(ctx, "white_glint", soft(draw.mask_of(ctx, Shape.ellipse(
         c + 4.5, c - 2.4, 2.2, 1.2)), 0.5) * m)
     # Rings of water spinning inside.
-    draw.paint_mask(ctx, "chill_deep", _ring(_radial(size, c + 3, c), 2.6 + wob * 0.6, 1.0) *
+    draw.paint_mask(ctx, "chill_deep", ring(radial(size, c + 3, c), 2.6 + wob * 0.6, 1.0) *
                     m * 0.6)
     return surface
 
@@ -358,9 +346,9 @@ def _fade(t, start=0.3):
 def _flash(size, t, core, halo, scale):
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     fade = (1.0 - t) ** 1.3
-    r = scale * (0.5 + 0.5 * _ease_out(t))
+    r = scale * (0.5 + 0.5 * ease_out(t))
     draw.paint_mask(ctx, halo, np.exp(-(d / (r * 1.1)) ** 2) * fade)
     draw.paint_mask(ctx, core, np.exp(-(d / (r * 0.45)) ** 2) * fade)
     return surface, ctx, fade
@@ -383,7 +371,7 @@ def muzzle_petal(i, n, size):
     fade = (1.0 - t) ** 1.2
     for k in range(5):
         a = 2 * math.pi * k / 5 + t * 2.0
-        r = 4 + 10 * _ease_out(t)
+        r = 4 + 10 * ease_out(t)
         with draw.faded(ctx, fade) as lctx:
             draw.paint(lctx, _petal(c + math.cos(a) * r, c + math.sin(a) * r, 7.0, 2.4, a + 1.2),
                        Look(fill=[(0, "peach_light"), (1, "rose")], outline_width=1.0,
@@ -402,9 +390,9 @@ def muzzle_wisp(i, n, size):
 def _splash_ring(size, t, colour, rim, radius):
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     fade = (1.0 - t) ** 1.2
-    band = _ring(d, 3 + radius * _ease_out(t), 2.4 * (1 - 0.4 * t))
+    band = ring(d, 3 + radius * ease_out(t), 2.4 * (1 - 0.4 * t))
     draw.paint_mask(ctx, rim, soft(band, 1.0) * fade)
     draw.paint_mask(ctx, colour, band * fade)
     return surface, ctx, fade
@@ -424,7 +412,7 @@ def muzzle_glob(i, n, size):
     pen = scenery.MaskPen(size, size)
     for k in range(5):
         a = 2 * math.pi * k / 5 + 0.3
-        r = 2 + 7 * _ease_out(t)
+        r = 2 + 7 * ease_out(t)
         pen.ctx.arc(c + math.cos(a) * r, c + math.sin(a) * r, 3.5 - 1.5 * t, 0, 2 * math.pi)
         pen.ctx.fill()
     m = soft(pen.array(), 1.0)
@@ -437,7 +425,7 @@ def seed_burst(i, n, size):
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
     t = i / float(n - 1)
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     fade = _fade(t, 0.25)
     flash = max(0.0, 1.0 - t * 2.5)
     draw.paint_mask(ctx, "glow_warm", np.exp(-(d / (10 + 18 * t)) ** 2) * (0.4 + 0.6 * flash) *
@@ -446,7 +434,7 @@ def seed_burst(i, n, size):
     rnd = random.Random(227)
     for k in range(8):
         a = 2 * math.pi * k / 8 + rnd.uniform(-0.3, 0.3)
-        reach = rnd.uniform(16, 34) * _ease_out(t)
+        reach = rnd.uniform(16, 34) * ease_out(t)
         x, y = c + math.cos(a) * reach, c + math.sin(a) * reach + 8 * t * t
         piece = Shape.ellipse(x, y, 3.4, 1.8).rotated(a + t * 5, (x, y))
         with draw.faded(ctx, fade) as lctx:
@@ -463,7 +451,7 @@ def petal_hit(i, n, size):
     rnd = random.Random(229)
     for k in range(4):
         a = rnd.uniform(-1.2, 1.2)  # mostly onwards, the way the petal flew
-        reach = rnd.uniform(8, 16) * _ease_out(t)
+        reach = rnd.uniform(8, 16) * ease_out(t)
         x, y = c + math.cos(a) * reach, c + math.sin(a) * reach
         with draw.faded(ctx, fade) as lctx:
             draw.paint(lctx, _petal(x, y, 7.0, 2.2 * abs(math.cos(t * 6 + k)) + 0.8, a + t * 4),
@@ -478,8 +466,8 @@ def wisp_hit(i, n, size):
     t = i / float(n - 1)
     surface, ctx, fade = _flash(size, t, "white_glint", "peach", 8.0)
     c = size / 2.0
-    d = _radial(size, c, c)
-    band = _ring(d, 4 + 14 * _ease_out(t), 2.0)
+    d = radial(size, c, c)
+    band = ring(d, 4 + 14 * ease_out(t), 2.0)
     draw.paint_mask(ctx, "gold_light", band * fade)
     return surface
 
@@ -493,7 +481,7 @@ def spore_burst(i, n, size):
     rnd = random.Random(233)
     for k in range(7):
         a = 2 * math.pi * k / 7 + rnd.uniform(-0.3, 0.3)
-        r = rnd.uniform(4, 10) * (0.4 + _ease_out(t))
+        r = rnd.uniform(4, 10) * (0.4 + ease_out(t))
         pen.ctx.arc(c + math.cos(a) * r, c + math.sin(a) * r, (4 + 6 * t) * rnd.uniform(0.8, 1.1),
                     0, 2 * math.pi)
         pen.ctx.fill()
@@ -502,11 +490,11 @@ def spore_burst(i, n, size):
     draw.paint_mask(ctx, "white_glint", soft(scenery.rim(m, -1, -2), 0.8) * fade * 0.7)
     for k in range(9):
         a = rnd.uniform(0, 2 * math.pi)
-        r = rnd.uniform(10, 24) * _ease_out(t)
+        r = rnd.uniform(10, 24) * ease_out(t)
         draw.paint(ctx, Shape.circle(c + math.cos(a) * r, c + math.sin(a) * r, 1.4),
                    Look(fill="gold", outline=None, highlight=None, glow="peach",
                         glow_radius=2.0, glow_strength=fade))
-    return _faded(surface, fade)
+    return draw.at_alpha(surface, fade)
 
 
 def spit_splash(i, n, size):
@@ -516,7 +504,7 @@ def spit_splash(i, n, size):
     rnd = random.Random(239)
     for k in range(6):
         a = 2 * math.pi * k / 6 + rnd.uniform(-0.3, 0.3)
-        r = rnd.uniform(8, 16) * _ease_out(t)
+        r = rnd.uniform(8, 16) * ease_out(t)
         with draw.faded(ctx, fade) as lctx:
             draw.paint(lctx, Shape.circle(c + math.cos(a) * r, c + math.sin(a) * r - 6 * t,
                                           2.0 * (1 - 0.4 * t)),
@@ -536,21 +524,12 @@ def glob_splat(i, n, size):
     for k in range(72):
         a = 2 * math.pi * k / 72
         s = spikes[int(k / 8) % 9]
-        r = (6 + 10 * _ease_out(t)) * (0.75 + 0.25 * s * max(0.0, math.cos(9 * a)) ** 2 + 0.2)
+        r = (6 + 10 * ease_out(t)) * (0.75 + 0.25 * s * max(0.0, math.cos(9 * a)) ** 2 + 0.2)
         pts.append((c + math.cos(a) * r, c + math.sin(a) * r * 0.85))
     with draw.faded(ctx, fade) as lctx:
         draw.paint(lctx, Shape.polygon(pts), Look(fill=[(0, "bile"), (1, "bile_dark")],
                                                   outline_width=1.5, highlight=None))
     return surface
-
-
-def _faded(surface, a):
-    if a >= 1.0:
-        return surface
-    out, ctx = draw.canvas(surface.get_width(), surface.get_height())
-    ctx.set_source_surface(surface, 0, 0)
-    ctx.paint_with_alpha(max(0.0, a))
-    return out
 
 
 EFFECT_MAKERS = {
@@ -679,20 +658,8 @@ def item_marks():
 
 def build(out):
     for name, (frames, size, ticks, loop) in BULLETS.items():
-        cells = []
-        for i in range(frames):
-            surface = BULLET_MAKERS[name](i, frames, size)
-            scenery.fade_edges(surface, 2.0)
-            cells.append(surface)
-        out.animation(name, draw.assemble(cells, frames, size, size), frames, frames, 1, size,
-                      size, ticks, loop)
+        write_strip(out, name, BULLET_MAKERS[name], frames, size, ticks, loop, margin=2.0)
     for name, (frames, size, ticks) in EFFECTS.items():
-        cells = []
-        for i in range(frames):
-            surface = EFFECT_MAKERS[name](i, frames, size)
-            scenery.fade_edges(surface, 2.0)
-            cells.append(surface)
-        out.animation(name, draw.assemble(cells, frames, size, size), frames, frames, 1, size,
-                      size, ticks, 4)
+        write_strip(out, name, EFFECT_MAKERS[name], frames, size, ticks, margin=2.0)
     marks, count, rows = item_marks()
     out.grid(MARKS, marks, count, MARK_COLUMNS, rows, MARK_CELL, MARK_CELL)

@@ -32,7 +32,6 @@ import creature_data
 
 WEAPON_DIR = "data/gameDetail/weapon"
 BULLET_DIR = "data/gameDetail/bullet"
-EFFECT_DIR = creature_data.EFFECT_DIR
 
 LEVEL_BASE, LEVEL_GROWTH = 30, 10
 
@@ -188,32 +187,27 @@ WEAPONS = [
 
 class Effect(creature_data.Effect):
     """An effect file for a muzzle flash or a hit: no sound of its own (the weapon's shot
-    sound and the bullet's hit sound play instead)."""
+    sound and the bullet's hit sound play instead), lying still and left to fade by its last
+    frame (end mode 0)."""
 
-    def lines(self):
-        lines = [self.note, "#DATA", self.animation, "MOTION (1 ALONG HEADING) = 0",
-                 "END (2 FADE OUT) = 0"]
-        if self.angle == "fix":
-            lines.append("#OK_fixAngle")
-        elif self.angle == "random":
-            lines.append("#OK_randomAngle")
-        return lines
+    def __init__(self, name, note, angle="fix"):
+        super().__init__(name, note, None, angle=angle, fade=False)
 
 
 # Muzzle flashes are round and lie still; splashes lie flat on the water (heading 0); hits
 # that burst every way start at a random turn.
 EFFECTS = [
-    Effect("muzzleWarm", "A small warm flash where a hero's shot leaves.", None),
-    Effect("muzzlePetal", "A twirl of petals as a fan is thrown.", None, angle="random"),
-    Effect("muzzleWisp", "A soft gold bloom as a wisp or a puffball is loosed.", None),
-    Effect("muzzleSpit", "A ring of water where an eel spits.", None),
-    Effect("muzzleGlob", "A sickly puff as a beetle lobs its glob.", None, angle="random"),
-    Effect("seedBurst", "A seed pod bursts: a flash and husks flying.", None, angle="random"),
-    Effect("petalHit", "Petals scattering onward from a hit.", None, angle=None),
-    Effect("wispHit", "A wisp pops against a creature.", None),
-    Effect("sporeBurst", "A puff of spores.", None, angle="random"),
-    Effect("spitSplash", "An eel's bolt splashes.", None),
-    Effect("globSplat", "A beetle's glob splats.", None, angle="random"),
+    Effect("muzzleWarm", "A small warm flash where a hero's shot leaves."),
+    Effect("muzzlePetal", "A twirl of petals as a fan is thrown.", angle="random"),
+    Effect("muzzleWisp", "A soft gold bloom as a wisp or a puffball is loosed."),
+    Effect("muzzleSpit", "A ring of water where an eel spits."),
+    Effect("muzzleGlob", "A sickly puff as a beetle lobs its glob.", angle="random"),
+    Effect("seedBurst", "A seed pod bursts: a flash and husks flying.", angle="random"),
+    Effect("petalHit", "Petals scattering onward from a hit.", angle=None),
+    Effect("wispHit", "A wisp pops against a creature."),
+    Effect("sporeBurst", "A puff of spores.", angle="random"),
+    Effect("spitSplash", "An eel's bolt splashes."),
+    Effect("globSplat", "A beetle's glob splats.", angle="random"),
 ]
 
 BULLET_NAMES = [b.name for b in BULLETS]
@@ -227,7 +221,4 @@ def build(out):
     for weapon in WEAPONS:
         out.text("%s/%s.txt" % (WEAPON_DIR, weapon.name), weapon.lines())
     out.text(WEAPON_DIR + "/_slotList.txt", WEAPON_NAMES)
-    for effect in EFFECTS:
-        out.text("%s/%s.txt" % (EFFECT_DIR, effect.name), effect.lines())
-    out.text(creature_data.SLOT_LIST, creature_data.slot_list(
-        creature_data.read_slot_list(out.root), EFFECTS))
+    creature_data.write_effects(out, EFFECTS, EFFECTS)

@@ -17,7 +17,6 @@ weaponExpCharge) are read by name and stay out of it.
 import creature_data
 
 UNIT_DIR = creature_data.UNIT_DIR
-EFFECT_DIR = creature_data.EFFECT_DIR
 
 HERO = 0
 
@@ -71,22 +70,8 @@ class Effect(creature_data.Effect):
 
     def __init__(self, name, note, animation, sound=None, moves=False, angle="fix",
                  spread=None, fade=False):
-        super().__init__(name, note, sound, moves=moves, angle=angle, spread=spread)
-        self.animation = animation
-        self.fade = fade
-
-    def lines(self):
-        lines = [self.note, "#DATA", self.animation,
-                 "MOTION (1 ALONG HEADING) = %d" % int(self.moves),
-                 "END (2 FADE OUT) = %d" % (2 if self.fade else 0)]
-        lines.append("#OK_fixAngle" if self.angle == "fix" else "#OK_randomAngle")
-        if self.sound:
-            lines += ["#EXTRA_DATA_SOUND", self.sound]
-        if self.spread:
-            count, angle, speed, extra = self.spread
-            lines += ["#EXTRA_SPREAD_EFFECT", "COUNT = %d" % count, "ANGLE = %g" % angle,
-                      "SPEED = %g" % speed, "EXTRA SPEED = %g" % extra]
-        return lines
+        super().__init__(name, note, sound, moves=moves, angle=angle, spread=spread,
+                         animation=animation, fade=fade)
 
 
 # Looked up in the effect table, so listed in the slot list.
@@ -120,7 +105,4 @@ OWN = [
 def build(out):
     for hero in HEROES:
         out.text("%s/%s.txt" % (UNIT_DIR, hero.name), hero.lines())
-    for effect in LOOKED_UP + OWN:
-        out.text("%s/%s.txt" % (EFFECT_DIR, effect.name), effect.lines())
-    out.text(creature_data.SLOT_LIST, creature_data.slot_list(
-        creature_data.read_slot_list(out.root), LOOKED_UP))
+    creature_data.write_effects(out, LOOKED_UP + OWN, LOOKED_UP)

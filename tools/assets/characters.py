@@ -36,13 +36,15 @@ import random
 
 import numpy as np
 
+import creatures
 import draw
 import palette
 import scenery
 import story
-from creatures import DIRECTIONS, SQUASH
+from creatures import SQUASH
 from draw import Look, Shape
-from scenery import soft
+from effects_gfx import write_strip
+from scenery import ease_out, radial, ring, soft
 
 SS = 2  # every hero frame is drawn at twice its size, then shrunk: finer curves, even lines
 
@@ -120,7 +122,7 @@ def _hull(points):
     return lower[:-1] + upper[:-1]
 
 
-def _ring(p, u, v, radius, z, steps=36, ru=None):
+def _ring_points(p, u, v, radius, z, steps=36, ru=None):
     ru = radius if ru is None else ru
     return [p.at(u + math.cos(2 * math.pi * k / steps) * ru,
                  v + math.sin(2 * math.pi * k / steps) * radius, z) for k in range(steps)]
@@ -129,12 +131,7 @@ def _ring(p, u, v, radius, z, steps=36, ru=None):
 def _ribbon(points, widths):
     """A tapering band along a polyline of screen points."""
     left, right = [], []
-    for i, ((x, y), w) in enumerate(zip(points, widths)):
-        a = points[min(i + 1, len(points) - 1)]
-        b = points[max(i - 1, 0)]
-        dx, dy = a[0] - b[0], a[1] - b[1]
-        d = math.hypot(dx, dy) or 1.0
-        nx, ny = -dy / d, dx / d
+    for (x, y), (nx, ny), w in zip(points, creatures.normals(points), widths):
         left.append((x + nx * w, y + ny * w))
         right.append((x - nx * w, y - ny * w))
     return Shape.polygon(left + right[::-1])
@@ -255,8 +252,8 @@ def tavik_frame(direction, i, frames=6, size=72):
 
     # The cloak: a bell from the neck to the hem, the hem swinging back as tavik walks.
     hem_u = -1.2 - 0.6 * abs(step)
-    hem = _ring(p, hem_u, 0.0, 12.0, 6.0 + bob * 0.3)
-    neck = _ring(p, 0.2, 0.0, 5.0, 27.0 + bob)
+    hem = _ring_points(p, hem_u, 0.0, 12.0, 6.0 + bob * 0.3)
+    neck = _ring_points(p, 0.2, 0.0, 5.0, 27.0 + bob)
     cloak = Shape.polygon(_hull(hem + neck))
     lamp_dx = 2 if hand[0] >= SS * p.c else -2
     story.part(ctx, cloak, CLOAK, ow=INK_W, rim=("glow_warm", lamp_dx, 1, 0.8),
@@ -528,26 +525,13 @@ def sight_light(size=LIGHT_SIZE):
 # Effects
 
 
-def _radial(size, cx, cy):
-    ys, xs = np.mgrid[0:size, 0:size].astype(np.float32) + 0.5
-    return np.hypot(xs - cx, ys - cy)
-
-
-def _ease_out(t):
-    return 1.0 - (1.0 - t) ** 2
-
-
-def _ring_mask(d, radius, width):
-    return np.clip(1.0 - np.abs(d - radius) / (width / 2.0), 0, 1)
-
-
 def hero_level_up(i, n, size):
     """A gold flash and a four-point star, a double ring spreading, sparks rising."""
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
     t = i / float(n - 1)
     fade = (1.0 - max(0.0, t - 0.4) / 0.6) ** 1.4 if t > 0.4 else 1.0
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     flash = max(0.0, 1.0 - t * 2.5)
     draw.paint_mask(ctx, "glow_warm", np.exp(-(d / (14 + 30 * t)) ** 2) * (0.5 + 0.5 * flash) *
                     fade)
@@ -555,8 +539,8 @@ def hero_level_up(i, n, size):
         age = (t - delay) / (1.0 - delay)
         if age < 0:
             continue
-        rad = 10 + 46 * _ease_out(age)
-        band = _ring_mask(d, rad, width * (1 - 0.5 * age))
+        rad = 10 + 46 * ease_out(age)
+        band = ring(d, rad, width * (1 - 0.5 * age))
         draw.paint_mask(ctx, "gold_light", soft(band, 2.5) * fade * 0.8)
         draw.paint_mask(ctx, colour, band * fade)
     star_r = 26 * math.sin(math.pi * min(1.0, t * 1.6)) if t < 0.62 else 0.0
@@ -572,7 +556,7 @@ def hero_level_up(i, n, size):
         if not 0.0 <= age <= 1.0:
             continue
         a = 2 * math.pi * kk / 9 + rnd.uniform(-0.2, 0.2)
-        reach = rnd.uniform(18, 40) * _ease_out(age)
+        reach = rnd.uniform(18, 40) * ease_out(age)
         x = c + math.cos(a) * reach
         y = c + math.sin(a) * reach * 0.8 - 22 * age
         draw.sparkle(ctx, x, y, rnd.uniform(3.0, 5.0) * (1 - 0.5 * age),
@@ -586,18 +570,18 @@ def vorsk_down(i, n, size):
     c = size / 2.0
     t = i / float(n - 1)
     fade = (1.0 - t) ** 1.2
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     flash = max(0.0, 1.0 - t * 3.0)
     draw.paint_mask(ctx, "spirit_glow", np.exp(-(d / (10 + 22 * t)) ** 2) * (0.4 + 0.6 * flash) *
                     fade)
     draw.paint_mask(ctx, "white_glint", np.exp(-(d / 7) ** 2) * flash)
-    band = _ring_mask(d, 8 + 48 * _ease_out(t), 3.0 * (1 - 0.5 * t))
+    band = ring(d, 8 + 48 * ease_out(t), 3.0 * (1 - 0.5 * t))
     draw.paint_mask(ctx, "teal_light", soft(band, 2.0) * fade * 0.8)
     draw.paint_mask(ctx, "white_glint", band * fade * 0.7)
     rnd = random.Random(137)
     for kk in range(10):
         a = 2 * math.pi * kk / 10 + rnd.uniform(-0.25, 0.25)
-        reach = rnd.uniform(20, 44) * _ease_out(t)
+        reach = rnd.uniform(20, 44) * ease_out(t)
         x = c + math.cos(a) * reach
         y = c + math.sin(a) * reach + 10 * t * t  # they drift down as they fade
         turn = a + t * rnd.uniform(2, 5)
@@ -614,7 +598,7 @@ def vorsk_return(i, n, size):
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
     t = i / float(n - 1)
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     gather = min(1.0, t / 0.4)
     fade = 1.0 if t < 0.5 else (1.0 - (t - 0.5) / 0.5) ** 1.3
     bloom = math.sin(math.pi * min(1.0, t / 0.7))
@@ -628,7 +612,7 @@ def vorsk_return(i, n, size):
                          glow_colour="teal_light", alpha=0.5 + 0.5 * gather)
     if t > 0.35:
         age = (t - 0.35) / 0.65
-        band = _ring_mask(d, 8 + 50 * _ease_out(age), 4.0 * (1 - 0.6 * age))
+        band = ring(d, 8 + 50 * ease_out(age), 4.0 * (1 - 0.6 * age))
         a = (1 - age) ** 1.2
         draw.paint_mask(ctx, "teal_light", soft(band, 2.5) * a * 0.8)
         draw.paint_mask(ctx, "white_glint", band * a)
@@ -643,7 +627,7 @@ def tavik_fall(i, n, size):
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
     t = i / float(n - 1)
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     fade = (1.0 - t) ** 1.1
     flash = max(0.0, 1.0 - t * 2.2)
     draw.paint_mask(ctx, "glow_warm", np.exp(-(d / (22 + 34 * t)) ** 2) * flash)
@@ -651,7 +635,7 @@ def tavik_fall(i, n, size):
     # Smoke: dark puffs rolling up and out.
     rnd = random.Random(139)
     smoke = scenery.MaskPen(size, size)
-    grow = _ease_out(t)
+    grow = ease_out(t)
     for kk in range(7):
         a = -math.pi / 2 + rnd.uniform(-1.3, 1.3)
         reach = rnd.uniform(8, 28) * grow
@@ -667,7 +651,7 @@ def tavik_fall(i, n, size):
     # Glints of glass flying out and falling.
     for kk in range(10):
         a = 2 * math.pi * kk / 10 + rnd.uniform(-0.3, 0.3)
-        reach = rnd.uniform(26, 60) * _ease_out(t)
+        reach = rnd.uniform(26, 60) * ease_out(t)
         x = c + math.cos(a) * reach
         y = c + math.sin(a) * reach * 0.8 + 24 * t * t
         draw.sparkle(ctx, x, y, rnd.uniform(4.0, 6.0) * (1 - 0.4 * t),
@@ -680,7 +664,7 @@ def vorsk_tail(i, n, size):
     c = size / 2.0
     t = i / float(n - 1)
     a = (1.0 - t) ** 1.3
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     r = 6.0 * (1.0 - 0.5 * t)
     draw.paint_mask(ctx, "teal_light", np.exp(-(d / (r * 1.6)) ** 2) * a * 0.55)
     draw.paint_mask(ctx, "spirit_glow", np.exp(-(d / r) ** 2 * 1.5) * a * 0.9)
@@ -694,7 +678,7 @@ def love_mote(i, n, size):
     t = i / float(n - 1)
     a = min(1.0, 0.5 + t * 3) * (1.0 - t) ** 1.2
     cy = c + 6 - 14 * t
-    d = _radial(size, c, cy)
+    d = radial(size, c, cy)
     draw.paint_mask(ctx, "rose", np.exp(-(d / 9.0) ** 2) * a * 0.6)
     draw.paint_mask(ctx, "peach_light", np.exp(-(d / 4.5) ** 2) * a)
     draw.sparkle(ctx, c, cy, 3.5 * (1 - 0.4 * t), glow_colour="peach", alpha=a)
@@ -711,27 +695,17 @@ EFFECT_MAKERS = {
 }
 
 
+UNIT_MAKERS = {
+    "unit_vorsk": vorsk_frame,
+    "unit_tavik": tavik_frame,
+    # The heap looks the same whichever way tavik fell.
+    "unit_tavik_dead": lambda _direction, i, frames, size: tavik_dead_frame(i, frames, size),
+}
+
+
 def build(out):
     for name, (frames, size, ticks) in UNITS.items():
-        cells = []
-        for direction in range(DIRECTIONS):
-            for i in range(frames):
-                if name == "unit_vorsk":
-                    surface = vorsk_frame(direction, i, frames, size)
-                elif name == "unit_tavik":
-                    surface = tavik_frame(direction, i, frames, size)
-                else:
-                    surface = tavik_dead_frame(i, frames, size)
-                scenery.fade_edges(surface, 2.0)
-                cells.append(surface)
-        out.animation(name, draw.assemble(cells, frames, size, size), frames * DIRECTIONS,
-                      frames, DIRECTIONS, size, size, ticks, 1, directions=DIRECTIONS)
+        creatures.write_set(out, name, UNIT_MAKERS[name], frames, size, ticks)
     out.plain(LIGHT_NAME, sight_light())
     for name, (frames, size, ticks) in EFFECTS.items():
-        cells = []
-        for i in range(frames):
-            surface = EFFECT_MAKERS[name](i, frames, size)
-            scenery.fade_edges(surface, 3.0)
-            cells.append(surface)
-        out.animation(name, draw.assemble(cells, frames, size, size), frames, frames, 1, size,
-                      size, ticks, 4)
+        write_strip(out, name, EFFECT_MAKERS[name], frames, size, ticks)

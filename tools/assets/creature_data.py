@@ -104,17 +104,26 @@ UNIT_NAMES = [u.name for u in UNITS]
 
 
 class Effect:
-    def __init__(self, name, note, sound, moves=False, angle="fix", spread=None):
+    """An effect file: its animation (effect_NAME unless named), moving along its heading or
+    lying still, faded out by the game (end mode 2) or left to its last frame (0), turned
+    "fix" (heading 0), "random" or as the game places it (None), with a sound if it has one
+    and a spread of copies."""
+
+    def __init__(self, name, note, sound, moves=False, angle="fix", spread=None,
+                 animation=None, fade=True):
         self.name, self.note, self.sound = name, note, sound
-        self.animation = "effect_" + name
+        self.animation = animation or "effect_" + name
         self.moves, self.angle, self.spread = moves, angle, spread
+        self.fade = fade
 
     def lines(self):
         lines = [self.note, "#DATA", self.animation,
                  "MOTION (1 ALONG HEADING) = %d" % int(self.moves),
-                 "END (2 FADE OUT) = 2",
-                 "#OK_fixAngle" if self.angle == "fix" else "#OK_randomAngle",
-                 "#EXTRA_DATA_SOUND", self.sound]
+                 "END (2 FADE OUT) = %d" % (2 if self.fade else 0)]
+        if self.angle:
+            lines.append("#OK_fixAngle" if self.angle == "fix" else "#OK_randomAngle")
+        if self.sound:
+            lines += ["#EXTRA_DATA_SOUND", self.sound]
         if self.spread:
             count, angle, speed, extra = self.spread
             lines += ["#EXTRA_SPREAD_EFFECT", "COUNT = %d" % count, "ANGLE = %g" % angle,
@@ -158,10 +167,16 @@ def read_slot_list(root):
         return f.read().decode("ascii").split("\r\n")
 
 
+def write_effects(out, effects, looked_up):
+    """Write the effect files, then add those the game looks up in its table to the slot list
+    (after what the list already holds)."""
+    for effect in effects:
+        out.text("%s/%s.txt" % (EFFECT_DIR, effect.name), effect.lines())
+    out.text(SLOT_LIST, slot_list(read_slot_list(out.root), looked_up))
+
+
 def build(out):
     for unit in UNITS:
         out.text("%s/%s.txt" % (UNIT_DIR, unit.name), unit.lines())
-    for effect in EFFECTS:
-        out.text("%s/%s.txt" % (EFFECT_DIR, effect.name), effect.lines())
-    out.text(SLOT_LIST, slot_list(read_slot_list(out.root)))
+    write_effects(out, EFFECTS, EFFECTS)
 

@@ -39,7 +39,8 @@ import draw
 import palette
 import scenery
 from draw import Look, Shape
-from scenery import soft
+from effects_gfx import write_strip
+from scenery import ease_out, radial, ring, soft
 
 SQUASH = 0.8  # the fields' three-quarter view: round things on the ground are this flat
 DIRECTIONS = 8
@@ -91,8 +92,9 @@ class View:
         return self.ground(u, v)[1]
 
 
-def _normals(points):
-    """Unit normals (to the creature's right) along a polyline in (u, v)."""
+def normals(points):
+    """Unit normals along a polyline, each a quarter turn from the way the line runs there
+    (along a creature's spine in (u, v), to its right)."""
     out = []
     n = len(points)
     for i in range(n):
@@ -107,9 +109,9 @@ def _normals(points):
 def body_outline(view, spine, half_widths, z):
     """The outline of a body lying along spine [(u, v)] with half widths and heights per
     point, as seen on the screen (a closed Shape)."""
-    normals = _normals(spine)
+    across = normals(spine)
     left, right = [], []
-    for (u, v), (nu, nv), w, h in zip(spine, normals, half_widths, z):
+    for (u, v), (nu, nv), w, h in zip(spine, across, half_widths, z):
         left.append(view.screen(u - nu * w, v - nv * w, h))
         right.append(view.screen(u + nu * w, v + nv * w, h))
     return Shape.polygon(left + right[::-1])
@@ -528,11 +530,6 @@ def wisp_frame(direction, i, frames=6, size=64):
 # Effects
 
 
-def _radial(size, cx, cy, sy=1.0):
-    ys, xs = np.mgrid[0:size, 0:size].astype(np.float32) + 0.5
-    return np.hypot(xs - cx, (ys - cy) / sy)
-
-
 def _fade(t, start=0.45):
     return max(0.0, 1.0 - max(0.0, t - start) / (1.0 - start)) ** 1.3
 
@@ -547,9 +544,9 @@ def newt_appear(i, n, size):
         age = (t - delay) / (1.0 - delay)
         if age < 0:
             continue
-        r = 5.0 + 22.0 * (1 - (1 - age) ** 2)
-        d = _radial(size, c, c + 4, SQUASH)
-        band = np.clip(1.0 - np.abs(d - r) / 1.4, 0, 1)
+        r = 5.0 + 22.0 * ease_out(age)
+        d = radial(size, c, c + 4, SQUASH)
+        band = ring(d, r, 2.8)
         a = (1.0 - age) ** 1.2 * alpha
         draw.paint_mask(ctx, "teal_light", soft(band, 1.5) * a * 0.8)
         draw.paint_mask(ctx, "white_glint", band * a * 0.6)
@@ -568,16 +565,7 @@ def newt_appear(i, n, size):
     if t < 0.5:
         swirl = Shape.ellipse(c, c + 4, 8 * (1 - t), 8 * (1 - t) * SQUASH)
         draw.paint_mask(ctx, "moss", soft(draw.mask_of(ctx, swirl), 2.0) * (0.8 - 1.6 * t))
-    return _alpha(surface, alpha if t > 0.3 else 1.0)
-
-
-def _alpha(surface, a):
-    if a >= 1.0:
-        return surface
-    out, ctx = draw.canvas(surface.get_width(), surface.get_height())
-    ctx.set_source_surface(surface, 0, 0)
-    ctx.paint_with_alpha(max(0.0, a))
-    return out
+    return draw.at_alpha(surface, alpha if t > 0.3 else 1.0)
 
 
 def _bubble(ctx, x, y, r, alpha, fill=("white_glint", "teal_light"), rim="teal_dark"):
@@ -601,7 +589,7 @@ def newt_death(i, n, size):
     for k in range(9):
         ang = 2 * math.pi * k / 9 + rnd.uniform(-0.3, 0.3)
         reach = rnd.uniform(12, 24)
-        grow = 1 - (1 - t) ** 2
+        grow = ease_out(t)
         x = c + math.cos(ang) * reach * grow
         y = c + math.sin(ang) * reach * grow * SQUASH - 6 * t
         r = rnd.uniform(2.5, 4.5) * (1.0 - 0.5 * t)
@@ -674,9 +662,9 @@ def eel_appear(i, n, size):
     c = size / 2.0
     t = i / float(n - 1)
     alpha = _fade(t, 0.35)
-    d = _radial(size, c, c + 8, SQUASH * 0.8)
-    r = 8 + 28 * (1 - (1 - t) ** 2)
-    band = np.clip(1.0 - np.abs(d - r) / 2.0, 0, 1)
+    d = radial(size, c, c + 8, SQUASH * 0.8)
+    r = 8 + 28 * ease_out(t)
+    band = ring(d, r, 4.0)
     draw.paint_mask(ctx, "teal_light", soft(band, 2.0) * alpha * 0.8)
     draw.paint_mask(ctx, "white_glint", band * alpha * 0.5)
     rnd = random.Random(87)
@@ -701,9 +689,9 @@ def eel_death(i, n, size):
     c = size / 2.0
     t = i / float(n - 1)
     alpha = _fade(t, 0.4)
-    d = _radial(size, c, c + 10, SQUASH)
-    r = 4 + 20 * (1 - (1 - t) ** 2)
-    band = np.clip(1.0 - np.abs(d - r) / 1.5, 0, 1)
+    d = radial(size, c, c + 10, SQUASH)
+    r = 4 + 20 * ease_out(t)
+    band = ring(d, r, 3.0)
     draw.paint_mask(ctx, "teal_light", soft(band, 1.5) * alpha * 0.7)
     rnd = random.Random(89)
     for k in range(8):
@@ -725,14 +713,14 @@ def wisp_appear(i, n, size):
     t = i / float(n - 1)
     swell = math.sin(math.pi * min(1.0, t * 1.6)) if t < 0.62 else 0.0
     alpha = _fade(t, 0.3)
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     bloom = np.exp(-(d / (10 + 16 * t)) ** 2 * 1.5)
     draw.paint_mask(ctx, "teal_light", bloom * (0.35 + 0.55 * swell) * alpha)
     draw.paint_mask(ctx, "spirit_glow", np.exp(-(d / (5 + 4 * swell)) ** 2) * alpha)
-    r = 6 + 34 * (1 - (1 - t) ** 2)
-    ring = np.clip(1.0 - np.abs(d - r) / 1.6, 0, 1)
-    draw.paint_mask(ctx, "spirit_glow", soft(ring, 2.0) * alpha * 0.8)
-    draw.paint_mask(ctx, "white_glint", ring * alpha * 0.6)
+    r = 6 + 34 * ease_out(t)
+    band = ring(d, r, 3.2)
+    draw.paint_mask(ctx, "spirit_glow", soft(band, 2.0) * alpha * 0.8)
+    draw.paint_mask(ctx, "white_glint", band * alpha * 0.6)
     if t < 0.8:
         draw.sparkle(ctx, c, c, 10 * (1 - t) + 3, colour="white_glint", alpha=alpha,
                      glow_colour="teal_light")
@@ -745,7 +733,7 @@ def wisp_death(i, n, size):
     c = size / 2.0
     t = i / float(n - 1)
     alpha = (1.0 - t) ** 1.3 if t < 1.0 else 0.02
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     r = 4.5 * (1 - 0.5 * t)
     draw.paint_mask(ctx, "teal_light", np.exp(-(d / (r * 2.0)) ** 2) * alpha * 0.9)
     draw.paint_mask(ctx, "spirit_glow", np.exp(-(d / r) ** 2 * 1.5) * alpha)
@@ -772,21 +760,22 @@ UNIT_MAKERS = {
 }
 
 
+def write_set(out, name, make, frames, size, ticks):
+    """Draw make(direction, i, frames, size) for every frame of every direction, clear a
+    2-pixel border round each and write them as a looping animation set, one row of frames a
+    direction."""
+    cells = []
+    for direction in range(DIRECTIONS):
+        for i in range(frames):
+            surface = make(direction, i, frames, size)
+            scenery.fade_edges(surface, 2.0)
+            cells.append(surface)
+    out.animation(name, draw.assemble(cells, frames, size, size), frames * DIRECTIONS, frames,
+                  DIRECTIONS, size, size, ticks, 1, directions=DIRECTIONS)
+
+
 def build(out):
     for name, (frames, size, ticks) in UNITS.items():
-        cells = []
-        for direction in range(DIRECTIONS):
-            for i in range(frames):
-                surface = UNIT_MAKERS[name](direction, i, frames, size)
-                scenery.fade_edges(surface, 2.0)
-                cells.append(surface)
-        out.animation(name, draw.assemble(cells, frames, size, size), frames * DIRECTIONS,
-                      frames, DIRECTIONS, size, size, ticks, 1, directions=DIRECTIONS)
+        write_set(out, name, UNIT_MAKERS[name], frames, size, ticks)
     for name, (frames, size, ticks) in EFFECTS.items():
-        cells = []
-        for i in range(frames):
-            surface = EFFECT_MAKERS[name](i, frames, size)
-            scenery.fade_edges(surface, 3.0)
-            cells.append(surface)
-        out.animation(name, draw.assemble(cells, frames, size, size), frames, frames, 1, size,
-                      size, ticks, 4)
+        write_strip(out, name, EFFECT_MAKERS[name], frames, size, ticks)

@@ -83,6 +83,16 @@ def faded(ctx, alpha):
     ctx.paint_with_alpha(alpha)
 
 
+def at_alpha(surface, alpha):
+    """The whole surface faded to alpha, as a new surface (the surface itself at 1 or more)."""
+    if alpha >= 1.0:
+        return surface
+    out, ctx = canvas(surface.get_width(), surface.get_height())
+    ctx.set_source_surface(surface, 0, 0)
+    ctx.paint_with_alpha(max(0.0, alpha))
+    return out
+
+
 def set_colour(ctx, colour, alpha=1.0):
     """Use a palette colour (name or 0-255 tuple) as the source."""
     ctx.set_source_rgba(*palette.rgba(colour, alpha))

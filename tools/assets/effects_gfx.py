@@ -25,7 +25,7 @@ import draw
 import palette
 import scenery
 from draw import Look, Shape
-from scenery import soft
+from scenery import ease_out, radial, soft
 
 # name: (frames, size, ticks, loop)
 EFFECTS = {
@@ -38,15 +38,6 @@ EFFECTS = {
     "effect_shard": (6, 48, 3, 4),
     "effect_glowOrb": (8, 96, 4, 4),
 }
-
-
-def _ease_out(t):
-    return 1.0 - (1.0 - t) ** 2
-
-
-def _radial(size, cx, cy):
-    ys, xs = np.mgrid[0:size, 0:size].astype(np.float32) + 0.5
-    return np.hypot(xs - cx, ys - cy)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -76,7 +67,7 @@ def puff(i, n, size):
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
     t = i / float(n - 1)
-    grow = 0.45 + 0.65 * _ease_out(t)
+    grow = 0.45 + 0.65 * ease_out(t)
     alpha = (1.0 - t) ** 0.9
     rnd = random.Random(41)
     blobs = []
@@ -89,7 +80,7 @@ def puff(i, n, size):
     cloud = Shape.union(*blobs)
     m = draw.mask_of(ctx, cloud)
     # Thins out as it swells: holes open from the middle.
-    thin = np.clip(1.0 - _radial(size, c, c) / (30 * grow) * t * 1.2, 0.45, 1.0) ** (1 + t)
+    thin = np.clip(1.0 - radial(size, c, c) / (30 * grow) * t * 1.2, 0.45, 1.0) ** (1 + t)
     outer = draw.mask_of(ctx, cloud, grow=1.6)
     draw.paint_mask(ctx, "ink_soft", np.clip(outer - m, 0, 1) * alpha * (1.0 - t) * 0.55)
     draw.paint_mask(ctx, draw.vertical_gradient(c - 30 * grow, c + 30 * grow, [
@@ -104,10 +95,10 @@ def ring(i, n, size):
     surface, ctx = draw.canvas(size, size)
     c = size / 2.0
     t = i / float(n - 1)
-    radius = 10.0 + 46.0 * _ease_out(t)
+    radius = 10.0 + 46.0 * ease_out(t)
     width = 5.0 - 3.4 * t
     alpha = (1.0 - t) ** 1.2 * 0.95 + 0.02
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     band = np.clip(1.0 - np.abs(d - radius) / (width / 2.0), 0, 1)
     halo = np.exp(-((d - radius) / (width + 4.0)) ** 2)
     draw.paint_mask(ctx, "teal_light", halo * alpha * 0.8)
@@ -191,7 +182,7 @@ def level_up(i, n, size):
     alpha = max(alpha, 0.0)
     ys, xs = np.mgrid[0:size, 0:size].astype(np.float32) + 0.5
     # The column: a soft beam that shoots up and then thins away.
-    top = base_y - (size - 50.0) * min(1.0, _ease_out(min(1.0, t * 2.2)))
+    top = base_y - (size - 50.0) * min(1.0, ease_out(min(1.0, t * 2.2)))
     width = 18.0 * (1.0 - 0.5 * t)
     across = np.exp(-((xs - c) / width) ** 2)
     up = np.clip((ys - top) / 24.0, 0, 1) * np.clip((base_y + 6 - ys) / 10.0, 0, 1)
@@ -200,7 +191,7 @@ def level_up(i, n, size):
     draw.paint_mask(ctx, "white_glint", np.exp(-((xs - c) / (width * 0.3)) ** 2) * up *
                     alpha * 0.8)
     # The ring at the foot, lying flat.
-    radius = 20.0 + 44.0 * _ease_out(t)
+    radius = 20.0 + 44.0 * ease_out(t)
     d = np.hypot((xs - c) / radius, (ys - base_y) / (radius * 0.32))
     band = np.exp(-((d - 1.0) * radius / 2.5) ** 2)
     draw.paint_mask(ctx, "gold", soft(band, 3.0) * alpha * 0.7)
@@ -251,7 +242,7 @@ def glow_orb(i, n, size):
     t = i / float(n - 1)
     envelope = [0.55, 0.9, 1.0, 1.0, 0.9, 0.7, 0.4, 0.08][i]
     pulse = 1.0 + 0.12 * math.sin(2 * math.pi * t * 2)
-    d = _radial(size, c, c)
+    d = radial(size, c, c)
     outer = np.exp(-(d / (30.0 * pulse)) ** 2 * 1.6)
     inner = np.exp(-(d / (12.0 * pulse)) ** 2 * 1.4)
     draw.paint_mask(ctx, "teal_light", outer * envelope * 0.75)
@@ -272,12 +263,18 @@ MAKERS = {
 }
 
 
+def write_strip(out, name, make, frames, size, ticks, loop=4, margin=3.0):
+    """Draw make(i, frames, size) for every frame, clear margin pixels round each and write
+    them as one row: every effect and every shot the game draws centred is made this way."""
+    cells = []
+    for i in range(frames):
+        surface = make(i, frames, size)
+        scenery.fade_edges(surface, margin)
+        cells.append(surface)
+    out.animation(name, draw.assemble(cells, frames, size, size), frames, frames, 1, size, size,
+                  ticks, loop)
+
+
 def build(out):
     for name, (frames, size, ticks, loop) in EFFECTS.items():
-        cells = []
-        for i in range(frames):
-            surface = MAKERS[name](i, frames, size)
-            scenery.fade_edges(surface, 3.0)
-            cells.append(surface)
-        out.animation(name, draw.assemble(cells, frames, size, size), frames, frames, 1, size,
-                      size, ticks, loop)
+        write_strip(out, name, MAKERS[name], frames, size, ticks, loop)

@@ -17,6 +17,8 @@ what whole scenes need:
 * ``sparkle``: draw.sparkle's twinkle, cheap on a big picture.
 * ``fade_edges``: clear a border so a picture drawn centred and rotated never shows a hard
   edge.
+* ``radial``, ``ring``, ``ease_out``: what the effects and shots are painted from: the distance
+  of every pixel from a centre, a band at some radius of it, and the curve things spread on.
 * ``line_of_text``: a whole line of lettering as one shape, however long.
 
 Everything is deterministic: randomness comes only from ``random.Random(seed)`` or
@@ -147,6 +149,23 @@ def grow(mask, radius):
                 k = min(1.0, radius + 0.5 - d)
                 np.maximum(out, shifted(mask, dx, dy) * k, out=out)
     return out
+
+
+def radial(size, cx, cy, sy=1.0):
+    """Every pixel centre's distance from (cx, cy) in a size x size frame; sy squashes the
+    distance up and down (rings lying flat on the water)."""
+    ys, xs = np.mgrid[0:size, 0:size].astype(np.float32) + 0.5
+    return np.hypot(xs - cx, (ys - cy) / sy)
+
+
+def ring(d, radius, width):
+    """A band of the given width centred on radius, over a field of distances from radial."""
+    return np.clip(1.0 - np.abs(d - radius) / (width / 2.0), 0, 1)
+
+
+def ease_out(t):
+    """Fast at first, settling at 1 as t reaches 1 (how bursts and rings spread)."""
+    return 1.0 - (1.0 - t) ** 2
 
 
 def fade_edges(surface, margin):

@@ -50,6 +50,52 @@ class BuiltTreeTest(unittest.TestCase):
         return os.path.join(self.tmp.name, formats.GRAPHIC_DIR, formats.KIND_DIRS[kind],
                             name + ext)
 
+    def frames(self, name):
+        """An animation's frames, cut from its picture in reading order as its description
+        file lays them out."""
+        with open(self.graphic("animation", name, ".txt"), "rb") as f:
+            data = f.read()
+        count, columns, _rows, fw, fh, _ticks, _loop = formats.parse_description(
+            data, formats.ANIMATION_KEYS)
+        px = pixels_of(self.graphic("animation", name))
+        return [px[(i // columns) * fh:(i // columns + 1) * fh,
+                   (i % columns) * fw:(i % columns + 1) * fw] for i in range(count)]
+
+    def assert_clear_border(self, frame, margin=2, where=""):
+        """Nothing but a trace (alpha 8 at most) within margin pixels of the frame's edge."""
+        a = frame[:, :, 3]
+        border = np.concatenate([a[:margin].ravel(), a[-margin:].ravel(),
+                                 a[:, :margin].ravel(), a[:, -margin:].ravel()])
+        self.assertLessEqual(int(border.max()), 8, where)
+
+    def direction_set(self, name, per_direction, size):
+        """The frames of an 8-direction animation set, once its description says what the game
+        expects: a looping row of per_direction frames, size pixels square, a direction."""
+        with open(self.graphic("animation", name, ".txt"), "rb") as f:
+            data = f.read()
+        self.assertEqual(formats.parse_directions(data), 8)
+        count, columns, rows, fw, fh, _t, loop = formats.parse_description(
+            data, formats.ANIMATION_KEYS)
+        self.assertEqual((count, columns, rows, fw, fh, loop),
+                         (8 * per_direction, per_direction, 8, size, size, 1))
+        return self.frames(name)
+
+    def assert_fades_out(self, name, least_peak, end_share):
+        """An effect shows (some frame reaches least_peak alpha), is down to end_share of its
+        peak by its last frame, and never touches its border."""
+        frames = self.frames(name)
+        peak = max(int(f[:, :, 3].max()) for f in frames)
+        self.assertGreater(peak, least_peak)
+        self.assertLessEqual(int(frames[-1][:, :, 3].max()), end_share * peak)
+        for i, f in enumerate(frames):
+            self.assert_clear_border(f, margin=1, where="frame %d" % i)
+
+
+def solid_extent(frame):
+    """How far the solid part (alpha over 128) of a frame reaches, across or down, in pixels."""
+    ys, xs = np.nonzero(frame[:, :, 3] > 128)
+    return max(xs.max() - xs.min(), ys.max() - ys.min()) + 1
+
 
 def png_header(path):
     with open(path, "rb") as f:

@@ -24,7 +24,7 @@ import creature_data  # noqa: E402
 import formats  # noqa: E402
 import palette  # noqa: E402
 import stages  # noqa: E402
-from test_assets import BuiltTreeTest, pixels_of  # noqa: E402
+from test_assets import BuiltTreeTest, pixels_of, solid_extent  # noqa: E402
 from test_stage1 import block, number, read_lines, repo_path  # noqa: E402
 
 
@@ -46,37 +46,14 @@ def straight_rgba(px):
 class FightPicturesTest(BuiltTreeTest):
     build = staticmethod(build_fight)
 
-    def frames(self, name):
-        with open(self.graphic("animation", name, ".txt"), "rb") as f:
-            data = f.read()
-        count, columns, _rows, fw, fh, _t, _l = formats.parse_description(
-            data, formats.ANIMATION_KEYS)
-        px = pixels_of(self.graphic("animation", name))
-        return [px[(i // columns) * fh:(i // columns + 1) * fh,
-                   (i % columns) * fw:(i % columns + 1) * fw] for i in range(count)]
-
-    def assert_clear_border(self, frame, margin=2, where=""):
-        a = frame[:, :, 3]
-        border = np.concatenate([a[:margin].ravel(), a[-margin:].ravel(),
-                                 a[:, :margin].ravel(), a[:, -margin:].ravel()])
-        self.assertLessEqual(int(border.max()), 8, where)
-
     def test_heroes_are_eight_direction_sets_that_turn(self):
         radius = {"unit_" + h.name: h.radius for h in character_data.HEROES}
         for name, (per_direction, size, _ticks) in characters.UNITS.items():
             with self.subTest(name):
-                with open(self.graphic("animation", name, ".txt"), "rb") as f:
-                    data = f.read()
-                self.assertEqual(formats.parse_directions(data), 8)
-                count, columns, rows, fw, fh, _t, loop = formats.parse_description(
-                    data, formats.ANIMATION_KEYS)
-                self.assertEqual((count, columns, rows, fw, fh, loop),
-                                 (8 * per_direction, per_direction, 8, size, size, 1))
-                frames = self.frames(name)
+                frames = self.direction_set(name, per_direction, size)
                 for i, f in enumerate(frames):
                     self.assert_clear_border(f, where="frame %d" % i)
-                    ys, xs = np.nonzero(f[:, :, 3] > 128)
-                    extent = max(xs.max() - xs.min(), ys.max() - ys.min()) + 1
+                    extent = solid_extent(f)
                     # Big enough to find at a glance, not much wider than its body.
                     self.assertGreaterEqual(extent, 2.2 * radius[name], "frame %d" % i)
                     self.assertLessEqual(extent, 5.0 * radius[name], "frame %d" % i)
@@ -146,12 +123,7 @@ class FightPicturesTest(BuiltTreeTest):
         names = list(characters.EFFECTS) + list(arsenal.EFFECTS) + ["bullet_seedBlast"]
         for name in names:
             with self.subTest(name):
-                frames = self.frames(name)
-                peak = max(int(f[:, :, 3].max()) for f in frames)
-                self.assertGreater(peak, 120)
-                self.assertLessEqual(int(frames[-1][:, :, 3].max()), 0.35 * peak)
-                for f in frames:
-                    self.assert_clear_border(f, margin=1)
+                self.assert_fades_out(name, 120, 0.35)
 
     def test_one_mark_per_weapon(self):
         with open(self.graphic("grid", arsenal.MARKS, ".txt"), "rb") as f:
@@ -175,27 +147,23 @@ class FightPicturesTest(BuiltTreeTest):
 # The committed data, read the way the game reads it
 
 
-def values(lines, tag, count):
-    return block(lines, tag, count)
-
-
 def load_bullets():
     out = {}
     for name in read_lines(repo_path(arsenal_data.BULLET_DIR, "_slotList.txt")):
         lines = read_lines(repo_path(arsenal_data.BULLET_DIR, name + ".txt"))
-        v = values(lines, "#DATA", 9)
+        v = block(lines, "#DATA", 9)
         b = {"lines": lines, "animation": v[0], "radius": number(v[1]), "speed": number(v[3]),
              "damage": int(number(v[4])), "growth": int(number(v[5])),
              "lifetime": int(number(v[6])), "move": int(number(v[7])), "hit": int(number(v[8])),
              "routine": (0, 0.0, 0.0, 0.0), "extra": None}
         if "#EXTRA_DATA_ROUTINE_DATA" in lines:
-            r = values(lines, "#EXTRA_DATA_ROUTINE_DATA", 7)
+            r = block(lines, "#EXTRA_DATA_ROUTINE_DATA", 7)
             b["routine"] = (int(number(r[1])), number(r[4]), number(r[5]), number(r[6]))
         if "#EXTRA_DATA_EXTRABULLET" in lines:
-            e = values(lines, "#EXTRA_DATA_EXTRABULLET", 3)
+            e = block(lines, "#EXTRA_DATA_EXTRABULLET", 3)
             ways, step = 1, 0.0
             if "#EXTRA_DATA_EXTRABULLET_MULTIWAYS" in lines:
-                w = values(lines, "#EXTRA_DATA_EXTRABULLET_MULTIWAYS", 2)
+                w = block(lines, "#EXTRA_DATA_EXTRABULLET_MULTIWAYS", 2)
                 ways, step = int(number(w[0])), number(w[1])
             b["extra"] = (e[0], int(number(e[1])) == 1, int(number(e[2])) == 1, ways, step)
         out[name] = b
@@ -206,12 +174,12 @@ def load_weapons():
     out = {}
     for name in read_lines(repo_path(arsenal_data.WEAPON_DIR, "_slotList.txt")):
         lines = read_lines(repo_path(arsenal_data.WEAPON_DIR, name + ".txt"))
-        v = values(lines, "#DATA", 7)
+        v = block(lines, "#DATA", 7)
         w = {"lines": lines, "bullet": v[0], "interval": int(number(v[1])), "range": number(v[2]),
              "spread": number(v[3]), "base": int(number(v[4])), "growth": int(number(v[5])),
              "routine": int(number(v[6])), "ways": 1, "step": 0.0}
         if "#EXTRA_DATA_MULTIWAYSSHOT" in lines:
-            m = values(lines, "#EXTRA_DATA_MULTIWAYSSHOT", 2)
+            m = block(lines, "#EXTRA_DATA_MULTIWAYSSHOT", 2)
             w["ways"], w["step"] = int(number(m[0])), number(m[1])
         out[name] = w
     return out
@@ -326,11 +294,11 @@ class FightDataTest(unittest.TestCase):
                 self.assertIn(w["routine"], (1, 2, 10))
                 self.assertGreater(w["interval"], 0)
                 self.assertEqual((w["base"], w["growth"]), (30, 10))
-                effect = values(w["lines"], "#EXTRA_DATA_EFFECT", 1)[0]
+                effect = block(w["lines"], "#EXTRA_DATA_EFFECT", 1)[0]
                 self.assertIn(effect, self.effects)
-                sound = values(w["lines"], "#EXTRA_DATA_SOUND", 1)[0]
+                sound = block(w["lines"], "#EXTRA_DATA_SOUND", 1)[0]
                 self.assertTrue(self.exists("audio/se", sound + ".wav"), sound)
-                mark = int(number(values(w["lines"], "#EXTRA_DATA_ITEM_MARK", 1)[0]))
+                mark = int(number(block(w["lines"], "#EXTRA_DATA_ITEM_MARK", 1)[0]))
                 self.assertTrue(0 <= mark < len(arsenal.MARK_ORDER))
                 self.assertEqual(arsenal.MARK_ORDER[mark], name)
                 marks.add(mark)
@@ -342,16 +310,16 @@ class FightDataTest(unittest.TestCase):
                     self.assertIsNone(formats.parse_directions(f.read()))  # a plain animation
                 if b["extra"]:
                     self.assertIn(b["extra"][0], self.bullets)
-                self.assertIn(values(b["lines"], "#EXTRA_DATA_EFFECT", 1)[0], self.effects)
-                sound = values(b["lines"], "#EXTRA_DATA_SOUND", 1)[0]
+                self.assertIn(block(b["lines"], "#EXTRA_DATA_EFFECT", 1)[0], self.effects)
+                sound = block(b["lines"], "#EXTRA_DATA_SOUND", 1)[0]
                 self.assertTrue(self.exists("audio/se", sound + ".wav"), sound)
         for effect in arsenal_data.EFFECTS + character_data.LOOKED_UP + character_data.OWN:
             with self.subTest(effect=effect.name):
                 lines = read_lines(repo_path(creature_data.EFFECT_DIR, effect.name + ".txt"))
-                animation = values(lines, "#DATA", 1)[0]
+                animation = block(lines, "#DATA", 1)[0]
                 self.assertTrue(self.exists("graphic/animation", animation + ".txt"), animation)
                 if "#EXTRA_DATA_SOUND" in lines:
-                    sound = values(lines, "#EXTRA_DATA_SOUND", 1)[0]
+                    sound = block(lines, "#EXTRA_DATA_SOUND", 1)[0]
                     self.assertTrue(self.exists("audio/se", sound + ".wav"), sound)
         for effect in character_data.LOOKED_UP:
             self.assertIn(effect.name, self.effects)
@@ -393,7 +361,7 @@ class FightDataTest(unittest.TestCase):
             b = self.bullets[w["bullet"]]
             with self.subTest(name):
                 lines = read_lines(repo_path(creature_data.UNIT_DIR, unit + ".txt"))
-                v = values(lines, "#DATA", 19)
+                v = block(lines, "#DATA", 19)
                 self.assertEqual(int(number(v[13])), 1)  # it fires
                 self.assertEqual(v[15], name)
                 self.assertEqual(b["growth"], 0)  # harder stages send more, not stronger
@@ -413,7 +381,7 @@ class FightDataTest(unittest.TestCase):
         for name, (life, radius, speed) in expected.items():
             with self.subTest(name):
                 lines = read_lines(repo_path(creature_data.UNIT_DIR, name + ".txt"))
-                v = values(lines, "#DATA", 19)
+                v = block(lines, "#DATA", 19)
                 with open(repo_path("data/graphic/animation", v[0] + ".txt"), "rb") as f:
                     self.assertEqual(formats.parse_directions(f.read()), 8)
                 self.assertEqual(int(number(v[1])), 0)  # kind 0: nothing shoots at it as prey

@@ -23,7 +23,7 @@ import formats  # noqa: E402
 import reedmoor  # noqa: E402
 import stage_title  # noqa: E402
 import stages  # noqa: E402
-from test_assets import BuiltTreeTest, pixels_of  # noqa: E402
+from test_assets import BuiltTreeTest, pixels_of, solid_extent  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -60,37 +60,17 @@ def build_stage1(root):
 class Stage1PicturesTest(BuiltTreeTest):
     build = staticmethod(build_stage1)
 
-    def frames(self, name):
-        with open(self.graphic("animation", name, ".txt"), "rb") as f:
-            data = f.read()
-        count, columns, rows, fw, fh, _ticks, _loop = formats.parse_description(
-            data, formats.ANIMATION_KEYS)
-        px = pixels_of(self.graphic("animation", name))
-        return [px[(i // columns) * fh:(i // columns + 1) * fh,
-                   (i % columns) * fw:(i % columns + 1) * fw] for i in range(count)]
-
     def test_creatures_are_eight_direction_sets_of_their_size(self):
         radius = {u.animation: u.radius for u in creature_data.UNITS}
         for name, (per_direction, size, _ticks) in creatures.UNITS.items():
             with self.subTest(name):
-                with open(self.graphic("animation", name, ".txt"), "rb") as f:
-                    data = f.read()
-                self.assertEqual(formats.parse_directions(data), 8)
-                count, columns, rows, fw, fh, _t, loop = formats.parse_description(
-                    data, formats.ANIMATION_KEYS)
-                self.assertEqual((count, columns, rows, fw, fh, loop),
-                                 (8 * per_direction, per_direction, 8, size, size, 1))
+                frames = self.direction_set(name, per_direction, size)
                 self.assertIn(per_direction, range(4, 7))
-                frames = self.frames(name)
                 for i, f in enumerate(frames):
-                    a = f[:, :, 3]
-                    border = np.concatenate([a[:2].ravel(), a[-2:].ravel(), a[:, :2].ravel(),
-                                             a[:, -2:].ravel()])
-                    self.assertLessEqual(border.max(), 8, "frame %d reaches its border" % i)
+                    self.assert_clear_border(f, where="frame %d reaches its border" % i)
                     # The creature's solid body is about two to three and a half radii
                     # across, whichever way it faces.
-                    ys, xs = np.nonzero(a > 128)
-                    extent = max(xs.max() - xs.min(), ys.max() - ys.min()) + 1
+                    extent = solid_extent(f)
                     self.assertGreaterEqual(extent, 1.6 * radius[name], "frame %d" % i)
                     self.assertLessEqual(extent, 3.6 * radius[name], "frame %d" % i)
                 # Each direction is its own picture: turning shows.
@@ -103,14 +83,7 @@ class Stage1PicturesTest(BuiltTreeTest):
     def test_creature_effects_end_faded_and_inside_their_frames(self):
         for name in creatures.EFFECTS:
             with self.subTest(name):
-                frames = self.frames(name)
-                peak = max(int(f[:, :, 3].max()) for f in frames)
-                self.assertGreater(peak, 150)
-                self.assertLessEqual(int(frames[-1][:, :, 3].max()), 0.2 * peak)
-                for f in frames:
-                    a = f[:, :, 3]
-                    self.assertLessEqual(max(a[0].max(), a[-1].max(), a[:, 0].max(),
-                                             a[:, -1].max()), 8)
+                self.assert_fades_out(name, 150, 0.2)
 
     def test_reeds_stand_exactly_on_the_wall_grid(self):
         grid = np.array([[int(v) for v in line.split(",")] for line in read_lines(
