@@ -22,6 +22,7 @@
 #include "combat/units.h"
 #include "combat/walls.h"
 #include "media/media.h"
+#include "combat_bench.h"
 #include "platform/recording/recording_platform.h"
 
 namespace {
@@ -30,14 +31,10 @@ using namespace mf;
 
 constexpr int kUnits = 500;
 
-class Field {
+class Field : public CombatBench {
   public:
     Field(int bullets, bool fast)
-        : platform_(Options()),
-          media_(platform_),
-          effects_(std::make_unique<EffectSystem>()),
-          walls_(std::make_unique<WallGrid>()),
-          world_(std::make_unique<UnitWorld>()) {
+        : CombatBench(7) {
         std::mt19937 rng(2024);
         auto real = [&](float lo, float hi) {
             return std::uniform_real_distribution<float>(lo, hi)(rng);
@@ -120,21 +117,7 @@ class Field {
         return hits;
     }
 
-    UnitWorld& world() { return *world_; }
-
   private:
-    static PlatformOptions Options() {
-        PlatformOptions o;
-        o.headless = true;
-        o.seed = 7;
-        return o;
-    }
-
-    RecordingPlatform platform_;
-    Media media_;
-    std::unique_ptr<EffectSystem> effects_;
-    std::unique_ptr<WallGrid> walls_;
-    std::unique_ptr<UnitWorld> world_;
     struct Circle {
         float r, x, y;
     };

@@ -23,20 +23,17 @@
 #include "combat/units.h"
 #include "combat/walls.h"
 #include "media/media.h"
+#include "combat_bench.h"
 #include "platform/recording/recording_platform.h"
 
 namespace {
 
 using namespace mf;
 
-class Swarm {
+class Swarm : public CombatBench {
   public:
     Swarm(int units, bool fast, float bossRadius = 0.0f)
-        : platform_(Options()),
-          media_(platform_),
-          effects_(std::make_unique<EffectSystem>()),
-          walls_(std::make_unique<WallGrid>()),
-          world_(std::make_unique<UnitWorld>()) {
+        : CombatBench(99) {
         std::mt19937 rng(1234);
         auto real = [&](float lo, float hi) {
             return std::uniform_real_distribution<float>(lo, hi)(rng);
@@ -92,7 +89,6 @@ class Swarm {
 
     void Update() { UpdateUnits(media_, *effects_, *walls_, *world_); }
     void Restore() { world_->live = saved_; }
-    UnitWorld& world() { return *world_; }
 
     // Every unit's search, counting what it returns (each unit finds itself too).
     std::size_t CountPairs() {
@@ -107,18 +103,6 @@ class Swarm {
     }
 
   private:
-    static PlatformOptions Options() {
-        PlatformOptions o;
-        o.headless = true;
-        o.seed = 99;
-        return o;
-    }
-
-    RecordingPlatform platform_;
-    Media media_;
-    std::unique_ptr<EffectSystem> effects_;
-    std::unique_ptr<WallGrid> walls_;
-    std::unique_ptr<UnitWorld> world_;
     LiveList<Unit> saved_;
 };
 
