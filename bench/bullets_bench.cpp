@@ -5,8 +5,10 @@
 // places (the band index built by one unit update), vorsk at the centre, and N bullets at random
 // places and headings, half fired by the player's side and half by the enemies', moving by
 // routines 1, 5, 10 and 20 and hitting by routines 1 and 2. Lifetimes are long and lives huge, so
-// nothing expires or dies and every frame meets the same field. A timed update always starts
-// from the saved field (the copy back is not timed).
+// nothing expires or dies. The bullets are scattered in kScenes different ways, and the timed
+// updates take the scenes in turn, each from its saved state (the copy back is not timed): a
+// frame repeated exactly would let the processor learn the searches' branches by heart, which
+// no game frame allows.
 //
 //   BM_UpdateBullets/MODE/N    the whole UpdateBullets
 //   BM_BulletHitSearch/MODE/N  only the hit search: FirstOverlappingUnit for every player-side
@@ -30,6 +32,7 @@ namespace {
 using namespace mf;
 
 constexpr int kUnits = 500;
+constexpr int kScenes = 8;
 
 class Field : public CombatBench {
   public:
@@ -81,25 +84,31 @@ class Field : public CombatBench {
             def.routineData[0].reals[0] = 0.05f;  // homing turn
             def.routineData[0].reals[1] = 0.01f;  // acceleration
         }
-        for (int i = 0; i < bullets; ++i) {
-            const BulletDef& def = world_->bulletDefs.defs[rng() % 8];
-            const int side = i % 2 == 0 ? kPlayerSide : kEnemySide;
-            SpawnBullet(world_->bullets, &def, real(0.0f, 1024.0f), real(0.0f, 768.0f), 0,
-                        real(0.0f, 1024.0f), real(0.0f, 768.0f), 0, real(0.0f, 6.28318f), 1, side,
-                        side == kPlayerSide ? kPlayerVorsk : kPlayerNone);
-        }
         world_->fastScan = fast;
-        for (const Bullet& b : world_->bullets.live) {
-            if (b.side == kPlayerSide) circles_.push_back({b.def->radius, b.pose.x, b.pose.y});
+        for (int scene = 0; scene < kScenes; ++scene) {
+            world_->bullets.live.Clear();
+            for (int i = 0; i < bullets; ++i) {
+                const BulletDef& def = world_->bulletDefs.defs[rng() % 8];
+                const int side = i % 2 == 0 ? kPlayerSide : kEnemySide;
+                SpawnBullet(world_->bullets, &def, real(0.0f, 1024.0f), real(0.0f, 768.0f), 0,
+                            real(0.0f, 1024.0f), real(0.0f, 768.0f), 0, real(0.0f, 6.28318f), 1,
+                            side, side == kPlayerSide ? kPlayerVorsk : kPlayerNone);
+            }
+            std::vector<Circle>& circles = circles_[scene];
+            for (const Bullet& b : world_->bullets.live) {
+                if (b.side == kPlayerSide) circles.push_back({b.def->radius, b.pose.x, b.pose.y});
+            }
+            savedBullets_[scene] = world_->bullets.live;
         }
         savedUnits_ = world_->live;
-        savedBullets_ = world_->bullets.live;
         savedVorsk_ = p.vorsk;
     }
 
+    // The next scene as it was saved.
     void Restore() {
+        scene_ = (scene_ + 1) % kScenes;
         world_->live = savedUnits_;
-        world_->bullets.live = savedBullets_;
+        world_->bullets.live = savedBullets_[scene_];
         world_->players.vorsk = savedVorsk_;
     }
 
@@ -108,12 +117,14 @@ class Field : public CombatBench {
         UpdateBullets(cx);
     }
 
-    // The hit search of every player-side bullet's circle as it stands in the saved field (the
+    // The hit search of every player-side bullet's circle of a scene as it was saved (the
     // circles copied out beforehand, so that only the search is timed); how many hit.
-    std::size_t HitSearch() {
+    std::size_t HitSearch(int scene) {
         UnitWorld& w = *world_;
         std::size_t hits = 0;
-        for (const Circle& c : circles_) hits += FirstOverlappingUnit(w, c.r, c.x, c.y) != nullptr;
+        for (const Circle& c : circles_[scene]) {
+            hits += FirstOverlappingUnit(w, c.r, c.x, c.y) != nullptr;
+        }
         return hits;
     }
 
@@ -121,9 +132,10 @@ class Field : public CombatBench {
     struct Circle {
         float r, x, y;
     };
-    std::vector<Circle> circles_;
+    std::vector<Circle> circles_[kScenes];
     LiveList<Unit> savedUnits_;
-    LiveList<Bullet> savedBullets_;
+    LiveList<Bullet> savedBullets_[kScenes];
+    int scene_ = 0;
     Unit savedVorsk_;
 };
 
@@ -154,15 +166,19 @@ void BM_BulletHitSearch(benchmark::State& state, bool fast) {
     Field field(static_cast<int>(state.range(0)), true);
     PrepareBandScans(field.world());
     field.world().fastScan = !fast;
-    const std::size_t other = field.HitSearch();
+    std::size_t expected[kScenes];
+    for (int scene = 0; scene < kScenes; ++scene) expected[scene] = field.HitSearch(scene);
     field.world().fastScan = fast;
-    std::size_t hits = 0;
+    int scene = 0;
+    bool same = true;
     for (auto _ : state) {
-        hits = field.HitSearch();
+        const std::size_t hits = field.HitSearch(scene);
         benchmark::DoNotOptimize(hits);
+        same = same && hits == expected[scene];
+        scene = (scene + 1) % kScenes;
     }
-    if (hits != other) state.SkipWithError("the two searches found different hits");
-    state.counters["hits"] = static_cast<double>(hits);
+    if (!same) state.SkipWithError("the two searches found different hits");
+    state.counters["hits"] = static_cast<double>(expected[0]);
 }
 BENCHMARK_CAPTURE(BM_BulletHitSearch, literal, false)
     ->Arg(2000)

@@ -125,13 +125,25 @@ struct Stretch {
     std::uint32_t end;  // one past the last position
 };
 
-Stretch StretchAt(const BandIndex& b, float y, std::uint32_t size) {
-    const int band = BandOf(y);
+// trunc(y) / 96 clamped to 0..7: above the screen (and NaN) is band 0, from 672 down band 7.
+inline int BandAt(float y) {
+    if (!(y >= 0.0f)) return 0;
+    if (y >= static_cast<float>(kBandHeight * (kBands - 1))) return kBands - 1;
+    return static_cast<int>(y) / kBandHeight;
+}
+
+// Every bullet's hit search starts here, so it is worked out without branches.
+inline Stretch StretchAt(const BandIndex& b, float y, std::uint32_t size) {
+    const int band = BandAt(y);
     const int lo = std::max(band - 1, 0);
     const int hi = std::min(band + 1, kBands - 1);
+    // Up to and including the first unit of band hi; to the list end for band 7 or when nothing
+    // lies that low (a start of kListEnd, one past which is beyond any size).
+    const std::uint64_t past = hi == kBands - 1 ? std::numeric_limits<std::uint64_t>::max()
+                                                 : std::uint64_t{b.start[hi]} + 1;
     Stretch s;
     s.first = std::min(b.start[lo], size);
-    s.end = (hi == kBands - 1 || b.start[hi] == kListEnd) ? size : std::min(b.start[hi] + 1, size);
+    s.end = static_cast<std::uint32_t>(std::min<std::uint64_t>(past, size));
     return s;
 }
 
@@ -160,6 +172,11 @@ int CellOf(float place, float cellSize, int cells) {
     return static_cast<int>(cell);
 }
 int CellColumn(float x) { return CellOf(x, kCellWidth, kCellColumns); }
+// The reach lists' own grid: square cells of 32 pixels.
+constexpr int kReachColumns = 32;
+constexpr int kReachRows = 24;
+int ReachColumn(float x) { return CellOf(x, 32.0f, kReachColumns); }
+int ReachRow(float y) { return CellOf(y, 32.0f, kReachRows); }
 int CellRow(float y) { return CellOf(y, kCellHeight, kCellRows); }
 
 // FirstFast reads the units of a cell run in blocks of this many.
@@ -248,6 +265,139 @@ Unit* NextFast(UnitWorld& w, float radius, float x, float y) {
     }
     b.position = end;
     return nullptr;
+}
+
+// The largest radius of the loaded bullets that hit the first unit they touch (once or
+// piercing): what the reach lists are built for. Blasts search by band scan.
+float LargestBulletRadius(const UnitWorld& w) {
+    const BulletRoutine once = BulletHitRoutineFor(1);
+    const BulletRoutine pierce = BulletHitRoutineFor(2);
+    float largest = 0.0f;
+    for (const BulletDef& def : w.bulletDefs.defs) {
+        if (!def.loaded) break;
+        const bool firstHit = def.hitRoutine == once || def.hitRoutine == pierce;
+        if (firstHit && std::isfinite(def.radius)) largest = std::max(largest, std::fabs(def.radius));
+    }
+    return largest;
+}
+
+// The band of the points of a reach row: a band is three rows high.
+static_assert(kBandHeight == 3 * 32 && kReachRows == 3 * kBands, "reach rows split the bands");
+int BandOfReachRow(int row) { return row / 3; }
+
+// Files every unit of the index under each cell its reach covers (its circle widened by the
+// radius searched with and a pixel more, rounding at the edge on the safe side), if it lies in
+// the stretch a search from that cell walks: so a list holds just the units a search from the
+// cell may find, in list order (the units are walked in list order).
+void BuildReachLists(UnitWorld& w, float searchRadius) {
+    BandIndex& b = w.bands;
+    b.reachRadius = std::max(LargestBulletRadius(w), searchRadius);
+    b.reachBuilt = true;
+    const std::uint32_t n = static_cast<std::uint32_t>(b.filed.size());
+    Stretch rowStretch[kReachRows];
+    for (int row = 0; row < kReachRows; ++row) {
+        rowStretch[row] = StretchAt(b, static_cast<float>(BandOfReachRow(row) * kBandHeight), n);
+    }
+    const std::size_t cells = static_cast<std::size_t>(kReachColumns) * kReachRows;
+    b.reachStart.assign(cells + 1, 0);
+    b.reachApart.clear();
+    struct Box {
+        int left, right, top, bottom;
+    };
+    auto boxOf = [&](const FiledUnit& u) {
+        const float reach = std::fabs(u.radius) + b.reachRadius + 1.0f;
+        return Box{ReachColumn(u.x - reach), ReachColumn(u.x + reach), ReachRow(u.y - reach),
+                   ReachRow(u.y + reach)};
+    };
+    auto apart = [](const Box& box) {
+        return (box.right - box.left + 1) * (box.bottom - box.top + 1) > kReachCellsApart;
+    };
+    auto inStretch = [&](const FiledUnit& u, int row) {
+        return u.position >= rowStretch[row].first && u.position < rowStretch[row].end;
+    };
+    for (const FiledUnit& u : b.filed) {
+        const Box box = boxOf(u);
+        if (apart(box)) continue;
+        for (int c = box.left; c <= box.right; ++c) {
+            for (int r = box.top; r <= box.bottom; ++r) {
+                if (inStretch(u, r)) b.reachStart[c * kReachRows + r + 1] += 1;
+            }
+        }
+    }
+    for (std::size_t c = 1; c <= cells; ++c) b.reachStart[c] += b.reachStart[c - 1];
+    b.reach.resize(b.reachStart[cells]);
+    std::vector<std::uint32_t> next(b.reachStart.begin(), b.reachStart.end() - 1);
+    for (const FiledUnit& u : b.filed) {
+        const Box box = boxOf(u);
+        if (apart(box)) {
+            b.reachApart.push_back(u.position);
+            continue;
+        }
+        for (int c = box.left; c <= box.right; ++c) {
+            for (int r = box.top; r <= box.bottom; ++r) {
+                if (inStretch(u, r)) b.reach[next[c * kReachRows + r]++] = u.position;
+            }
+        }
+    }
+}
+
+Unit* FirstFast(UnitWorld& w, float radius, float x, float y, Stretch s);
+
+// FirstFast for a radius the reach lists cover: the cell of the point lists, in list order,
+// every filed unit of the search's stretch that can overlap the circle, so the first that does
+// (and still counts) is the answer among them. The units moved, added or listed apart since are
+// looked at after, only when there are any.
+Unit* FirstByReach(UnitWorld& w, float radius, float x, float y) {
+    const BandIndex& b = w.bands;
+    const std::uint8_t* moved = b.movedFlag.data();
+    const FiledUnit* filed = b.filed.data();
+    constexpr std::uint32_t kNone = kListEnd;
+    std::uint32_t best = kNone;
+    const int cell = ReachColumn(x) * kReachRows + ReachRow(y);
+    const std::uint32_t from = b.reachStart[cell], to = b.reachStart[cell + 1];
+    if (b.moved.empty()) {
+        // Nothing moved since the index was built (the usual case: bullets fly right after the
+        // unit update), so no flag needs looking at.
+        for (std::uint32_t k = from; k < to; ++k) {
+            const std::uint32_t i = b.reach[k];
+            const FiledUnit& u = filed[i];
+            if (Overlap(u.x, u.y, u.radius, radius, x, y) && !w.live[i].dead) {
+                best = i;
+                break;
+            }
+        }
+    } else {
+        for (std::uint32_t k = from; k < to; ++k) {
+            const std::uint32_t i = b.reach[k];
+            const FiledUnit& u = filed[i];
+            if (!moved[i] && Overlap(u.x, u.y, u.radius, radius, x, y) && !w.live[i].dead) {
+                best = i;
+                break;
+            }
+        }
+    }
+    const std::uint32_t size = static_cast<std::uint32_t>(w.live.size());
+    if (b.reachApart.empty() && b.moved.empty() && b.noted >= size) {
+        return best != kNone ? &w.live[best] : nullptr;
+    }
+    const Stretch s = StretchAt(b, y, size);
+    best = std::min(best, s.end);
+    for (std::uint32_t i : b.reachApart) {
+        if (i >= best) break;
+        const FiledUnit& u = filed[i];
+        if (i >= s.first && !moved[i] && Overlap(u.x, u.y, u.radius, radius, x, y) &&
+            !w.live[i].dead) {
+            best = i;
+        }
+    }
+    for (std::uint32_t i : b.moved) {
+        if (i >= best) break;
+        if (i >= s.first && Visit(w.live[i], radius, x, y)) best = i;
+    }
+    for (std::uint32_t i = std::max(b.noted, s.first); i < best; ++i) {
+        if (Visit(w.live[i], radius, x, y)) best = i;
+    }
+    return best < s.end ? &w.live[best] : nullptr;
 }
 
 // The first unit of the stretch a walk from (x, y) would find: the lowest list position among
@@ -760,12 +910,7 @@ Unit* FindTavikUnit(UnitWorld& world) {
 
 // --- Neighbour searches ----------------------------------------------------------------------
 
-int BandOf(float y) {
-    // trunc(y) / 96 clamped to 0..7: above the screen (and NaN) is band 0, from 672 down band 7.
-    if (!(y >= 0.0f)) return 0;
-    if (y >= static_cast<float>(kBandHeight * (kBands - 1))) return kBands - 1;
-    return static_cast<int>(y) / kBandHeight;
-}
+int BandOf(float y) { return BandAt(y); }
 
 void RebuildBandIndex(UnitWorld& world) {
     BandIndex& b = world.bands;
@@ -817,6 +962,7 @@ void RebuildBandIndex(UnitWorld& world) {
     b.noted = n;
     b.first = b.last = b.position = 0;
     b.gathered = false;
+    b.reachBuilt = false;
 }
 
 void PrepareBandScans(UnitWorld& world) {
@@ -855,6 +1001,10 @@ Unit* NextOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
 // was.
 Unit* FirstOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
     BandIndex& b = world.bands;
+    if (world.fastScan) {
+        if (!b.reachBuilt) BuildReachLists(world, std::isfinite(radius) ? std::fabs(radius) : 0.0f);
+        if (std::fabs(radius) <= b.reachRadius) return FirstByReach(world, radius, x, y);
+    }
     const Stretch s = StretchAt(b, y, static_cast<std::uint32_t>(world.live.size()));
     if (world.fastScan) return FirstFast(world, radius, x, y, s);
     for (std::uint32_t i = s.first; i < s.end; ++i) {

@@ -125,6 +125,9 @@ constexpr float kCellHeight = 16.0f;
 // it does not widen every search around the cells.
 constexpr float kWideRadius = 32.0f;
 
+// A unit reaching over more cells than this is looked at by every first-hit search instead.
+constexpr int kReachCellsApart = 64;
+
 // A unit as the band index filed it: where it stood, its definition's radius, its list position.
 struct FiledUnit {
     float x = 0.0f;
@@ -158,6 +161,15 @@ struct BandIndex {
     // the middle of the bullets' pass) are looked at by every search.
     std::uint32_t noted = 0;
     float widestRadius = 0.0f;            // the largest definition radius filed by cell
+    // For the first-hit search of bullets: each cell's list of the filed units that a circle of
+    // up to reachRadius centred in the cell could touch, in list order, so that one cell answers
+    // a search. Built on the first such search after the index was built; a unit whose reach
+    // covers more than kReachCellsApart cells is listed apart in reachApart instead.
+    bool reachBuilt = false;
+    float reachRadius = 0.0f;
+    std::vector<std::uint32_t> reach;  // positions, each cell's in list order
+    std::vector<std::uint32_t> reachStart;
+    std::vector<std::uint32_t> reachApart;  // positions, ascending
     // The current scan: the stretch and the position reached in it.
     std::uint32_t first = 0;
     std::uint32_t last = 0;  // one past the last position of the stretch
