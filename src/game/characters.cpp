@@ -338,8 +338,8 @@ void UpdateVorsk(Session& s, MainGameState& game) {
 
 void UpdateTavik(Session& s, MainGameState& game) {
     TavikCharacter& tc = game.characters.tavik;
-    if (LivingTavik(game.units) == nullptr) return;
     Unit* t = LivingTavik(game.units);
+    if (t == nullptr) return;
     t->pose.heading = s.input.moveKeyAngle;
     const float speed = t->def != nullptr ? t->def->initialSpeed : 0.0f;
     if (s.input.moveKeyActive) {
