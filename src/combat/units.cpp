@@ -267,6 +267,20 @@ Unit* NextFast(UnitWorld& w, float radius, float x, float y) {
     return nullptr;
 }
 
+// The end of a first-hit search: the units moved or added since the index was built can only
+// win with a lower list position than the best found among the filed ones (or the stretch end).
+Unit* FirstOfTheRest(UnitWorld& w, float radius, float x, float y, Stretch s, std::uint32_t best) {
+    const BandIndex& b = w.bands;
+    for (std::uint32_t i : b.moved) {
+        if (i >= best) break;
+        if (i >= s.first && Visit(w.live[i], radius, x, y)) best = i;
+    }
+    for (std::uint32_t i = std::max(b.noted, s.first); i < best; ++i) {
+        if (Visit(w.live[i], radius, x, y)) best = i;
+    }
+    return best < s.end ? &w.live[best] : nullptr;
+}
+
 // The largest radius of the loaded bullets that hit the first unit they touch (once or
 // piercing): what the reach lists are built for. Blasts search by band scan.
 float LargestBulletRadius(const UnitWorld& w) {
@@ -390,14 +404,7 @@ Unit* FirstByReach(UnitWorld& w, float radius, float x, float y) {
             best = i;
         }
     }
-    for (std::uint32_t i : b.moved) {
-        if (i >= best) break;
-        if (i >= s.first && Visit(w.live[i], radius, x, y)) best = i;
-    }
-    for (std::uint32_t i = std::max(b.noted, s.first); i < best; ++i) {
-        if (Visit(w.live[i], radius, x, y)) best = i;
-    }
-    return best < s.end ? &w.live[best] : nullptr;
+    return FirstOfTheRest(w, radius, x, y, s, best);
 }
 
 // The first unit of the stretch a walk from (x, y) would find: the lowest list position among
@@ -443,14 +450,7 @@ Unit* FirstFast(UnitWorld& w, float radius, float x, float y, Stretch s) {
         }
         return nullptr;
     }
-    for (std::uint32_t i : b.moved) {
-        if (i >= best) break;
-        if (i >= s.first && Visit(w.live[i], radius, x, y)) best = i;
-    }
-    for (std::uint32_t i = std::max(b.noted, s.first); i < best; ++i) {
-        if (Visit(w.live[i], radius, x, y)) best = i;
-    }
-    return best < s.end ? &w.live[best] : nullptr;
+    return FirstOfTheRest(w, radius, x, y, s, best);
 }
 
 // --- Life bars and darkness ---------------------------------------------------------------
