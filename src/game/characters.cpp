@@ -158,6 +158,7 @@ void PlaceCharacters(Session& s, MainGameState& game, bool tavikAllowed, bool vo
     }
 
     ResolveEffects(s, game);
+    LoadCharacterHud(s, game.hud);
 
     c.lovePoints = 0;
     c.loveTicks = 0;

@@ -18,10 +18,4 @@ struct CurrentPlay {
 
 inline void ResetCurrentPlay(CurrentPlay& play) { play = CurrentPlay{}; }
 
-// Points won by a kill (the display's increase rate will multiply them).
-inline void AwardScore(CurrentPlay& play, int points) {
-    play.score = WrapAdd(play.score, points);
-    play.scored = 1;
-}
-
 }  // namespace mf

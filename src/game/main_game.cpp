@@ -33,8 +33,8 @@ void ClearCombat(Session& s, MainGameState& game) {
 // What a unit's death and a character's hurt mean to the play and to the characters.
 void ConnectHooks(Session& s, MainGameState& game) {
     UnitHooks& hooks = game.units.hooks;
-    hooks.awardScore = [&game](const Pose&, int points) { AwardScore(game.play, points); };
-    hooks.countKill = [&game]() { game.play.killCount = WrapAdd(game.play.killCount, 1); };
+    hooks.awardScore = [&game](const Pose& where, int points) { AwardScore(game, where, points); };
+    hooks.countKill = [&game]() { CountKill(game); };
     hooks.characterHurt = [&s, &game](int player) { CharacterHurt(s, game, player); };
 }
 
@@ -55,27 +55,18 @@ void UpdateCombatBullets(Session& s, MainGameState& game) {
 
 // Steps whose subsystems arrive later (items, love points, the display, the result screen,
 // bosses). They keep their places in the frame so nothing is reordered when they are filled in.
-void ResetItems(Session&, MainGameState&) {}
 void ResetBosses(Session&, MainGameState&) {}
-void ResetDisplay(Session&, MainGameState&) {}
-void LookUpPreviousRecord(Session&, MainGameState& game) {
+void ResetDisplay(Session& s, MainGameState& game) {
     ResetCurrentPlay(game.play);
-    game.play.isSet = 1;
-    CopyName(game.play.name, game.stage.name.text);
+    LoadHudGraphics(s, game.hud);
 }
 void PrepareResultScreen(Session&, MainGameState&) {}
-void UpdateItems(Session&, MainGameState&) {}
 void TickBosses(Session&, MainGameState&) {}
 void ChargeWeapons(Session&, MainGameState&) {}
 void LoveAuraHeal(Session&, MainGameState&) {}
-void UpdateScoreDisplay(Session&, MainGameState&) {}
 // Nothing ends a stage by itself yet: the clear rule is stored and waits for the outcome test.
 void DecideOutcome(Session&, MainGameState&) {}
 void UpdateResultScreen(Session&, MainGameState&) {}
-void DrawItems(Session&, MainGameState&) {}
-void DrawScorePopups(Session&, MainGameState&) {}
-void DrawRateAndKills(Session&, MainGameState&) {}
-void DrawCharacterHud(Session&, MainGameState&) {}
 void DrawResultScreen(Session&, MainGameState&) {}
 void ReleaseResultScreen(Session&, MainGameState&) {}
 
@@ -93,7 +84,8 @@ void StartMainGame(Session& s, MainGameState& game) {
     game.units.live.Reserve(kUnitReserve);
     ResetGeneratorTable(game.generators);
     LoadCharacters(s, game);
-    ResetItems(s, game);
+    ClearItems(s, game);
+    LoadItemGraphics(s, game);
     ResetDust(s, s.effects);
     ResetBosses(s, game);
     ResetDisplay(s, game);
@@ -120,8 +112,9 @@ void EndMainGame(Session& s, MainGameState& game) {
     ResetDust(s, s.effects);
     ClearCombat(s, game);
     ReleaseEffectTable(s, s.effects);
-    ResetItems(s, game);
+    ClearItems(s, game);
     ReleaseCharacters(s, game);
+    ReleaseHud(s, game.hud);
     ClearUnits(s, game.units);
     game.units.hooks = UnitHooks{};
     game.units.dark = 0;
@@ -154,7 +147,7 @@ void UpdateMainGame(Session& s, MainGameState& game) {
     LoveAuraHeal(s, game);
     UpdateDust(s.effects);
     UpdateEffects(s.effects);
-    UpdateScoreDisplay(s, game);
+    UpdateScoreDisplay(game);
     DecideOutcome(s, game);
     UpdateResultScreen(s, game);
     UpdateStageTitleIntro(game.intro, game.choice);

@@ -9,6 +9,8 @@
 #include "combat/units.h"
 #include "game/characters.h"
 #include "game/current_play.h"
+#include "game/hud.h"
+#include "game/items.h"
 #include "game/stage.h"
 #include "game/stage_intro.h"
 #include "game/stage_script.h"
@@ -37,6 +39,8 @@ struct MainGameState {
     UnitWorld units;
     Characters characters;
     CurrentPlay play;
+    HudState hud;
+    ItemWorld items;
 };
 
 void StartMainGame(Session& s, MainGameState& game);
