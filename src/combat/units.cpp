@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::uint32_t kListEnd = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t kOffScreenLimit = 1200;  // 20 seconds to walk onto the screen
+constexpr int kMaxDropsPerDeath = 256;
 
 // The sort key of a unit: its y, with a broken (NaN) y after every other.
 float SortKey(const Unit& u) {
@@ -819,7 +820,9 @@ void DropOnDeath(Media& m, UnitWorld& world, const Unit& unit) {
         at.pushX = at.pushY = 0.0f;
         if (hooks.spawnFood) hooks.spawnFood(unit.dropFoodKind, at);
     } else if (unit.dropCount > 1) {
-        for (int i = 0; i < unit.dropCount; ++i) {
+        // A broken unit file may ask for millions; a death never scatters more than this.
+        const int count = std::min(unit.dropCount, kMaxDropsPerDeath);
+        for (int i = 0; i < count; ++i) {
             Pose at = unit.pose;
             at.heading = static_cast<float>(m.platform.Random(628318)) * 0.00001f;
             at.speed = static_cast<float>(m.platform.Random(3200000)) * 0.00001f;

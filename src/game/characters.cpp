@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/geometry.h"
+#include "game/items.h"
 #include "game/main_game.h"
 #include "game/session.h"
 #include "media/meters.h"
@@ -88,6 +89,49 @@ void DrawLight(Session& s, const CharacterEffects& e, float x, float y) {
 }
 
 bool Armed(const WeaponSlot& slot) { return slot.weapon.armed != 0; }
+
+// Holding a dump control for a second throws the carried weapon away.
+void HoldToDump(Session& s, MainGameState& game, WeaponSlot& slot, std::uint32_t& hold,
+                HoldCounter control, const Unit& owner) {
+    if (control < 1) {
+        hold = 0;
+        return;
+    }
+    if (!Armed(slot)) return;
+    hold += 1;
+    if (hold >= kDumpHoldFrames) {
+        DumpWeapon(s, game, slot, owner);
+        hold = 0;
+    }
+}
+
+// One love point into the slot's weapon, with its sparkle.
+void ChargeSlot(Session& s, MainGameState& game, WeaponSlot& slot, const Unit& owner) {
+    AddWeaponExperience(s, game, slot, owner);
+    game.characters.lovePoints -= 1;
+    SpawnEffect(s, s.effects, owner.pose, Own(game.characters.effects.weaponCharge), 32.0f);
+}
+
+// The love aura's tiers: up to a squared distance, the share of maxLife healed per frame, the
+// extra life, the love ticks spent, and the aura shown.
+struct AuraTier {
+    float reachSquared;
+    double share;
+    int extra;
+    int ticks;
+    const EffectGraphic CharacterEffects::*aura;
+};
+constexpr AuraTier kAuraTiers[] = {
+    {2304.0f, 0.001, 1, 10, &CharacterEffects::auraNear},
+    {9216.0f, 0.0005, 0, 5, &CharacterEffects::auraMiddle},
+    {16384.0f, 0.0001, 0, 1, &CharacterEffects::auraFar},
+};
+
+void Heal(Unit& u, const AuraTier& tier) {
+    u.life = WrapAdd(u.life, WrapAdd(TruncToInt(u.maxLife * tier.share), tier.extra));
+    if (u.life > u.maxLife) u.life = u.maxLife;
+    if (u.life < 0) u.life = 0;
+}
 
 }  // namespace
 
@@ -200,7 +244,9 @@ const Unit* TavikUnitOrSnapshot(const MainGameState& game) {
 
 bool EquipWeapon(MainGameState& game, WeaponSlot& slot, const Unit& owner,
                  const WeaponState& weapon) {
-    if (Armed(slot)) return false;
+    // A full slot takes nothing; nor does an empty one take a weapon that is no weapon (the item
+    // would vanish into a slot that still reads empty).
+    if (Armed(slot) || !weapon.armed || weapon.def == nullptr) return false;
     slot.weapon = weapon;
     slot.weapon.targetSide = kPlayerSide;
     const PlayerUnits& p = game.units.players;
@@ -320,6 +366,7 @@ void UpdateVorsk(Session& s, MainGameState& game) {
     }
     AdvanceAnimationSet(v.animation, v.pose.heading);
     FirePlayerWeapons(s, game, vc.slot, v);
+    HoldToDump(s, game, vc.slot, vc.dumpHold, s.input.right, v);
     // A badly hurt character fires twice per frame.
     if (v.life < v.maxLife / 2) FirePlayerWeapons(s, game, vc.slot, v);
 
@@ -350,8 +397,52 @@ void UpdateTavik(Session& s, MainGameState& game) {
         StepPulse(tc.slot.pulse);
     }
     FirePlayerWeapons(s, game, tc.slot, *t);
+    HoldToDump(s, game, tc.slot, tc.dumpHold, s.input.actionCounterB, *t);
     if (t->life < t->maxLife / 2) FirePlayerWeapons(s, game, tc.slot, *t);
     AdvanceAnimationSet(t->animation, s.input.moveKeyActive ? t->pose.heading : -1.0f);
+}
+
+// --- Love points ------------------------------------------------------------------------------
+
+void ChargeWeapons(Session& s, MainGameState& game) {
+    Characters& c = game.characters;
+    if (Unit* t = LivingTavik(game.units);
+        t != nullptr && s.input.actionCounterA >= 1 && c.lovePoints > 0 && Armed(c.tavik.slot)) {
+        ChargeSlot(s, game, c.tavik.slot, *t);
+    }
+    if (Unit* v = LivingVorsk(game.units);
+        v != nullptr && s.input.left >= 1 && c.lovePoints > 0 && Armed(c.vorsk.slot)) {
+        ChargeSlot(s, game, c.vorsk.slot, *v);
+    }
+}
+
+void LoveAuraHeal(Session& s, MainGameState& game) {
+    Characters& c = game.characters;
+    Unit* v = LivingVorsk(game.units);
+    Unit* t = LivingTavik(game.units);
+    if (c.lovePoints > 0 && v != nullptr && t != nullptr &&
+        (v->life < v->maxLife || t->life < t->maxLife)) {
+        for (const AuraTier& tier : kAuraTiers) {
+            if (c.pair.distanceSquared > tier.reachSquared) continue;
+            Heal(*v, tier);
+            Heal(*t, tier);
+            c.loveTicks += tier.ticks;
+            if (s.platform.Random(4) == 0) {
+                const EffectGraphic* aura = Own(c.effects.*tier.aura);
+                Pose at = v->pose;
+                at.heading = 0.0f;
+                SpawnEffect(s, s.effects, at, aura, 64.0f);
+                at = t->pose;
+                at.heading = 0.0f;
+                SpawnEffect(s, s.effects, at, aura, 64.0f);
+            }
+            break;
+        }
+    }
+    if (c.loveTicks >= 180) {
+        c.lovePoints -= 1;
+        c.loveTicks -= 180;
+    }
 }
 
 // --- Hurt, down and death -------------------------------------------------------------------------
@@ -435,8 +526,22 @@ void DrawCharacters(Session& s, MainGameState& game) {
         }
         if (dark) DrawLight(s, c.effects, v.pose.x, v.pose.y);
     }
-    if (dark) {
-        if (const Unit* t = TavikUnitOrSnapshot(game)) DrawLight(s, c.effects, t->pose.x, t->pose.y);
+    const Unit* t = TavikUnitOrSnapshot(game);
+    const bool tavikDumping = s.input.actionCounterB > 0 && Armed(c.tavik.slot);
+    if (dark && t != nullptr) {
+        DrawLight(s, c.effects, t->pose.x, t->pose.y);
+        if (tavikDumping) DrawLight(s, c.effects, t->pose.x, t->pose.y);
+    }
+    // A held dump control makes the character flicker, announcing the throw.
+    if (s.input.right > 0 && p.vorskPresent && !p.vorskDown && Armed(c.vorsk.slot)) {
+        SetBlend(s, kBlendAdd, s.platform.Random(255));
+        DrawAnimationSetPlayer(s, p.vorsk.animation, p.vorsk.pose.x, p.vorsk.pose.y);
+    }
+    if (tavikDumping) {
+        if (const Unit* living = LivingTavik(game.units)) {
+            SetBlend(s, kBlendAdd, s.platform.Random(255));
+            DrawAnimationSetPlayer(s, living->animation, living->pose.x, living->pose.y);
+        }
     }
     SetBlend(s, kBlendAlpha, 255);
 }

@@ -109,8 +109,12 @@ void ReleaseCharacters(Session& s, MainGameState& game);
 
 // The frame, in the main game's order.
 void UpdatePairMeasures(Session& s, MainGameState& game);
+// Love points into weapon experience while the charge controls are held (tavik first).
+void ChargeWeapons(Session& s, MainGameState& game);
 void UpdateVorsk(Session& s, MainGameState& game);
 void UpdateTavik(Session& s, MainGameState& game);
+// Standing close heals both while either is hurt, spending love points.
+void LoveAuraHeal(Session& s, MainGameState& game);
 void DrawCharacters(Session& s, MainGameState& game);
 
 // After damage lowered a character's life (1 vorsk, 2 tavik).

@@ -36,6 +36,10 @@ void ConnectHooks(Session& s, MainGameState& game) {
     hooks.awardScore = [&game](const Pose& where, int points) { AwardScore(game, where, points); };
     hooks.countKill = [&game]() { CountKill(game); };
     hooks.characterHurt = [&s, &game](int player) { CharacterHurt(s, game, player); };
+    hooks.spawnFood = [&game](int kind, const Pose& where) { SpawnFoodItem(game, kind, where); };
+    hooks.spawnWeapon = [&game](const WeaponState& weapon, const Pose& where) {
+        SpawnWeaponItem(game, where, weapon);
+    };
 }
 
 void LoadCharacters(Session& s, MainGameState& game) {
@@ -62,8 +66,6 @@ void ResetDisplay(Session& s, MainGameState& game) {
 }
 void PrepareResultScreen(Session&, MainGameState&) {}
 void TickBosses(Session&, MainGameState&) {}
-void ChargeWeapons(Session&, MainGameState&) {}
-void LoveAuraHeal(Session&, MainGameState&) {}
 // Nothing ends a stage by itself yet: the clear rule is stored and waits for the outcome test.
 void DecideOutcome(Session&, MainGameState&) {}
 void UpdateResultScreen(Session&, MainGameState&) {}

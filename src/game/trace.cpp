@@ -37,7 +37,8 @@ void AppendString(std::string& out, const char* text) {
     out += '"';
 }
 
-void AppendCharacter(std::string& out, const Unit* unit, const char* flag, bool flagValue) {
+void AppendCharacter(std::string& out, const Unit* unit, const char* flag, bool flagValue,
+                     const WeaponSlot& slot) {
     if (unit == nullptr) {
         out += "null";
         return;
@@ -50,7 +51,16 @@ void AppendCharacter(std::string& out, const Unit* unit, const char* flag, bool 
     out += ",\"level\":" + std::to_string(unit->level);
     out += ",\"";
     out += flag;
-    out += flagValue ? "\":true}" : "\":false}";
+    out += flagValue ? "\":true" : "\":false";
+    // The carried weapon and its level, or null.
+    out += ",\"weapon\":";
+    if (slot.weapon.armed && slot.weapon.def != nullptr) {
+        AppendString(out, slot.weapon.def->name);
+        out += ",\"weaponLevel\":" + std::to_string(slot.weapon.level);
+    } else {
+        out += "null,\"weaponLevel\":0";
+    }
+    out += '}';
 }
 
 }  // namespace
@@ -70,17 +80,24 @@ std::string MainGameTraceLine(const MainGameState& game, int frame) {
     int bullets = 0;
     for (const Bullet& b : units.bullets.live) bullets += b.dead ? 0 : 1;
     out += ",\"bullets\":" + std::to_string(bullets);
-    out += ",\"food\":0,\"weapons\":0";
+    int food = 0;
+    for (const FoodItem& f : game.items.food) food += f.dead ? 0 : 1;
+    int weapons = 0;
+    for (const WeaponItem& w : game.items.weapons) weapons += w.dead ? 0 : 1;
+    out += ",\"food\":" + std::to_string(food);
+    out += ",\"weapons\":" + std::to_string(weapons);
     out += ",\"score\":" + std::to_string(game.play.score);
     out += ",\"kills\":" + std::to_string(game.play.killCount);
-    out += ",\"rate\":0";
+    out += ",\"rate\":" + std::to_string(game.play.rateLevel);
     out += ",\"vorsk\":";
     AppendCharacter(out, players.vorskPresent ? &players.vorsk : nullptr, "down",
-                    players.vorskDown != 0);
+                    players.vorskDown != 0, game.characters.vorsk.slot);
     out += ",\"tavik\":";
-    AppendCharacter(out, TavikUnitOrSnapshot(game), "dead",
-                    players.tavikDead != 0);
-    out += ",\"bosses\":0}";
+    AppendCharacter(out, TavikUnitOrSnapshot(game), "dead", players.tavikDead != 0,
+                    game.characters.tavik.slot);
+    out += ",\"bosses\":0";
+    out += ",\"love\":" + std::to_string(game.characters.lovePoints);
+    out += '}';
     return out;
 }
 

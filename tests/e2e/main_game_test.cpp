@@ -280,6 +280,66 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
     EXPECT_EQ(trace.back().Number("bullets"), 0);  // with nobody left, the sentry holds its fire
 }
 
+// Three piñatas stand beside tavik, who carries needles: each dies at once and drops a fat
+// piece of food (10 love points) and a reed lance. The food is pulled in and eaten; the kills
+// come quickly enough to raise the increase rate; vorsk flies to a lance, takes it, and throws
+// it away again by holding the right button.
+TEST_F(MainGame, FoodIsEatenAndAWeaponTakenAndThrownAway) {
+    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
+                    test::CrLf({"#USE_FIELD", "stage1_reedmoor", "#UNIT_LIST_DATA_START", "pinata",
+                                "#UNIT_LIST_DATA_END", "#NEW_UNIT_GENERATOR_POSITON", "g",
+                                "X = 560", "Y = 384", "SPREAD X = 0", "SPREAD Y = 0",
+                                "HEADING = 0", "INTERVAL = 30", "LEVEL PERIOD = 100000",
+                                "COUNT = 1", "#THIS_GENERATOR_UNIT_LIST_START", "pinata",
+                                "#THIS_GENERATOR_UNIT_LIST_END", "#NEW_STAGESCRIPT", "TIME = 1",
+                                "COMMAND = 110", "tavik", "needleStream", "", "#NEW_STAGESCRIPT",
+                                "TIME = 60", "COMMAND = 1", "g", "pinata", "", "#NEW_STAGESCRIPT",
+                                "TIME = 150", "COMMAND = 2", "g", "pinata", ""}));
+    test::WriteFile(dir.path(), "data\\gameDetail\\unit\\pinata.txt",
+                    test::CrLf({"#DATA", "unit_newt", "KIND = 1", "LEVEL = 1", "LIFE = 1",
+                                "DEFENCE = 0", "EXP = 5", "LIFE UP = 0", "DEFENCE UP = 0",
+                                "EXP UP = 1", "RADIUS = 14", "UNUSED = 0", "SPEED = 0",
+                                "MOVE = 0", "WEAPON = 0", "OFFSCREEN = 0", "reedLance",
+                                "SCORE = 10", "FOOD = 2", "DROPS = 1", "#EXTRA_WEAPON_DROP_UNIT",
+                                "CHANCE = 1"}));
+    // The stage begins at frame 406 (clock 1 = frame 406). vorsk waits up left, then flies to
+    // where the piñatas fell and back, and holds the right button for 70 frames.
+    const std::string script =
+        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
+        "300 mouse 640 492\n301 down left\n303 up left\n"
+        "380 mouse 512 630\n381 down left\n383 up left\n400 mouse 300 200\n"
+        "700 mouse 560 384\n760 mouse 300 200\n800 down right\n870 up right\n";
+    const RunResult r = Run(script, 1000, {620});
+    ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+    const std::vector<TraceLine> trace = ReadTrace(dir.path() / "trace.jsonl");
+    ASSERT_GT(trace.size(), 500u);
+    auto at = [&](long clock) -> const TraceLine& { return trace.at(clock - 1); };
+
+    // Three kills in quick succession: 10 x 1 + 10 x 2 + 10 x 3, the rate at 4 after them.
+    const TraceLine& afterKills = at(200);
+    EXPECT_EQ(afterKills.Number("kills"), 3);
+    EXPECT_EQ(afterKills.Number("score"), 60);
+    EXPECT_EQ(afterKills.Number("rate"), 4);
+    // The food was pulled in and eaten: 30 love points, nothing left lying.
+    EXPECT_EQ(afterKills.Number("food"), 0);
+    EXPECT_EQ(afterKills.Number("love"), 30);
+    // The lances lie where the piñatas fell; tavik's slot is full, so they stay.
+    EXPECT_EQ(afterKills.Number("weapons"), 3);
+    EXPECT_NE(afterKills.Text("vorsk").find("\"weapon\":null"), std::string::npos);
+    // vorsk took one...
+    const TraceLine& armed = at(380);
+    EXPECT_EQ(armed.Number("weapons"), 2);
+    EXPECT_NE(armed.Text("vorsk").find("\"weapon\":\"reedLance\""), std::string::npos)
+        << armed.Text("vorsk");
+    // ...and, after a second of holding the right button, threw it away again.
+    const TraceLine& thrown = at(470);
+    EXPECT_EQ(thrown.Number("weapons"), 3);
+    EXPECT_NE(thrown.Text("vorsk").find("\"weapon\":null"), std::string::npos)
+        << thrown.Text("vorsk");
+    EXPECT_NE(thrown.Text("tavik").find("\"weapon\":\"needleStream\""), std::string::npos);
+    EXPECT_GT(NonBlankFraction(ReadPng(Shot(620))), 0.5);
+}
+
 TEST_F(MainGame, TheSameSeedPlaysTheSameStage) {
     ASSERT_EQ(Run(kPlayTwice, 700, {700}).exitCode, 0);
     const std::string first = test::ReadFile(dir.path() / "trace.jsonl");
