@@ -943,18 +943,39 @@ class Checker {
         for (const char* name :
              {"tavikTitleLogo", "titleMenu_background", "copyrightLogo", "stageSelectBG_noonBase",
               "stageSelectBG_noonLight", "stageSelectBG_nightBase", "stageSelectBG_nightLight",
-              "stageSelect_board", "head_tavik", "head_vorsk", "playerDarkStageSightLight"}) {
+              "stageSelect_board", "head_tavik", "head_vorsk", "playerDarkStageSightLight",
+              "playerIndicatorSymbolBack"}) {
             if (!Exists("data/graphic/plain", name, ".png"))
                 Problem(game, std::string("the picture '") + name + "' is missing");
         }
         for (const char* name :
              {"stageImage", "scoreCaption", "stageSelect_StageType", "num64_02", "num96_01g_vPress",
               "stageSelect_stageTitle", "stageSelect_difficultyCaption", "divLogo_StageSelect",
-              "divLogo_Tutorial", "pageCheckMark", "escMenu_soundConfigCaption", "num32_02"}) {
+              "divLogo_Tutorial", "pageCheckMark", "escMenu_soundConfigCaption", "num32_02",
+              "num24_02", "num16_02", "num16_03", "num64_01col", "num96_01",
+              "mainGame_indicatorCaption", "mainGame_IncreaseRate",
+              "mainGame_inventoryWeaponItemFrame", "itemMarks"}) {
             if (!Exists("data/graphic/div", name, ".txt"))
                 Problem(game, std::string("the strip '") + name + "' is missing");
         }
-        for (const char* name : {"cursor_spoon", "cursor_spoon_clicked"}) NeedAnimation(game, name);
+        for (const char* name : {"cursor_spoon", "cursor_spoon_clicked", "food0", "food1", "food2",
+                                 "weaponItemFrame"}) {
+            NeedAnimation(game, name);
+        }
+        for (const char* name :
+             {"lifeMeter_yellow", "lifeMeter_red", "revivalMeter", "expMeter_tavik",
+              "expMeter_vorsk", "weaponExpMeter_tavik", "weaponExpMeter_vorsk",
+              "increaseRateMeter"}) {
+            if (!Exists("data/indicator/stretchMeter", name, ".txt"))
+                Problem(game, std::string("the meter '") + name + "' is missing");
+        }
+        for (const char* name : {"eatFood", "getWeaponItem", "dumpWeaponItem", "weaponItemBreak",
+                                 "playerLevelUp", "weaponLevelUp", "vorskDeath", "vorskComeBack",
+                                 "breakTavik"}) {
+            if (!EffectListed(name))
+                Problem(game, std::string("the effect '") + name +
+                                  "' is not in the effect list _slotList.txt");
+        }
         for (const char* name :
              {"btn_titleMenu_gameStart", "btn_titleMenu_tutorial", "btn_titleMenu_exit",
               "btn_stageSelectNext", "btn_stageSelectPrev", "btn_difficultySelectNext",
