@@ -13,9 +13,14 @@ bursts (real 0 = the random turn range in radians, real 1 = the speed kept each 
 the speed below which it bursts again at its initial speed), 10 walks at the nearest hero, 40
 drifts at vorsk (or tavik when vorsk is down).
 
-Line 16 names the creature's weapon (arsenal_data.py), fired at the nearest hero by the weapon
-routine (line 14 = 1): the eel spits slow water bolts, the beetle lobs globs at close range
-(and may drop its glob as a weapon item). Newts and wisps carry none, so the line is empty.
+Line 16 names the creature's weapon (arsenal_data.py). The eel and the beetle fire theirs at
+the nearest hero (weapon routine, line 14, = 1): slow water bolts, globs lobbed at close range.
+Newts and wisps carry a hero's weapon without using it (routine 0) and now and then drop it
+when they die ('#EXTRA_WEAPON_DROP_UNIT'), which is where the heroes find new weapons: a newt
+a reed lance, a wisp a homing wisp. The game drops only a weapon the unit carries.
+
+Food keeps the love loop going: every newt leaves a berry (kind 0, 1 love point), beetles and
+wisps frog-spawn (kind 1, 5), eels a honeycomb (kind 2, 10).
 """
 
 import os
@@ -32,7 +37,7 @@ GLIDE, SKITTER, SEEK, SEEK_VORSK = 1, 5, 10, 40
 class Unit:
     def __init__(self, name, note, life, defence, experience, growth, radius, speed, routine,
                  score, food, drops, dust, leaves_screen=False, floating=False, ai=None,
-                 weapon_drop=None, weapon=""):
+                 weapon_drop=None, weapon="", fires=True):
         self.name = name
         self.note = note
         self.animation = "unit_" + name
@@ -43,7 +48,8 @@ class Unit:
         self.leaves_screen, self.floating = leaves_screen, floating
         self.ai = ai  # (turn range, speed kept per frame, burst below)
         self.weapon_drop = weapon_drop
-        self.weapon = weapon  # fired at the nearest hero once on the screen
+        self.weapon = weapon
+        self.fires = fires and bool(weapon)  # at the nearest hero once on the screen
         self.appear = name + "Appear"
         self.death = name + "Death"
 
@@ -61,7 +67,7 @@ class Unit:
                  "(UNUSED) = 0",
                  "INITIAL SPEED = %g" % self.speed,
                  "MOVEMENT ROUTINE = %d" % self.routine,
-                 "WEAPON ROUTINE (1 FIRES) = %d" % int(bool(self.weapon)),
+                 "WEAPON ROUTINE (1 FIRES) = %d" % int(self.fires),
                  "OFF SCREEN ROUTINE (1 REMOVED ONCE IT LEAVES) = %d" % int(self.leaves_screen),
                  self.weapon,
                  "SCORE = %d" % self.score,
@@ -84,7 +90,8 @@ class Unit:
 UNITS = [
     Unit("newt", "A marsh newt: waddles slowly straight at the nearest hero.",
          life=30, defence=0, experience=4, growth=(6, 0, 1), radius=14, speed=0.9,
-         routine=SEEK, score=10, food=0, drops=1, dust=0.4),
+         routine=SEEK, score=10, food=0, drops=1, dust=0.4, weapon="reedLance", fires=False,
+         weapon_drop=0.04),
     Unit("beetle", "A shelled beetle: skitters in bursts, turning at random, lobs a glob at a "
          "hero who comes close, and leaves once it wanders off the screen.",
          life=40, defence=2, experience=6, growth=(8, 0, 2), radius=16, speed=3.0,
@@ -93,12 +100,13 @@ UNITS = [
     Unit("eel", "A marsh eel: glides straight across the water the way it came in, spitting "
          "slow water bolts at the heroes, and is gone once it is out the other side.",
          life=50, defence=1, experience=8, growth=(10, 0, 2), radius=18, speed=1.6,
-         routine=GLIDE, score=30, food=2, drops=3, dust=0.6, leaves_screen=True,
+         routine=GLIDE, score=30, food=2, drops=2, dust=0.6, leaves_screen=True,
          weapon="eelSpit"),
     Unit("wisp", "A will-o'-wisp: drifts over reeds and water after vorsk, or tavik when vorsk "
          "is down.",
          life=24, defence=3, experience=10, growth=(5, 0, 2), radius=12, speed=1.2,
-         routine=SEEK_VORSK, score=40, food=1, drops=2, dust=0.6, floating=True),
+         routine=SEEK_VORSK, score=40, food=1, drops=2, dust=0.6, floating=True,
+         weapon="homingWisp", fires=False, weapon_drop=0.12),
 ]
 UNIT_NAMES = [u.name for u in UNITS]
 

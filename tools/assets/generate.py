@@ -37,6 +37,8 @@ PICTURE_MODULES = [
     "creatures",
     "characters",
     "arsenal",
+    "items",
+    "hud",
     "reedmoor",
     "stage_title",
 ]
@@ -48,6 +50,7 @@ DATA_MODULES = [
     "creature_data",
     "character_data",
     "arsenal_data",
+    "items_data",
     "stages",
 ]
 

@@ -112,8 +112,10 @@ HUD_CAPTIONS = [
     ("EXP", "left", 4.0, HUD_BASELINE),
     ("SCORE", "right", 72.0, HUD_BASELINE),  # ink within 0..74, against the score digits
     ("BEST", "right", 94.0, HUD_BASELINE),  # ink within 0..96
-    ("Lv", "centre", 36.0, HUD_BASELINE),  # ink within 18..54
-    ("WPN", "centre", 31.0, HUD_BASELINE),  # ink within 4..58
+    ("LV", "centre", 36.0, HUD_BASELINE),  # ink within 18..54
+    # The weapon level sits between the slot ring (up to 28 right of the slot's centre, where
+    # the left slot's cell starts) and the level digits (64 on; 58..82 on the right slot).
+    ("LV", "centre", 43.0, HUD_BASELINE),  # ink within 29..56
     ("NEXT", "left", 4.0, HUD_BASELINE),
     ("RATE", "left", 4.0, HUD_BASELINE),
     ("LOVE", "left", 10.0, 27.0),  # ink from 8, low, under the love number's last digit

@@ -232,7 +232,9 @@ class KitPicturesTest(unittest.TestCase):
 
     def test_hud_captions_keep_to_their_slots(self):
         # cell: (first ink column allowed, last ink column allowed)
-        cases = {2: (0, 74), 3: (0, 96), 4: (18, 54), 5: (4, 58), 8: (8, 127), 9: (0, 90)}
+        # (cell 5 keeps clear of the weapon slot's ring on its left and the level digits on both
+        # sides of the screen)
+        cases = {2: (0, 74), 3: (0, 96), 4: (18, 54), 5: (29, 56), 8: (8, 127), 9: (0, 90)}
         a = self.div("mainGame_indicatorCaption")
         for cell, (lo, hi) in cases.items():
             with self.subTest(cell=cell):

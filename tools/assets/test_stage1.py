@@ -215,10 +215,12 @@ class DataFilesTest(unittest.TestCase):
         return bool(name) and os.path.isfile(repo_path("data", directory, name + ext))
 
     def test_unit_files(self):
-        # name: (movement routine, leaves the screen, floats, weapon)
-        expected = {"newt": (10, 0, False, ""), "beetle": (5, 1, False, "beetleGlob"),
-                    "eel": (1, 1, False, "eelSpit"), "wisp": (40, 0, True, "")}
-        for name, (routine, leaves, floats, weapon) in expected.items():
+        # name: (movement routine, leaves the screen, floats, weapon, fires it, food kind)
+        expected = {"newt": (10, 0, False, "reedLance", False, 0),
+                    "beetle": (5, 1, False, "beetleGlob", True, 1),
+                    "eel": (1, 1, False, "eelSpit", True, 2),
+                    "wisp": (40, 0, True, "homingWisp", False, 1)}
+        for name, (routine, leaves, floats, weapon, fires, food) in expected.items():
             with self.subTest(name):
                 lines = read_lines(repo_path("data/gameDetail/unit", name + ".txt"))
                 values = block(lines, "#DATA", 19)
@@ -235,13 +237,13 @@ class DataFilesTest(unittest.TestCase):
                 self.assertGreater(life_g, 0)
                 self.assertGreaterEqual(def_g, 0)
                 self.assertEqual(int(number(values[12])), routine)
-                self.assertEqual(int(number(values[13])), int(bool(weapon)))  # fires it
+                self.assertEqual(int(number(values[13])), int(fires))
                 self.assertEqual(int(number(values[14])), leaves)
                 self.assertEqual(values[15], weapon)
                 if weapon:
                     self.assertTrue(self.exists("gameDetail/weapon", weapon, ".txt"), weapon)
                 self.assertTrue(10 <= number(values[16]) <= 40)
-                self.assertIn(number(values[17]), (0, 1, 2))
+                self.assertEqual(number(values[17]), food)
                 self.assertTrue(1 <= number(values[18]) <= 3)
                 self.assertEqual("#OK_FLOATING_UNIT" in lines, floats)
                 slots = read_lines(repo_path(creature_data.SLOT_LIST))
@@ -249,6 +251,11 @@ class DataFilesTest(unittest.TestCase):
                     self.assertIn(effect, slots)
                     self.check_effect(effect)
                 self.assertGreater(number(block(lines, "#EXTRA_DATA_DUST", 1)[0]), 0)
+                if "#EXTRA_WEAPON_DROP_UNIT" in lines:
+                    # Only a carried weapon can drop, and only now and then.
+                    self.assertTrue(weapon)
+                    chance = number(block(lines, "#EXTRA_WEAPON_DROP_UNIT", 1)[0])
+                    self.assertTrue(0.0 < chance <= 0.2, chance)
         beetle = read_lines(repo_path("data/gameDetail/unit/beetle.txt"))
         ai = block(beetle, "#EXTRA_DATA_AI_ROUTINE_DATA", 8)
         self.assertEqual(int(number(ai[0])), 0)

@@ -804,6 +804,68 @@ def lanternBreak000():
     return s.fade(_small_room(out, 1.0, -10.0, 831), 0.001, 0.3)
 
 
+# ---------------------------------------------------------------------------------------------
+# Items: eaten, taken, thrown down and lost many times a minute, so short, round and low on
+# top; each in its own register so they never blur together.
+
+
+def munch000():
+    """Food eaten: a soft little "nom", a round munch with a warm blip on top."""
+    n = s.n_samples(0.16)
+    out = np.zeros(n)
+    crunch = tick_noise(0.02, 1500.0, 0.9, 0.003, seed=901)
+    s.mix_into(out, 0.35 * crunch / s.peak(crunch), 0)
+    nom = vowel(330.0, 0.07, ((600.0, 180.0, 1.0), (1200.0, 260.0, 0.35)), seed=902,
+                bend=0.08)
+    s.mix_into(out, s.fade(nom / s.peak(nom), 0.004, 0.02), s.n_samples(0.004))
+    s.mix_into(out, 0.45 * blip(s.midi_hz(79), 0.08, seed=903), s.n_samples(0.05))  # G5
+    return s.fft_filter(out, lambda f: s.lowpass_resp(f, 3000.0, 2) * s.highpass_resp(f, 120.0, 2))
+
+
+def pickUp000():
+    """A weapon taken: a wooden tock and a rising pair of soft glassy notes."""
+    length = 0.26
+    n = s.n_samples(length)
+    out = np.zeros((2, n))
+    tock = knock(520.0, 0.08, (0.03, 0.015, 0.008, 0.004), 0.25, seed=911)
+    s.mix_into(out, s.pan(0.55 * tock / s.peak(tock), -0.1), 0)
+    for i, (p, at) in enumerate(((81, 0.02), (88, 0.07))):  # A5, E6
+        ting = strike(s.midi_hz(p), length - at, (1.0, 2.76), (1.0, 0.12), (0.06, 0.02),
+                      seed=912 + i, attack=0.002)
+        s.mix_into(out, s.pan(0.6 * ting, -0.2 + 0.4 * i), s.n_samples(at))
+    out = s.fft_filter(out, lambda f: s.lowpass_resp(f, 5000.0, 2))
+    return s.fade(out, 0.001, 0.06)
+
+
+def dump000():
+    """A weapon thrown down: a dull wooden thud in the mud and a breath of dust."""
+    n = s.n_samples(0.2)
+    t = s.timeline(n)
+    thud = knock(190.0, 0.2, (0.05, 0.025, 0.012, 0.006), 0.5, seed=921)
+    dust = s.noise(n, 922) * (1.0 - np.exp(-t / 0.006)) * np.exp(-t / 0.05)
+    dust = s.fft_filter(dust, lambda f: s.bandpass_resp(f, 900.0, 0.7))
+    out = thud / s.peak(thud) + 0.25 * dust / s.peak(dust)
+    return s.fft_filter(out, lambda f: s.lowpass_resp(f, 2500.0, 2))
+
+
+def crumble000():
+    """A weapon crumbles away: a dry patter of tiny crumbs settling, falling in pitch."""
+    length = 0.36
+    n = s.n_samples(length)
+    out = np.zeros((2, n))
+    r = np.random.default_rng(931)
+    for i in range(9):
+        at = 0.012 + 0.03 * i + r.uniform(0.0, 0.015)
+        f0 = 900.0 * 0.93 ** i * r.uniform(0.9, 1.1)
+        bit = knock(f0, 0.05, (0.012, 0.006, 0.003, 0.002), 0.4, seed=932 + i)
+        s.mix_into(out, s.pan(0.8 ** i * bit / s.peak(bit), r.uniform(-0.5, 0.5)),
+                   s.n_samples(at))
+    grit = tick_noise(length, 1800.0, 0.6, 0.08, seed=945)
+    s.mix_into(out, s.pan(0.15 * grit / s.peak(grit), 0.0), 0)
+    out = s.fft_filter(out, lambda f: s.lowpass_resp(f, 3500.0, 2) * s.highpass_resp(f, 120.0, 2))
+    return s.fade(out, 0.001, 0.08)
+
+
 # name -> (recipe, peak dBFS)
 EFFECTS = {
     "glass000": (glass000, PEAK_DB),
@@ -851,6 +913,10 @@ EFFECTS = {
     "splat000": (splat000, -10.0),
     "vorskDown000": (vorskDown000, -8.0),
     "lanternBreak000": (lanternBreak000, PEAK_DB),
+    "munch000": (munch000, -11.0),
+    "pickUp000": (pickUp000, -10.0),
+    "dump000": (dump000, -11.0),
+    "crumble000": (crumble000, -12.0),
 }
 
 

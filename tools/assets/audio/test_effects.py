@@ -22,7 +22,9 @@ LONGEST = {"shot002": 0.05, "paku001": 0.09, "glass000": 0.3, "glass001": 0.15, 
            # the fight: shots fire every few frames, hits land all the time
            "needle000": 0.06, "lance000": 0.3, "seedPop000": 0.2, "burst000": 0.45,
            "petal000": 0.25, "wisp000": 0.35, "spore000": 0.25, "spit000": 0.25,
-           "glob000": 0.3, "splat000": 0.25, "vorskDown000": 1.0, "lanternBreak000": 1.2}
+           "glob000": 0.3, "splat000": 0.25, "vorskDown000": 1.0, "lanternBreak000": 1.2,
+           # items: eaten, taken, dumped and lost many times a minute
+           "munch000": 0.2, "pickUp000": 0.3, "dump000": 0.25, "crumble000": 0.4}
 VOICES = ("voice_ready", "voice_go", "voice_unh")
 
 
@@ -53,7 +55,7 @@ class EffectsTest(unittest.TestCase):
                   "chime001", "chime002",
                   "needle000", "lance000", "seedPop000", "burst000", "petal000", "wisp000",
                   "spore000", "spit000", "glob000", "splat000", "vorskDown000",
-                  "lanternBreak000"}
+                  "lanternBreak000", "munch000", "pickUp000", "dump000", "crumble000"}
         self.assertLessEqual(wanted, set(effects.EFFECTS))
 
     def test_energy_sits_where_the_speakers_and_ears_need_it(self):
@@ -80,6 +82,11 @@ class EffectsTest(unittest.TestCase):
             "spit000": [(4000, 22050, 0.0, 0.02)],
             "glob000": [(4000, 22050, 0.0, 0.02)],
             "splat000": [(4000, 22050, 0.0, 0.02)],
+            # item sounds come with every bite and every weapon: soft on top
+            "munch000": [(4000, 22050, 0.0, 0.01)],
+            "pickUp000": [(8000, 22050, 0.0, 0.01)],
+            "dump000": [(4000, 22050, 0.0, 0.01)],
+            "crumble000": [(4000, 22050, 0.0, 0.02)],
         }
         for name, limits in bands.items():
             x = s.as_stereo(effects.render(name)).mean(axis=0)
