@@ -9,39 +9,14 @@
 #include "combat/bullets.h"
 #include "combat/walls.h"
 #include "game/main_game.h"
+#include "game/main_game_files.h"
 #include "testkit/testkit.h"
 
 namespace mf {
 namespace {
 
-using Lines = std::vector<std::string>;
 
-// A unit file: kind, life, experience value and its growth, radius, speed; no routines.
-std::string UnitFile(int kind, int life, int experience, float radius, float speed) {
-    return test::CrLf({"#DATA",
-                       "none",
-                       "KIND = " + std::to_string(kind),
-                       "LEVEL = 1",
-                       "LIFE = " + std::to_string(life),
-                       "DEFENCE = 0",
-                       "EXP = " + std::to_string(experience),
-                       "LIFE UP = 20",
-                       "DEFENCE UP = 1",
-                       "EXP UP = 5",
-                       "RADIUS = " + std::to_string(radius),
-                       "UNUSED = 0",
-                       "SPEED = " + std::to_string(speed),
-                       "MOVE = 0",
-                       "WEAPON = 0",
-                       "OFFSCREEN = 0",
-                       "",
-                       "SCORE = 10",
-                       "FOOD = 0",
-                       "DROPS = 0"});
-}
-
-const char* const kEffects[] = {"vorskDeath", "vorskComeBack", "playerLevelUp", "weaponLevelUp",
-                                "breakTavik"};
+using test::UnitFile;
 
 // The main game entered with both characters, the looked-up effects loaded, a bullet "pea" and
 // a weapon "gun" (interval 1, range 1000, level experience 3 plus 2 a level) that fires it.
@@ -57,19 +32,9 @@ class CharactersTest : public ::testing::Test {
                         UnitFile(kUnitKindNoLifeBar, 1, 1, 8.0f, 0.0f));
         test::WriteFile(root, "data\\gameDetail\\unit\\newt.txt",
                         UnitFile(kUnitKindEnemy, 5, 10, 10.0f, 0.0f));
-        Lines list;
-        for (const char* name : kEffects) {
-            test::WriteFile(root, std::string("data\\gameDetail\\effectGraphic\\") + name + ".txt",
-                            test::CrLf({"#DATA", "none", "0", "0"}));
-            list.push_back(name);
-        }
-        test::WriteFile(root, "data\\gameDetail\\effectGraphic\\_slotList.txt", test::CrLf(list));
-        test::WriteFile(root, "data\\gameDetail\\bullet\\pea.txt",
-                        test::CrLf({"#DATA", "none", "4", "0", "0", "1000", "0", "300", "0", "1"}));
-        test::WriteFile(root, "data\\gameDetail\\bullet\\_slotList.txt", test::CrLf({"pea"}));
-        test::WriteFile(root, "data\\gameDetail\\weapon\\gun.txt",
-                        test::CrLf({"#DATA", "pea", "1", "1000", "0", "3", "2", "1"}));
-        test::WriteFile(root, "data\\gameDetail\\weapon\\_slotList.txt", test::CrLf({"gun"}));
+        test::WriteEffects(
+            root, {"vorskDeath", "vorskComeBack", "playerLevelUp", "weaponLevelUp", "breakTavik"});
+        test::WriteGun(root);
         Restart();
     }
 

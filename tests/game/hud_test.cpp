@@ -9,35 +9,14 @@
 #include <vector>
 
 #include "game/main_game.h"
+#include "game/main_game_files.h"
 #include "platform/platform.h"
 #include "testkit/testkit.h"
 
 namespace mf {
 namespace {
 
-// A unit file: kind and life; no routines.
-std::string UnitFile(int kind, int life) {
-    return test::CrLf({"#DATA",
-                       "none",
-                       "KIND = " + std::to_string(kind),
-                       "LEVEL = 1",
-                       "LIFE = " + std::to_string(life),
-                       "DEFENCE = 0",
-                       "EXP = 10",
-                       "LIFE UP = 20",
-                       "DEFENCE UP = 1",
-                       "EXP UP = 5",
-                       "RADIUS = 8",
-                       "UNUSED = 0",
-                       "SPEED = 0",
-                       "MOVE = 0",
-                       "WEAPON = 0",
-                       "OFFSCREEN = 0",
-                       "",
-                       "SCORE = 10",
-                       "FOOD = 0",
-                       "DROPS = 0"});
-}
+using test::UnitFile;
 
 // The main game entered on "stage1_normal" with both characters, vorsk at (600, 400) and tavik
 // at (512, 384), clear of every band of the display. The display's strips are 8 x 8 cells; the

@@ -7,40 +7,14 @@
 #include <vector>
 
 #include "game/main_game.h"
+#include "game/main_game_files.h"
 #include "testkit/testkit.h"
 
 namespace mf {
 namespace {
 
-using Lines = std::vector<std::string>;
 
-// A unit file: kind, life, radius and speed; no routines.
-std::string UnitFile(int kind, int life, float radius, float speed) {
-    return test::CrLf({"#DATA",
-                       "none",
-                       "KIND = " + std::to_string(kind),
-                       "LEVEL = 1",
-                       "LIFE = " + std::to_string(life),
-                       "DEFENCE = 0",
-                       "EXP = 10",
-                       "LIFE UP = 20",
-                       "DEFENCE UP = 1",
-                       "EXP UP = 5",
-                       "RADIUS = " + std::to_string(radius),
-                       "UNUSED = 0",
-                       "SPEED = " + std::to_string(speed),
-                       "MOVE = 0",
-                       "WEAPON = 0",
-                       "OFFSCREEN = 0",
-                       "",
-                       "SCORE = 10",
-                       "FOOD = 0",
-                       "DROPS = 0"});
-}
-
-const char* const kEffects[] = {"eatFood",         "getWeaponItem", "dumpWeaponItem",
-                                "weaponItemBreak", "weaponLevelUp", "vorskDeath",
-                                "breakTavik"};
+using test::UnitFile;
 
 // The main game entered with both characters (vorsk radius 10, tavik radius 8), the items'
 // effects loaded, a digit strip "num16_02" of 8 x 8 cells, and a weapon "gun" (level experience
@@ -50,24 +24,14 @@ class ItemsTest : public ::testing::Test {
     ItemsTest() {
         const auto& root = game.root();
         test::WriteFile(root, "data\\gameDetail\\unit\\vorsk.txt",
-                        UnitFile(kUnitKindPlayer, 100, 10.0f, 0.0f));
+                        UnitFile(kUnitKindPlayer, 100, 10, 10.0f, 0.0f));
         test::WriteFile(root, "data\\gameDetail\\unit\\tavik.txt",
-                        UnitFile(kUnitKindPlayer, 100, 8.0f, 2.0f));
+                        UnitFile(kUnitKindPlayer, 100, 10, 8.0f, 2.0f));
         test::WriteFile(root, "data\\gameDetail\\unit\\tavik_dead.txt",
-                        UnitFile(kUnitKindNoLifeBar, 1, 8.0f, 0.0f));
-        Lines list;
-        for (const char* name : kEffects) {
-            test::WriteFile(root, std::string("data\\gameDetail\\effectGraphic\\") + name + ".txt",
-                            test::CrLf({"#DATA", "none", "0", "0"}));
-            list.push_back(name);
-        }
-        test::WriteFile(root, "data\\gameDetail\\effectGraphic\\_slotList.txt", test::CrLf(list));
-        test::WriteFile(root, "data\\gameDetail\\bullet\\pea.txt",
-                        test::CrLf({"#DATA", "none", "4", "0", "0", "1000", "0", "300", "0", "1"}));
-        test::WriteFile(root, "data\\gameDetail\\bullet\\_slotList.txt", test::CrLf({"pea"}));
-        test::WriteFile(root, "data\\gameDetail\\weapon\\gun.txt",
-                        test::CrLf({"#DATA", "pea", "1", "1000", "0", "3", "2", "1"}));
-        test::WriteFile(root, "data\\gameDetail\\weapon\\_slotList.txt", test::CrLf({"gun"}));
+                        UnitFile(kUnitKindNoLifeBar, 1, 10, 8.0f, 0.0f));
+        test::WriteEffects(root, {"eatFood", "getWeaponItem", "dumpWeaponItem", "weaponItemBreak",
+                                  "weaponLevelUp", "vorskDeath", "breakTavik"});
+        test::WriteGun(root);
         test::WriteFile(root, "data\\graphic\\div\\num16_02.txt",
                         test::CrLf({"#DATA", "10", "10", "1", "8", "8"}));
         game.platform->FakeImage("data\\graphic\\div\\num16_02.png", 80, 8);
