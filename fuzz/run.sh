@@ -3,8 +3,9 @@
 # each for a bounded time, one after the other.
 #   bash fuzz/run.sh [SECONDS] [TARGET...]    (default 60 seconds each, every target)
 # Targets: archive_fuzz (the archive reader; seeds are archives packed from parts of the shipped
-# data with qdtpack) and stage_unit_fuzz (the stage and unit loaders with a few frames of play;
-# seeds are the shipped stage and unit files and the hand-made ones in fuzz/seeds/stage_unit/).
+# data with qdtpack) and stage_unit_fuzz (the stage, unit, weapon and bullet loaders with a few
+# frames of play; seeds are the shipped stage, unit, weapon and bullet files and the hand-made
+# ones in fuzz/seeds/stage_unit/).
 # Crashes land in fuzz/findings/; the corpora grow in build-fuzz/corpus/. Extra libFuzzer flags go
 # in FUZZ_FLAGS; a long run of the stage and unit target goes best with
 #   FUZZ_FLAGS="-fork=1 -ignore_crashes=1 -entropic_scale_per_exec_time=1"
@@ -48,7 +49,8 @@ seed_archive_fuzz() {
 seed_stage_unit_fuzz() {
   local corpus=$1
   mkdir -p "$corpus"
-  for f in data/gameDetail/stage/*.txt data/gameDetail/unit/*.txt fuzz/seeds/stage_unit/*.txt; do
+  for f in data/gameDetail/stage/*.txt data/gameDetail/unit/*.txt data/gameDetail/weapon/*.txt \
+      data/gameDetail/bullet/*.txt fuzz/seeds/stage_unit/*.txt; do
     [ -f "$f" ] && cp "$f" "$corpus/seed_$(basename "$(dirname "$f")")_$(basename "$f")"
   done
 }

@@ -1,6 +1,8 @@
-// libFuzzer target for the stage and unit readers. The fuzzer's bytes are written as a stage file
-// and as a unit file, both named "fuzz" (one file can be both at once, since their tags differ),
-// and go through the game's own loaders on the recording platform: the "fuzz" unit is loaded on
+// libFuzzer target for the stage, unit, weapon and bullet readers. The fuzzer's bytes are written
+// as a stage file, a unit file, a weapon file and a bullet file, all named "fuzz" (one file can be
+// all at once, since their tags differ; "fuzz" ends both slot lists, so the main game's set-up
+// loads the weapon and the bullet), and go through the game's own loaders on the recording
+// platform: the "fuzz" unit is loaded on
 // its own, the main game is entered as a scene switch enters it (set-up, the stage, the rest of
 // the set-up), the "fuzz" unit is spawned, and a few frames are played and drawn so the
 // generators, the script and the units run on what was read. The clock then jumps far ahead so
@@ -48,6 +50,8 @@ struct FuzzWorld {
     fs::path root;
     fs::path stageFile;
     fs::path unitFile;
+    fs::path weaponFile;
+    fs::path bulletFile;
     std::vector<FakePicture> pictures;
     std::vector<std::string> sounds;
 };
@@ -158,6 +162,11 @@ FuzzWorld* MakeWorld() {
     KeepUnitEffects(data);
     w->stageFile = data / "gameDetail" / "stage" / "fuzz.txt";
     w->unitFile = data / "gameDetail" / "unit" / "fuzz.txt";
+    w->weaponFile = data / "gameDetail" / "weapon" / "fuzz.txt";
+    w->bulletFile = data / "gameDetail" / "bullet" / "fuzz.txt";
+    for (const char* kind : {"weapon", "bullet"}) {
+        std::ofstream(data / "gameDetail" / kind / "_slotList.txt", std::ios::app) << "fuzz\r\n";
+    }
     return w;
 }
 
@@ -237,6 +246,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WriteBytes(world->stageFile, data, size);
     WriteBytes(world->unitFile, data, size);
+    WriteBytes(world->weaponFile, data, size);
+    WriteBytes(world->bulletFile, data, size);
     const auto platform = MakePlatform();
     mf::Session& s = records->session.Make(*platform);
     mf::MainGameState& main = records->main.Make();
