@@ -83,7 +83,7 @@ MARK_CELL = 32
 MARK_COLUMNS = 4
 # The marks in cell order (the weapons' #EXTRA_DATA_ITEM_MARK numbers).
 MARK_ORDER = ["needleStream", "reedLance", "blastSeed", "petalFan", "homingWisp",
-              "sporeSplitter", "eelSpit", "beetleGlob"]
+              "sporeSplitter", "eelSpit", "beetleGlob", "toadBubble", "shadeChill"]
 
 SHEET_NOTES = {name: {"backdrop": "teal"} for name in BULLETS}
 SHEET_NOTES[MARKS] = {"backdrop": "wood"}
@@ -633,6 +633,25 @@ def _mark_glob(ctx, c):
                                                   outline_width=2.0, highlight="white_glint"))
 
 
+def _mark_bubble(ctx, c):
+    draw.paint(ctx, Shape.circle(c, c, 10.5),
+               Look(fill=[(0, palette.mix("bile", "bone", 0.5)), (1, "bile_dark")],
+                    outline_width=2.0, highlight="white_glint"))
+    draw.paint(ctx, Shape.circle(c - 3.5, c - 3.5, 2.6), Look(fill="white_glint", outline=None,
+                                                              highlight=None))
+
+
+def _mark_mote(ctx, c):
+    draw.paint(ctx, capsule_mark(c), Look(fill=[(0, palette.mix("chill_violet", "spirit", 0.4)),
+                                                (1, "chill_deep")],
+                                          outline_width=2.0, highlight="white_glint"))
+
+
+def capsule_mark(c):
+    return Shape.union(Shape.circle(c + 4, c - 4, 7.5), Shape.circle(c - 3, c + 3, 5.0),
+                       Shape.circle(c - 8, c + 8, 3.0))
+
+
 MARK_MAKERS = {
     "needleStream": _mark_needles,
     "reedLance": _mark_lance,
@@ -642,6 +661,8 @@ MARK_MAKERS = {
     "sporeSplitter": _mark_spore,
     "eelSpit": _mark_spit,
     "beetleGlob": _mark_glob,
+    "toadBubble": _mark_bubble,
+    "shadeChill": _mark_mote,
 }
 
 

@@ -41,6 +41,8 @@ PICTURE_MODULES = [
     "hud",
     "reedmoor",
     "stage_title",
+    "hollow_creatures",
+    "wisphollow",
 ]
 
 # Data modules: the text files the game reads about units, weapons, bullets, effects and
@@ -48,6 +50,7 @@ PICTURE_MODULES = [
 # other steps make.
 DATA_MODULES = [
     "creature_data",
+    "hollow_data",
     "character_data",
     "arsenal_data",
     "items_data",

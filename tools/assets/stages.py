@@ -22,7 +22,9 @@ import math
 import random
 
 import creature_data
+import hollow_data
 import reedmoor
+import wisphollow
 
 STAGE_DIR = "data/gameDetail/stage"
 MUSIC = "stage1_reedmoor"
@@ -87,8 +89,8 @@ class Plan:
     """One difficulty: which places it uses, the base timing and how hard it pushes."""
 
     def __init__(self, places, interval, start_level, level_period, growth, kinds,
-                 start_count=1, shuffle=None):
-        self.places = [p for p in PLACES if p in places]
+                 start_count=1, shuffle=None, table=None):
+        self.places = [p for p in (table or PLACES) if p in places]
         self.interval = interval  # {kind: frames between spawns}
         self.start_level = start_level
         self.level_period = level_period
@@ -271,9 +273,165 @@ def stage_lines(difficulty):
     return lines
 
 
+# ---------------------------------------------------------------------------------------------
+# Stage 2, Wisp Hollow: a night stage. Creatures far from the heroes fade into the dark, so it
+# leans on things that come at the heroes rather than past them: grubs crawling after tavik,
+# toads that sit and spit, shades hunting vorsk, and moths crossing ever faster.
+
+MUSIC2 = "stage2_wisphollow"
+END2 = 14400  # the waves stop at four minutes
+CLEAR2_AT = END2 + 60
+
+# Walkers (grubs, toads) come in along the two open lanes (wisphollow.LANES) so nothing stands
+# between them and the heroes; moths and shades float over the roots, so they come from
+# anywhere off the screen. Moths keep their spawn heading, so theirs point across the hollow.
+PLACES2 = {
+    "west": Generator("west", -20, 380, (0, 60), RIGHT, ["toad"]),
+    "east": Generator("east", 1044, 380, (0, 60), LEFT, ["toad"]),
+    "north": Generator("north", 512, -20, (60, 0), DOWN, ["grub"]),
+    "south": Generator("south", 512, 788, (60, 0), UP, ["grub"]),
+    "northLeft": Generator("northLeft", 480, -20, (20, 0), DOWN, ["grub"]),
+    "southRight": Generator("southRight", 544, 788, (20, 0), UP, ["grub"]),
+    "mothWest": Generator("mothWest", -20, 384, (0, 560), RIGHT, ["moth"]),
+    "mothEast": Generator("mothEast", 1044, 384, (0, 560), LEFT, ["moth"]),
+    "mothNorth": Generator("mothNorth", 512, -20, (760, 0), DOWN, ["moth"]),
+    "shadeNorthWest": Generator("shadeNorthWest", -20, 40, (0, 60), 0.6, ["shade"]),
+    "shadeSouthEast": Generator("shadeSouthEast", 1044, 728, (0, 60), 3.74, ["shade"]),
+    "shadeNorthEast": Generator("shadeNorthEast", 1044, 40, (0, 60), 2.54, ["shade"]),
+    "shadeSouthWest": Generator("shadeSouthWest", -20, 728, (0, 60), 5.68, ["shade"]),
+}
+FIRST_SHADE = "shadeNorthWest"  # the growth stop mark: shades never grow in number
+
+PLANS2 = {
+    "easy": Plan(["west", "east", "north", "south", "mothWest", "mothEast", "shadeNorthWest"],
+                 {"grub": 480, "toad": 600, "moth": 540, "shade": 720}, 1, 2400,
+                 (9600, 1, 3600, "mothWest"), ["grub", "toad", "moth", "shade"], table=PLACES2),
+    "normal": Plan(["west", "east", "north", "south", "northLeft", "southRight", "mothWest",
+                    "mothEast", "shadeNorthWest", "shadeSouthEast"],
+                   {"grub": 400, "toad": 500, "moth": 450, "shade": 600}, 2, 1800,
+                   (7200, 1, 2400, "mothWest"), ["grub", "toad", "moth", "shade"],
+                   table=PLACES2),
+    "hard": Plan(list(PLACES2), {"grub": 330, "toad": 420, "moth": 360, "shade": 480}, 3, 1500,
+                 (6000, 1, 2400, "mothNorth"), ["grub", "toad", "moth", "shade"], table=PLACES2),
+    "carnival": Plan(list(PLACES2), {"grub": 230, "toad": 300, "moth": 250, "shade": 330}, 5,
+                     900, (3600, 1, 2400, FIRST_SHADE), ["grub", "toad", "moth", "shade"],
+                     start_count=2, shuffle=(1200, 480), table=PLACES2),
+}
+
+
+def _places2_of(plan, kind):
+    return [p for p in plan.places if kind in PLACES2[p].units]
+
+
+def script2_for(difficulty):
+    """The timed course of stage 2 at one difficulty."""
+    plan = PLANS2[difficulty]
+    s = Script()
+    lvl = plan.start_level
+    glow = wisphollow.GLOW_SLOT
+    s.at(1, 300, 0, note="The music starts, vorsk waits above tavik (who faces up the hollow) "
+         "and the first levels are set.")
+    s.at(1, 100, "vorsk", _pose(512, 330, UP))
+    s.at(1, 100, "tavik", _pose(512, 430, UP))
+    s.at(1, 110, "tavik", STARTING_WEAPONS["tavik"],
+         note="Each hero starts with a weapon: tavik a needle stream, vorsk a petal fan.")
+    s.at(1, 110, "vorsk", STARTING_WEAPONS["vorsk"])
+    s.at(1, 11, lvl)
+    s.at(1, 31, plan.start_count)
+    s.at(1, 411, "bottom", glow, 0.01)
+
+    # Wave 1: grubs crawl in down the middle lane after tavik.
+    s.at(300, 460, "chitter000", note="Wave 1: grubs crawl out of the roots after tavik.")
+    for label in ("north", "south"):
+        s.at(300, 5, label)
+        s.at(300, 22, label, plan.interval["grub"] - 40)
+    s.at(1500, 1, "mothWest", "moth", note="The first moths flutter across.")
+    s.at(1500, 9, "mothWest", "moth")
+
+    # Wave 2: toads hop in along the cross lane and sit to spit.
+    s.at(2700, 400, 100, note="Wave 2: bog toads hop in from both sides.")
+    s.at(2700, 460, "plop000")
+    s.at(2700, 450, _pose(512, 400), 1.2)
+    for label in ("west", "east"):
+        s.at(2700, 5, label)
+        s.at(2700, 9, label, "toad")
+    for label in ("northLeft", "southRight"):
+        if label in plan.places:
+            s.at(3300, 5, label)
+    s.at(3900, 1, "mothEast", "moth", note="Moths both ways now.")
+    s.at(3900, 20, "mothEast", "moth", plan.interval["moth"] - 60)
+    s.at(3900, 12, "north", lvl + 1)
+
+    # Wave 3: the shades gather; the wisps' light quickens.
+    s.at(5400, 400, 90, note="Wave 3: the shades come for vorsk; the wisps' light quickens.")
+    s.at(5400, 410, "bottom", glow, 0.0)
+    s.at(5400, 411, "bottom", glow, 0.03)
+    s.at(5400, 460, "chime001")
+    s.at(5400, 7, "shade")
+    for place in _places2_of(plan, "shade"):
+        s.at(5400, 20, place, "shade", plan.interval["shade"] - 30)
+    when, increase, period = plan.growth
+    mark = PLACES2[plan.growth_mark]
+    grows = ", ".join(plan.places[:plan.places.index(plan.growth_mark)])
+    s.at(when, 56, mark.label, mark.units[0], 1, note="Growing from here on: %s." % grows)
+    s.at(when, 55, increase, period, note="Every %d frames each of them brings more." % period)
+
+    # Wave 4: everything that walks levels up, the moths thicken.
+    s.at(7200, 400, 140, note="Wave 4: the hollow stirs; everything walking grows stronger.")
+    s.at(7200, 460, "chitter000")
+    s.at(7200, 13, "grub", lvl + 2)
+    s.at(7200, 13, "toad", lvl + 2)
+    s.at(7200, 23, "moth", plan.interval["moth"] - 20)
+    if "mothNorth" in plan.places:
+        s.at(7200, 5, "mothNorth")
+    s.at(8400, 8, "shade", note="A breath: the shades draw back a while.")
+    s.at(9600, 7, "shade")
+    s.at(9600, 13, "shade", lvl + 2)
+
+    # Wave 5: the last stand, every generator, levels up.
+    s.at(12000, 400, 210, note="The last stand: everything at once.")
+    s.at(12000, 460, "chime001")
+    s.at(12000, 411, "bottom", glow, 0.05)
+    s.at(12000, 450, _pose(512, 400), 2.0)
+    s.at(12000, 3)
+    s.at(12000, 11, lvl + 3)
+    s.at(12000, 21, 0)
+
+    if plan.shuffle:
+        first, period = plan.shuffle
+        s.at(first, 50, period, note="Carnival: every %d frames each generator is switched on or "
+             "off at random." % period)
+
+    s.at(END2, 4, note="The waves end: nothing spawns again, whatever is switched on.")
+    s.at(END2, 56, plan.places[0], PLACES2[plan.places[0]].units[0], 1)
+    s.at(END2, 31, 0)
+    s.at(END2, 400, 120)
+    s.at(END2, 460, "chime002")
+    s.at(END2, 411, "bottom", glow, 0.01)
+    s.at(END2, 410, "bottom", glow, 0.0)
+    s.at(CLEAR2_AT, 500, 1, note="Cleared once no creature is left.")
+    return s
+
+
+def stage2_lines(difficulty):
+    plan = PLANS2[difficulty]
+    lines = ["Stage 2, Wisp Hollow, %s. A night stage." % difficulty,
+             "#OK_USE_PLAYER_TAVIK", "#OK_USE_PLAYER_VORSK",
+             "#OK_DARK_STAGE",
+             "#USE_FIELD", wisphollow.NAME,
+             "#USE_BGM", "TRACK = 0", MUSIC2,
+             "#UNIT_LIST_DATA_START"] + list(plan.kinds) + ["#UNIT_LIST_DATA_END"]
+    for place in plan.places:
+        g = PLACES2[place]
+        lines += g.lines(plan.interval[g.units[0]], plan.level_period, 1)
+    lines += script2_for(difficulty).lines()
+    return lines
+
+
 def build(out):
     for difficulty in DIFFICULTIES:
         out.text("%s/stage1_%s.txt" % (STAGE_DIR, difficulty), stage_lines(difficulty))
+        out.text("%s/stage2_%s.txt" % (STAGE_DIR, difficulty), stage2_lines(difficulty))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -428,7 +586,9 @@ def simulate(lines, frames=END + 1200, seed=7):
 # How long a creature is assumed to stay on the field when estimating a crowd: an eel takes
 # this long to cross the screen; the others until the heroes catch them.
 STAY = {"newt": 720, "beetle": 720, "wisp": 720,
-        "eel": int((reedmoor.W + 80) / next(u.speed for u in creature_data.UNITS if u.name == "eel"))}
+        "eel": int((reedmoor.W + 80) / next(u.speed for u in creature_data.UNITS if u.name == "eel")),
+        # A moth speeds up as it crosses: about this long from one side to the other.
+        "moth": 330, "grub": 720, "toad": 720, "shade": 720}
 
 
 def crowd(spawns, frames=END + 1200, step=60):
@@ -440,9 +600,11 @@ def crowd(spawns, frames=END + 1200, step=60):
 
 
 if __name__ == "__main__":
-    for difficulty in DIFFICULTIES:
-        spawns = simulate(stage_lines(difficulty))
-        c = crowd(spawns)
+    for stage, make, end in (("stage1", stage_lines, END), ("stage2", stage2_lines, END2)):
+      for difficulty in DIFFICULTIES:
+        spawns = simulate(make(difficulty), frames=end + 1200)
+        c = crowd(spawns, frames=end + 1200)
+        print(stage, end=" ")
         total = sum(n for *_x, n in spawns)
         top = max(lvl for _t, _u, lvl, _n in spawns)
         print("%-9s %4d creatures, crowd peak %3d, by minute %s, top level %d" % (

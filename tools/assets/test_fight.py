@@ -108,7 +108,7 @@ class FightPicturesTest(BuiltTreeTest):
 
     def test_hero_shots_are_warm_and_creature_shots_are_not(self):
         hero = {b.animation for b in arsenal_data.BULLETS
-                if b.name not in ("spitBolt", "globBlob")}
+                if b.name not in arsenal_data.CREATURE_BULLETS}
         for name in arsenal.BULLETS:
             with self.subTest(name):
                 rgb, a = straight_rgba(self.frames(name)[0])

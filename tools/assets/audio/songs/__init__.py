@@ -7,7 +7,7 @@ use of SONGS, so test discovery can walk this folder without importing them.
 import importlib
 
 NAMES = ("title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000",
-         "story_qeuCall", "stage1_reedmoor")
+         "story_qeuCall", "stage1_reedmoor", "stage2_wisphollow")
 
 
 def __getattr__(name):
