@@ -85,37 +85,44 @@ SHEET_NOTES[LAYER + "water"]["stack"] = [
 # The wall grid
 
 
-def _inside(ellipses, x, y):
-    return any(((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0 for cx, cy, rx, ry in ellipses)
+def cells_under(ellipses):
+    """A wall grid (rows of columns) with 1 in each cell whose centre lies in an ellipse
+    (centre x, centre y, radius x, radius y)."""
+    grid = np.zeros((ROWS, COLUMNS), np.int32)
+    ys = (np.arange(ROWS) * CELL + CELL / 2.0)[:, None]
+    xs = (np.arange(COLUMNS) * CELL + CELL / 2.0)[None, :]
+    for cx, cy, rx, ry in ellipses:
+        grid[((xs - cx) / rx) ** 2 + ((ys - cy) / ry) ** 2 <= 1.0] = 1
+    return grid
 
 
 def wall_grid():
     """The 96 x 128 wall grid (rows of columns): 1 where an island's reeds stand."""
-    grid = np.zeros((ROWS, COLUMNS), np.int32)
-    for _name, ellipses, _seed in ISLANDS:
-        for r in range(ROWS):
-            for c in range(COLUMNS):
-                if _inside(ellipses, c * CELL + CELL / 2.0, r * CELL + CELL / 2.0):
-                    grid[r, c] = 1
-    return grid
+    return cells_under([e for _name, ellipses, _seed in ISLANDS for e in ellipses])
 
 
 def grid_lines(grid):
     return [",".join(str(int(v)) for v in row) for row in grid]
 
 
-def field_lines():
-    """The field's layer file."""
-    lines = ["The Reed Maze: still water at dusk, islands of reeds, lily pads and fireflies."]
-    for name, group, slot, blend, speed, phase in LAYERS:
+def layer_file(intro, layers, dust, flash):
+    """A field's layer file: a line about it, its layers (LAYERS), its dust and its flash."""
+    lines = [intro]
+    for name, group, slot, blend, speed, phase in layers:
         lines += ["#LAYER_DATA", "GROUP (0 BACK, 1 FRONT) = %d" % group, "SLOT = %d" % slot, name,
                   "BLEND (1 ALPHA, 2 ADD) = %d" % blend, "PHASE SPEED = %g" % speed,
                   "PHASE = %g" % phase]
-    step, r, g, b, blend = FLASH
-    lines += ["#EFFECTDUST_DATA", DUST,
+    step, r, g, b, blend = flash
+    lines += ["#EFFECTDUST_DATA", dust,
               "#TOP_FLASH_DATA", "STEP = %d" % step, "RED = %d" % r, "GREEN = %d" % g,
               "BLUE = %d" % b, "BLEND (1 ALPHA, 2 ADD) = %d" % blend]
     return lines
+
+
+def field_lines():
+    """The field's layer file."""
+    return layer_file("The Reed Maze: still water at dusk, islands of reeds, lily pads and "
+                      "fireflies.", LAYERS, DUST, FLASH)
 
 
 # ---------------------------------------------------------------------------------------------

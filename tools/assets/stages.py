@@ -90,7 +90,8 @@ class Plan:
 
     def __init__(self, places, interval, start_level, level_period, growth, kinds,
                  start_count=1, shuffle=None, table=None):
-        self.places = [p for p in (table or PLACES) if p in places]
+        self.table = table or PLACES  # the stage's places, in table order
+        self.places = [p for p in self.table if p in places]
         self.interval = interval  # {kind: frames between spawns}
         self.start_level = start_level
         self.level_period = level_period
@@ -145,7 +146,62 @@ def _pose(x, y, heading=0.0, speed=0.0):
 
 
 def _places_of(plan, kind):
-    return [p for p in plan.places if kind in PLACES[p].units]
+    return [p for p in plan.places if kind in plan.table[p].units]
+
+
+def _start_heroes(s, plan, where, vorsk_heading, slot, pulse):
+    """Frame 1 of a stage: the music, the heroes' places and weapons, the first levels and how
+    fast the field's light pulses."""
+    s.at(1, 300, 0, note="The music starts, vorsk waits above tavik (who faces up the %s) "
+         "and the first levels are set." % where)
+    s.at(1, 100, "vorsk", _pose(512, 330, vorsk_heading))
+    s.at(1, 100, "tavik", _pose(512, 430, UP))
+    s.at(1, 110, "tavik", STARTING_WEAPONS["tavik"],
+         note="Each hero starts with a weapon: tavik a needle stream, vorsk a petal fan.")
+    s.at(1, 110, "vorsk", STARTING_WEAPONS["vorsk"])
+    s.at(1, 11, plan.start_level)
+    s.at(1, 31, plan.start_count)
+    s.at(1, 411, "bottom", slot, pulse)
+
+
+def _growth(s, plan):
+    """Command 55 from the plan's growth time on, with the growth stop mark at its place."""
+    when, increase, period = plan.growth
+    mark = plan.table[plan.growth_mark]
+    grows = ", ".join(plan.places[:plan.places.index(plan.growth_mark)])
+    s.at(when, 56, mark.label, mark.units[0], 1, note="Growing from here on: %s." % grows)
+    s.at(when, 55, increase, period, note="Every %d frames each of them brings more." % period)
+
+
+def _shuffle(s, plan):
+    if plan.shuffle:
+        first, period = plan.shuffle
+        s.at(first, 50, period, note="Carnival: every %d frames each generator is switched on or "
+             "off at random." % period)
+
+
+def _ending(s, plan, end, clear_at, slot, pulse):
+    """Stop every generator for good, calm the field's light, clear when none are left."""
+    s.at(end, 4, note="The waves end: nothing spawns again, whatever is switched on.")
+    s.at(end, 56, plan.places[0], plan.table[plan.places[0]].units[0], 1)
+    s.at(end, 31, 0)
+    s.at(end, 400, 120)
+    s.at(end, 460, "chime002")
+    s.at(end, 411, "bottom", slot, pulse)
+    s.at(end, 410, "bottom", slot, 0.0)
+    s.at(clear_at, 500, 1, note="Cleared once no creature is left.")
+
+
+def _stage_file(title, flags, field, music, plan, script):
+    """A stage file: its title, flags, field and music, the creatures, the places they come
+    from and the timed script."""
+    lines = ([title, "#OK_USE_PLAYER_TAVIK", "#OK_USE_PLAYER_VORSK"] + flags
+             + ["#USE_FIELD", field, "#USE_BGM", "TRACK = 0", music, "#UNIT_LIST_DATA_START"]
+             + list(plan.kinds) + ["#UNIT_LIST_DATA_END"])
+    for place in plan.places:
+        g = plan.table[place]
+        lines += g.lines(plan.interval[g.units[0]], plan.level_period, 1)
+    return lines + script.lines()
 
 
 def script_for(difficulty):
@@ -154,16 +210,7 @@ def script_for(difficulty):
     s = Script()
     has = set(plan.places)
     lvl = plan.start_level
-    s.at(1, 300, 0, note="The music starts, vorsk waits above tavik (who faces up the marsh) and "
-         "the first levels are set.")
-    s.at(1, 100, "vorsk", _pose(512, 330))
-    s.at(1, 100, "tavik", _pose(512, 430, UP))
-    s.at(1, 110, "tavik", STARTING_WEAPONS["tavik"],
-         note="Each hero starts with a weapon: tavik a needle stream, vorsk a petal fan.")
-    s.at(1, 110, "vorsk", STARTING_WEAPONS["vorsk"])
-    s.at(1, 11, lvl)
-    s.at(1, 31, plan.start_count)
-    s.at(1, 411, "bottom", reedmoor.SHIMMER_SLOT, 0.012)
+    _start_heroes(s, plan, "marsh", 0.0, reedmoor.SHIMMER_SLOT, 0.012)
 
     # Wave 1: newts wade in from the sides; an eel cuts across.
     s.at(300, 460, "plop000", note="Wave 1: newts wade in from both sides.")
@@ -205,11 +252,7 @@ def script_for(difficulty):
         s.at(4800, 460, "splash001")
         s.at(4800, 9, "eelEast", "eel")
         s.at(4800, 5, "north")
-    when, increase, period = plan.growth
-    mark = PLACES[plan.growth_mark]
-    grows = ", ".join(plan.places[:plan.places.index(plan.growth_mark)])
-    s.at(when, 56, mark.label, mark.units[0], 1, note="Growing from here on: %s." % grows)
-    s.at(when, 55, increase, period, note="Every %d frames each of them brings more." % period)
+    _growth(s, plan)
     s.at(6000, 5, "south")
     s.at(6000, 13, "newt", lvl + 1)
     if "eelNorth" in has:
@@ -241,36 +284,16 @@ def script_for(difficulty):
     s.at(9600, 11, lvl + 3)
     s.at(9600, 21, 0)
 
-    if plan.shuffle:
-        first, period = plan.shuffle
-        s.at(first, 50, period, note="Carnival: every %d frames each generator is switched on or "
-             "off at random." % period)
+    _shuffle(s, plan)
 
     # The end: stop every generator for good, calm the water, clear when none are left.
-    s.at(END, 4, note="The waves end: nothing spawns again, whatever is switched on.")
-    s.at(END, 56, plan.places[0], PLACES[plan.places[0]].units[0], 1)
-    s.at(END, 31, 0)
-    s.at(END, 400, 120)
-    s.at(END, 460, "chime002")
-    s.at(END, 411, "bottom", reedmoor.SHIMMER_SLOT, 0.012)
-    s.at(END, 410, "bottom", reedmoor.SHIMMER_SLOT, 0.0)
-    s.at(CLEAR_AT, 500, 1, note="Cleared once no creature is left.")
+    _ending(s, plan, END, CLEAR_AT, reedmoor.SHIMMER_SLOT, 0.012)
     return s
 
 
 def stage_lines(difficulty):
-    plan = PLANS[difficulty]
-    lines = ["Stage 1, the Reed Maze, %s." % difficulty,
-             "#OK_USE_PLAYER_TAVIK", "#OK_USE_PLAYER_VORSK",
-             "#USE_FIELD", reedmoor.NAME,
-             "#USE_BGM", "TRACK = 0", MUSIC,
-             "#UNIT_LIST_DATA_START"] + list(plan.kinds) + ["#UNIT_LIST_DATA_END"]
-    for place in plan.places:
-        g = PLACES[place]
-        kind = g.units[0]
-        lines += g.lines(plan.interval[kind], plan.level_period, 1)
-    lines += script_for(difficulty).lines()
-    return lines
+    return _stage_file("Stage 1, the Reed Maze, %s." % difficulty, [], reedmoor.NAME, MUSIC,
+                       PLANS[difficulty], script_for(difficulty))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -319,26 +342,13 @@ PLANS2 = {
 }
 
 
-def _places2_of(plan, kind):
-    return [p for p in plan.places if kind in PLACES2[p].units]
-
-
 def script2_for(difficulty):
     """The timed course of stage 2 at one difficulty."""
     plan = PLANS2[difficulty]
     s = Script()
     lvl = plan.start_level
     glow = wisphollow.GLOW_SLOT
-    s.at(1, 300, 0, note="The music starts, vorsk waits above tavik (who faces up the hollow) "
-         "and the first levels are set.")
-    s.at(1, 100, "vorsk", _pose(512, 330, UP))
-    s.at(1, 100, "tavik", _pose(512, 430, UP))
-    s.at(1, 110, "tavik", STARTING_WEAPONS["tavik"],
-         note="Each hero starts with a weapon: tavik a needle stream, vorsk a petal fan.")
-    s.at(1, 110, "vorsk", STARTING_WEAPONS["vorsk"])
-    s.at(1, 11, lvl)
-    s.at(1, 31, plan.start_count)
-    s.at(1, 411, "bottom", glow, 0.01)
+    _start_heroes(s, plan, "hollow", UP, glow, 0.01)
 
     # Wave 1: grubs crawl in down the middle lane after tavik.
     s.at(300, 460, "chitter000", note="Wave 1: grubs crawl out of the roots after tavik.")
@@ -368,13 +378,9 @@ def script2_for(difficulty):
     s.at(5400, 411, "bottom", glow, 0.03)
     s.at(5400, 460, "chime001")
     s.at(5400, 7, "shade")
-    for place in _places2_of(plan, "shade"):
+    for place in _places_of(plan, "shade"):
         s.at(5400, 20, place, "shade", plan.interval["shade"] - 30)
-    when, increase, period = plan.growth
-    mark = PLACES2[plan.growth_mark]
-    grows = ", ".join(plan.places[:plan.places.index(plan.growth_mark)])
-    s.at(when, 56, mark.label, mark.units[0], 1, note="Growing from here on: %s." % grows)
-    s.at(when, 55, increase, period, note="Every %d frames each of them brings more." % period)
+    _growth(s, plan)
 
     # Wave 4: everything that walks levels up, the moths thicken.
     s.at(7200, 400, 140, note="Wave 4: the hollow stirs; everything walking grows stronger.")
@@ -397,35 +403,16 @@ def script2_for(difficulty):
     s.at(12000, 11, lvl + 3)
     s.at(12000, 21, 0)
 
-    if plan.shuffle:
-        first, period = plan.shuffle
-        s.at(first, 50, period, note="Carnival: every %d frames each generator is switched on or "
-             "off at random." % period)
+    _shuffle(s, plan)
 
-    s.at(END2, 4, note="The waves end: nothing spawns again, whatever is switched on.")
-    s.at(END2, 56, plan.places[0], PLACES2[plan.places[0]].units[0], 1)
-    s.at(END2, 31, 0)
-    s.at(END2, 400, 120)
-    s.at(END2, 460, "chime002")
-    s.at(END2, 411, "bottom", glow, 0.01)
-    s.at(END2, 410, "bottom", glow, 0.0)
-    s.at(CLEAR2_AT, 500, 1, note="Cleared once no creature is left.")
+    _ending(s, plan, END2, CLEAR2_AT, glow, 0.01)
     return s
 
 
 def stage2_lines(difficulty):
-    plan = PLANS2[difficulty]
-    lines = ["Stage 2, Wisp Hollow, %s. A night stage." % difficulty,
-             "#OK_USE_PLAYER_TAVIK", "#OK_USE_PLAYER_VORSK",
-             "#OK_DARK_STAGE",
-             "#USE_FIELD", wisphollow.NAME,
-             "#USE_BGM", "TRACK = 0", MUSIC2,
-             "#UNIT_LIST_DATA_START"] + list(plan.kinds) + ["#UNIT_LIST_DATA_END"]
-    for place in plan.places:
-        g = PLACES2[place]
-        lines += g.lines(plan.interval[g.units[0]], plan.level_period, 1)
-    lines += script2_for(difficulty).lines()
-    return lines
+    return _stage_file("Stage 2, Wisp Hollow, %s. A night stage." % difficulty,
+                       ["#OK_DARK_STAGE"], wisphollow.NAME, MUSIC2, PLANS2[difficulty],
+                       script2_for(difficulty))
 
 
 def build(out):

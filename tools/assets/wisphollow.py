@@ -116,32 +116,14 @@ def footprints(willow):
     return prints
 
 
-def _inside(ellipses, x, y):
-    return any(((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0 for cx, cy, rx, ry in ellipses)
-
-
 def wall_grid():
     """The 96 x 128 wall grid (rows of columns): 1 under a trunk or a root."""
-    grid = np.zeros((ROWS, COLUMNS), np.int32)
-    ys = (np.arange(ROWS) * CELL + CELL / 2.0)[:, None]
-    xs = (np.arange(COLUMNS) * CELL + CELL / 2.0)[None, :]
-    for willow in WILLOWS:
-        for cx, cy, rx, ry in footprints(willow):
-            grid[((xs - cx) / rx) ** 2 + ((ys - cy) / ry) ** 2 <= 1.0] = 1
-    return grid
+    return reedmoor.cells_under([e for willow in WILLOWS for e in footprints(willow)])
 
 
 def field_lines():
-    lines = ["Wisp Hollow: a dark pool among old willows at night, wisps drifting over it."]
-    for name, group, slot, blend, speed, phase in LAYERS:
-        lines += ["#LAYER_DATA", "GROUP (0 BACK, 1 FRONT) = %d" % group, "SLOT = %d" % slot, name,
-                  "BLEND (1 ALPHA, 2 ADD) = %d" % blend, "PHASE SPEED = %g" % speed,
-                  "PHASE = %g" % phase]
-    step, r, g, b, blend = FLASH
-    lines += ["#EFFECTDUST_DATA", DUST,
-              "#TOP_FLASH_DATA", "STEP = %d" % step, "RED = %d" % r, "GREEN = %d" % g,
-              "BLUE = %d" % b, "BLEND (1 ALPHA, 2 ADD) = %d" % blend]
-    return lines
+    return reedmoor.layer_file("Wisp Hollow: a dark pool among old willows at night, wisps "
+                               "drifting over it.", LAYERS, DUST, FLASH)
 
 
 def _willow_mask(grow=0.0, only=None):
