@@ -180,12 +180,6 @@ int ReachColumn(float x) { return CellOf(x, 32.0f, kReachColumns); }
 int ReachRow(float y) { return CellOf(y, 32.0f, kReachRows); }
 int CellRow(float y) { return CellOf(y, kCellHeight, kCellRows); }
 
-// FirstFast reads the units of a cell run in blocks of this many.
-constexpr std::uint32_t kCellBlock = 4;
-// What the entries after the last cell hold: never in a stretch, never overlapping.
-constexpr FiledUnit kBlankFiled{std::numeric_limits<float>::quiet_NaN(),
-                                std::numeric_limits<float>::quiet_NaN(), 0.0f, kListEnd};
-
 // A boss would widen every search around the cells it stands in, so it is listed apart.
 bool ListedApart(const FiledUnit& u) { return std::fabs(u.radius) > kWideRadius; }
 
@@ -356,9 +350,7 @@ void BuildReachLists(UnitWorld& w, float searchRadius) {
     }
 }
 
-Unit* FirstFast(UnitWorld& w, float radius, float x, float y, Stretch s);
-
-// FirstFast for a radius the reach lists cover: the cell of the point lists, in list order,
+// The first-hit search for a radius the reach lists cover: the cell of the point lists, in list order,
 // every filed unit of the search's stretch that can overlap the circle, so the first that does
 // (and still counts) is the answer among them. The units moved, added or listed apart since are
 // looked at after, only when there are any.
@@ -408,50 +400,16 @@ Unit* FirstByReach(UnitWorld& w, float radius, float x, float y) {
     return FirstOfTheRest(w, radius, x, y, s, best);
 }
 
-// The first unit of the stretch a walk from (x, y) would find: the lowest list position among
-// the units GatherCandidates would gather that overlaps and is not flagged dead. Only the lowest
-// is wanted, so it is kept as the cells are read, with no list to build and sort. The cells are
-// read without a branch per unit (which unit overlaps follows no pattern a predictor could
-// learn); the dead flag is looked at only for the winner, and in the rare case that it died
-// since the index was built, the search gathers and walks in full.
-Unit* FirstFast(UnitWorld& w, float radius, float x, float y, Stretch s) {
+// The first unit of the stretch a walk from (x, y) would find, from the units GatherCandidates
+// gathers: for a circle wider than the reach lists were built for (rare: no bullet is).
+Unit* FirstGathered(UnitWorld& w, float radius, float x, float y, Stretch s) {
     BandIndex& b = w.bands;
-    std::uint32_t best = s.end;
-    const float reach = std::fabs(radius) + b.widestRadius + 1.0f;
-    const int left = CellColumn(x - reach), right = CellColumn(x + reach);
-    const int top = CellRow(y - reach), bottom = CellRow(y + reach);
-    const std::uint8_t* moved = b.movedFlag.data();
-    const std::uint32_t indexed = static_cast<std::uint32_t>(b.filed.size());
-    for (int column = left; column <= right; ++column) {
-        const std::uint32_t from = b.cellStart[column * kCellRows + top];
-        const std::uint32_t to = b.cellStart[column * kCellRows + bottom + 1];
-        // Whole blocks, the entries past the run masked off: a run is mostly a block or less,
-        // so the loop's end is mostly where the predictor expects it.
-        for (std::uint32_t k = from; k < to; k += kCellBlock) {
-            for (std::uint32_t j = 0; j < kCellBlock; ++j) {
-                const FiledUnit& u = b.cellUnits[k + j];
-                // A blank reads as the last flag, which is always set.
-                const std::uint32_t p = std::min(u.position, indexed);
-                const bool counts = (k + j < to) & (p >= s.first) & (moved[p] == 0) &
-                                    Overlap(u.x, u.y, u.radius, radius, x, y);
-                best = std::min(best, counts ? p : s.end);
-            }
-        }
+    GatherCandidates(b, radius, x, y, s.first, s.end, b.candidates);
+    b.gathered = false;  // the scan in progress, if any, gathers its own again
+    for (std::uint32_t i : b.candidates) {
+        if (Visit(w.live[i], radius, x, y)) return &w.live[i];
     }
-    for (std::uint32_t i : b.wide) {
-        if (i >= best) break;
-        const FiledUnit& u = b.filed[i];
-        if (i >= s.first && !moved[i] && Overlap(u.x, u.y, u.radius, radius, x, y)) best = i;
-    }
-    if (best < s.end && w.live[best].dead) {
-        GatherCandidates(b, radius, x, y, s.first, s.end, b.candidates);
-        b.gathered = false;  // the scan in progress, if any, gathers its own again
-        for (std::uint32_t i : b.candidates) {
-            if (Visit(w.live[i], radius, x, y)) return &w.live[i];
-        }
-        return nullptr;
-    }
-    return FirstOfTheRest(w, radius, x, y, s, best);
+    return nullptr;
 }
 
 // --- Life bars and darkness ---------------------------------------------------------------
@@ -951,16 +909,13 @@ void RebuildBandIndex(UnitWorld& world) {
 
     // File the units by cell, each cell in list order.
     for (std::size_t c = 1; c < b.cellStart.size(); ++c) b.cellStart[c] += b.cellStart[c - 1];
-    // A few blank entries past the end let FirstFast read whole blocks of kCellBlock.
-    b.cellUnits.assign(b.cellStart.back() + kCellBlock, kBlankFiled);
+    b.cellUnits.resize(b.cellStart.back());
     std::vector<std::uint32_t> next(b.cellStart.begin(), b.cellStart.end() - 1);
     for (const FiledUnit& filed : b.filed) {
         if (ListedApart(filed)) continue;
         b.cellUnits[next[CellColumn(filed.x) * kCellRows + CellRow(filed.y)]++] = filed;
     }
-    // One flag per filed unit, and one more that is always set (see FirstFast).
-    b.movedFlag.assign(n + 1, 0);
-    b.movedFlag[n] = 1;
+    b.movedFlag.assign(n, 0);
     b.moved.clear();
     b.noted = n;
     b.first = b.last = b.position = 0;
@@ -973,7 +928,7 @@ void PrepareBandScans(UnitWorld& world) {
     const std::size_t n = world.live.size();
     const std::size_t indexed = std::min(n, b.filed.size());
     b.moved.clear();
-    std::fill(b.movedFlag.begin(), b.movedFlag.begin() + static_cast<std::ptrdiff_t>(indexed), 0);
+    std::fill(b.movedFlag.begin(), b.movedFlag.end(), 0);
     for (std::size_t i = 0; i < indexed; ++i) {
         const Unit& u = world.live[i];
         const FiledUnit& filed = b.filed[i];
@@ -1009,7 +964,7 @@ Unit* FirstOverlappingUnit(UnitWorld& world, float radius, float x, float y) {
         if (std::fabs(radius) <= b.reachRadius) return FirstByReach(world, radius, x, y);
     }
     const Stretch s = StretchAt(b, y, static_cast<std::uint32_t>(world.live.size()));
-    if (world.fastScan) return FirstFast(world, radius, x, y, s);
+    if (world.fastScan) return FirstGathered(world, radius, x, y, s);
     for (std::uint32_t i = s.first; i < s.end; ++i) {
         if (Visit(world.live[i], radius, x, y)) return &world.live[i];
     }

@@ -156,7 +156,7 @@ struct BandIndex {
     std::vector<std::uint32_t> cellStart = std::vector<std::uint32_t>(kCellColumns * kCellRows + 1);
     std::vector<std::uint32_t> wide;      // positions, ascending
     std::vector<std::uint32_t> moved;     // positions of units changed or added since, ascending
-    std::vector<std::uint8_t> movedFlag;  // 1 at the positions listed in moved; one more, set
+    std::vector<std::uint8_t> movedFlag;  // 1 at the indexed positions listed in moved
     // The list's length when moved was last drawn up; units added after it (tavik's corpse, in
     // the middle of the bullets' pass) are looked at by every search.
     std::uint32_t noted = 0;
