@@ -1,6 +1,7 @@
 #include "game/hud.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/main_game.h"
 #include "game/session.h"
@@ -255,7 +256,11 @@ void ReleaseHud(Session& s, HudState& hud) {
 void LookUpPreviousRecord(Session& s, MainGameState& game) {
     CurrentPlay& play = game.play;
     ResetCurrentPlay(play);
-    const char* name = game.stage.name.text;
+    // The stage is keyed by the name it was chosen by, even when its file could not be read.
+    const std::string key = game.stage.name.isSet && game.stage.name.text[0] != '\0'
+                                ? std::string(game.stage.name.text)
+                                : BuildStageName(game.choice);
+    const char* name = key.c_str();
     if (const ScoreRecord* record = FindRecord(s.records, name)) {
         play.hasRecord = record->hasRecord;
         play.bestScore = static_cast<int>(record->bestScore);

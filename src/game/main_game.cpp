@@ -12,6 +12,10 @@ namespace mf {
 
 namespace {
 
+// Once decided, the stage plays on for three seconds while its music fades.
+constexpr int kOutcomeMusicFadeFrames = 180;
+constexpr std::uint32_t kOutcomeWaitFrames = 180;
+
 UnitContext Combat(Session& s, MainGameState& game) {
     return UnitContext{s, s.effects, s.walls, game.units};
 }
@@ -57,20 +61,45 @@ void UpdateCombatBullets(Session& s, MainGameState& game) {
     UpdateBullets(cx);
 }
 
-// Steps whose subsystems arrive later (items, love points, the display, the result screen,
-// bosses). They keep their places in the frame so nothing is reordered when they are filled in.
+// Bosses arrive later; their steps keep their places in the frame.
 void ResetBosses(Session&, MainGameState&) {}
+void TickBosses(Session&, MainGameState&) {}
+// Every boss that entered the stage has fallen (true while none did).
+bool AllBossesDown(const MainGameState&) { return true; }
+
 void ResetDisplay(Session& s, MainGameState& game) {
     ResetCurrentPlay(game.play);
     LoadHudGraphics(s, game.hud);
 }
-void PrepareResultScreen(Session&, MainGameState&) {}
-void TickBosses(Session&, MainGameState&) {}
-// Nothing ends a stage by itself yet: the clear rule is stored and waits for the outcome test.
-void DecideOutcome(Session&, MainGameState&) {}
-void UpdateResultScreen(Session&, MainGameState&) {}
-void DrawResultScreen(Session&, MainGameState&) {}
-void ReleaseResultScreen(Session&, MainGameState&) {}
+
+void PrepareResultScreen(Session& s, MainGameState& game) {
+    ResetResultSequence(game.result);
+    ReleaseResultScreen(s, game.result);
+    LoadResultScreen(s, game.result);
+}
+
+bool MustSurviveHasFallen(const MainGameState& game) {
+    const PlayerUnits& p = game.units.players;
+    switch (game.failRule) {
+        case kTavikMustSurvive:
+            return !p.tavikPresent || p.tavikDead;
+        case kVorskMustSurvive:
+            return !p.vorskPresent || p.vorskDown;
+        default:
+            return false;
+    }
+}
+
+bool ClearRuleHolds(const MainGameState& game) {
+    switch (game.clearRule) {
+        case kNoEnemiesLeft:
+            return !AnyEnemyAlive(game.units);
+        case kAllBossesDefeated:
+            return AllBossesDown(game);
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -125,7 +154,8 @@ void EndMainGame(Session& s, MainGameState& game) {
     ResetGeneratorTable(game.generators);
     ClearScript(game.script);
     game.script.stageClock = 0;
-    ReleaseResultScreen(s, game);
+    ReleaseResultScreen(s, game.result);
+    ResetResultSequence(game.result);
     ReleaseStageTitleIntro(s, game.intro);
 }
 
@@ -179,6 +209,45 @@ void DrawMainGame(Session& s, MainGameState& game) {
     DrawCharacterHud(s, game);
     DrawResultScreen(s, game);
     DrawStageTitleIntro(s, game.intro);
+}
+
+void DecideOutcome(Session& s, MainGameState& game) {
+    if (game.outcome != kInPlay) return;
+    if (MustSurviveHasFallen(game)) game.outcome = kFailed;
+    if (ClearRuleHolds(game)) game.outcome = kCleared;
+    if (game.outcome == kInPlay) return;
+    StartMusicFade(s, kOutcomeMusicFadeFrames);
+    game.result.outcome = game.outcome;
+    game.result.total = kOutcomeWaitFrames;
+    game.result.count = 0;
+}
+
+void FileResult(RecordTable& records, const char* name, int score, int kills, bool cleared) {
+    if (name == nullptr || name[0] == '\0') return;  // nothing to find it by again
+    const std::uint32_t newScore = static_cast<std::uint32_t>(score > 0 ? score : 0);
+    const std::uint32_t newKills = static_cast<std::uint32_t>(kills > 0 ? kills : 0);
+    if (ScoreRecord* r = FindRecord(records, name)) {
+        if (!r->cleared && cleared) r->cleared = 1;
+        if (r->bestScore < newScore) r->bestScore = newScore;
+        if (r->bestKills < newKills) r->bestKills = newKills;
+        return;
+    }
+    for (ScoreRecord& r : records) {
+        if (r.used) continue;
+        r = ScoreRecord{};
+        r.used = 1;
+        SetName(r.name, name);
+        r.hasRecord = 1;
+        r.bestScore = newScore;
+        r.bestKills = newKills;
+        r.cleared = cleared ? 1 : 0;
+        return;
+    }
+}
+
+void FileResult(Session& s, MainGameState& game) {
+    FileResult(s.records, game.play.name, game.play.score, game.play.killCount,
+               game.outcome == kCleared);
 }
 
 bool MainGameMayPause(const MainGameState& game) { return game.outcome == kInPlay; }

@@ -9,8 +9,10 @@
 #include "combat/units.h"
 #include "game/characters.h"
 #include "game/current_play.h"
+#include "game/save_files.h"
 #include "game/hud.h"
 #include "game/items.h"
+#include "game/result_screen.h"
 #include "game/stage.h"
 #include "game/stage_intro.h"
 #include "game/stage_script.h"
@@ -28,6 +30,7 @@ struct MainGameState {
     int outcome = kInPlay;
     int failRule = kTavikMustSurvive;
     int clearRule = kClearRuleNone;
+    ResultScreen result;
     StageTitleIntro intro;
     std::uint8_t leaveToStageSelect = 0;
     std::uint8_t leaveToStory = 0;
@@ -49,6 +52,15 @@ void FinishStageSetup(Session& s, MainGameState& game);
 void EndMainGame(Session& s, MainGameState& game);
 void UpdateMainGame(Session& s, MainGameState& game);
 void DrawMainGame(Session& s, MainGameState& game);
+// Fails the stage when the character that must survive has fallen, then clears it when the clear
+// rule holds (a clear in the same frame wins), and starts the result screen.
+void DecideOutcome(Session& s, MainGameState& game);
+// Files the play into the records under the name its previous record was looked up by.
+void FileResult(Session& s, MainGameState& game);
+// The record merge itself: the first record in use with this name keeps the better score and
+// kill count and learns of a clear; a new name takes the first free record; with all of them in
+// use the play is not filed.
+void FileResult(RecordTable& records, const char* name, int score, int kills, bool cleared);
 // Escape pauses the stage only while it is being played.
 bool MainGameMayPause(const MainGameState& game);
 

@@ -101,7 +101,7 @@ int SaveRecordFile(Platform& platform, const RecordTable& records) {
 
 ScoreRecord* FindRecord(RecordTable& records, const char* name) {
     for (ScoreRecord& r : records) {
-        if (NameEquals(r.name, name)) return &r;
+        if (r.used && NameEquals(r.name, name)) return &r;
     }
     return nullptr;
 }

@@ -58,7 +58,8 @@ void DecodeRecords(const std::uint8_t* in, RecordTable& records);
 void LoadRecordFile(Platform& platform, RecordTable& records);
 int SaveRecordFile(Platform& platform, const RecordTable& records);
 
-// The first record whose name is exactly this text, or null.
+// The first record in use whose name is exactly this text, or null. A record not in use holds
+// nothing, whatever name it may carry.
 ScoreRecord* FindRecord(RecordTable& records, const char* name);
 const ScoreRecord* FindRecord(const RecordTable& records, const char* name);
 

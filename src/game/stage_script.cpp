@@ -212,10 +212,14 @@ void MarkGrowthStop(Session&, MainGameState& game, ScriptCommand& c, int mode) {
 
 // --- Music, the field, dust, sounds: the cues the story show knows too; the clear rule --------
 
-void Cue(Session& s, MainGameState&, ScriptCommand& c, int mode) {
+// Once the stage is decided its music is fading for the result screen, which waits for the
+// silence: the script's music cues no longer start or slow it.
+bool MusicCue(int number) { return number == 300 || number == 310; }
+
+void Cue(Session& s, MainGameState& game, ScriptCommand& c, int mode) {
     if (mode == kScriptBind) {
         BindStagingCue(s, c.number, c.arguments, CueNumbers::kPlain, c.cue);
-    } else {
+    } else if (!(MusicCue(c.number) && game.outcome != kInPlay)) {
         RunStagingCue(s, c.number, c.cue);
     }
 }

@@ -276,7 +276,7 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
     const std::string& after = trace[fell].Text("tavik");
     EXPECT_NE(after.find("\"life\":0"), std::string::npos) << after;
     EXPECT_EQ(trace.back().Text("tavik"), after);
-    EXPECT_EQ(trace.back().Number("outcome"), 0);
+    EXPECT_EQ(trace[fell].Number("outcome"), 2);  // failed in the frame it fell
     EXPECT_EQ(trace.back().Number("bullets"), 0);  // with nobody left, the sentry holds its fire
 }
 

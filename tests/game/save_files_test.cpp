@@ -163,6 +163,7 @@ TEST_F(RecordFileTest, FieldsSitAtTheirOffsets) {
 
 TEST_F(RecordFileTest, ANameWithoutTerminatorIsNeverReadPastItsField) {
     std::string bytes(kRecordFileBytes, '\0');
+    bytes[0] = 1;  // in use
     std::fill(bytes.begin() + 4, bytes.begin() + 100, 'x');  // 96 letters, no zero byte
     bytes[100] = 'Y';
     test::WriteFile(game.root(), "scoreNote.dat", bytes);
@@ -181,11 +182,16 @@ TEST_F(RecordFileTest, SaveWritesTheWholeTable) {
     EXPECT_EQ(bytes.find_first_not_of('\0'), std::string::npos);
 }
 
-TEST(RecordLookup, FirstExactMatchWins) {
+TEST(RecordLookup, FirstExactMatchInUseWins) {
     RecordTable t{};
+    SetName(t[1].name, "stage1_easy");  // not in use: holds nothing
     SetName(t[3].name, "stage1_easy");
     SetName(t[7].name, "stage1_easy");
+    t[3].used = t[7].used = 1;
     EXPECT_EQ(FindRecord(t, "stage1_easy"), &t[3]);
+    t[3].used = 0;
+    EXPECT_EQ(FindRecord(t, "stage1_easy"), &t[7]);
+    EXPECT_EQ(FindRecord(t, ""), nullptr);
     EXPECT_EQ(FindRecord(t, "Stage1_easy"), nullptr);
     EXPECT_EQ(FindRecord(t, "stage1"), nullptr);
 }

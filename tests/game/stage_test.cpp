@@ -439,7 +439,9 @@ TEST_F(ScriptTest, MusicFieldDustAndTheClearRule) {
            Command(1, 410, "bottom", "7", "9"),  // no such layer: binds nothing
            Command(1, 411, "middle", "1", "9"),
            Command(2, 310, "0"),
-           Command(3, 500, "1")});
+           Command(3, 500, "1"),
+           Command(4, 300, "0"),  // once decided, the music cues keep quiet
+           Command(4, 310, "100000")});
     Frames(1);
     EXPECT_EQ(game->field.flashLevel, 200 - game->field.flashStep);
     EXPECT_FLOAT_EQ(game->field.back[2].phase, 0.75f);
@@ -451,7 +453,11 @@ TEST_F(ScriptTest, MusicFieldDustAndTheClearRule) {
     EXPECT_EQ(state().clearRule, kClearRuleNone);
     Frames(1);
     EXPECT_EQ(state().clearRule, kNoEnemiesLeft);
-    EXPECT_EQ(state().outcome, kInPlay);  // nothing decides the stage yet
+    EXPECT_EQ(state().outcome, kCleared);  // no enemy on the field: cleared at once
+    EXPECT_FLOAT_EQ(game->music.fadeSpeed, 255.0f / 180.0f);
+    Frames(1);
+    EXPECT_EQ(game->music.fadeMode, 1);
+    EXPECT_FLOAT_EQ(game->music.fadeSpeed, 255.0f / 180.0f);
 }
 
 TEST_F(ScriptTest, LeavingEmptiesTheStage) {

@@ -25,6 +25,7 @@ import sheets  # noqa: E402
 # have SHEET_NOTES (name -> {"pitch": ...}) for the contact sheets.
 PICTURE_MODULES = [
     "kit",
+    "result_art",
     "fields",
     "dust",
     "story",
