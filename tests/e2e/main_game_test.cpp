@@ -49,19 +49,53 @@ std::vector<TraceLine> ReadTrace(const std::filesystem::path& path) {
     return lines;
 }
 
+// One record of the saved "scoreNote.dat".
+struct Filed {
+    int used = -1;
+    std::string name;
+    long score = -1;
+    long kills = -1;
+    int cleared = -1;
+};
+
+Filed ReadRecord(const std::filesystem::path& root, int index) {
+    const std::string bytes = test::ReadFile(root / "scoreNote.dat");
+    Filed f;
+    const std::size_t at = static_cast<std::size_t>(index) * 116;
+    if (bytes.size() < at + 116) return f;
+    auto u32 = [&](std::size_t o) {
+        long v = 0;
+        for (int i = 3; i >= 0; --i) v = v * 256 + static_cast<unsigned char>(bytes[at + o + i]);
+        return v;
+    };
+    f.used = static_cast<unsigned char>(bytes[at]);
+    f.name = std::string(bytes.c_str() + at + 4);
+    f.score = u32(104);
+    f.kills = u32(108);
+    f.cleared = static_cast<unsigned char>(bytes[at + 112]);
+    return f;
+}
+
 class MainGame : public ::testing::Test {
   protected:
     // The shipped data with our own stage1_normal: one newt generator in the middle, started at
     // stage frame 60 with an interval of 30 and stopped at 150.
-    // The shipped folders are linked in; those the tests add files to are made of links to
-    // each shipped file instead, and the shipped stage1_normal is left out.
+    // The shipped folders are linked in; those the tests add files to (the stories and the unit,
+    // weapon, bullet and stage files) are made of links to each shipped file instead, and the
+    // shipped stage1_normal is left out.
     void SetUp() override {
         const std::filesystem::path data = dir.path() / "data";
         const std::set<std::string> overlaid = {"stage", "unit", "weapon", "bullet"};
         std::filesystem::create_directories(data / "gameDetail");
         for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
-            if (entry.path().filename() != "gameDetail")
-                std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+            const std::filesystem::path name = entry.path().filename();
+            if (name == "storyShow") {
+                std::filesystem::create_directories(data / name);
+                for (const auto& file : std::filesystem::directory_iterator(entry.path()))
+                    std::filesystem::create_symlink(file.path(), data / name / file.path().filename());
+            } else if (name != "gameDetail") {
+                std::filesystem::create_symlink(entry.path(), data / name);
+            }
         }
         for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "gameDetail")) {
             const std::string name = entry.path().filename().string();
@@ -220,7 +254,8 @@ TEST_F(MainGame, TheCharactersFightOnTheirOwn) {
 }
 
 // tavik alone, unarmed, walks right into the reach of a sentry that shoots hard: it falls, its
-// shell stays where it fell, and nothing ends the stage yet.
+// shell stays where it fell, the stage is failed in that frame, and once the result screen is
+// done the play is filed (not cleared) and the stage select comes back.
 TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
     test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
                     test::CrLf({"#OK_USE_PLAYER_TAVIK", "#USE_FIELD", "stage1_reedmoor",
@@ -256,7 +291,7 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
         "300 mouse 640 492\n301 down left\n303 up left\n"
         "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
         "450 keydown d\n";
-    const RunResult r = Run(script, 900, {});
+    const RunResult r = Run(script, 2600, {2590});
     ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
     const std::vector<TraceLine> trace = ReadTrace(dir.path() / "trace.jsonl");
     ASSERT_GT(trace.size(), 400u);
@@ -277,7 +312,16 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
     EXPECT_NE(after.find("\"life\":0"), std::string::npos) << after;
     EXPECT_EQ(trace.back().Text("tavik"), after);
     EXPECT_EQ(trace[fell].Number("outcome"), 2);  // failed in the frame it fell
+    EXPECT_EQ(trace[fell - 1].Number("outcome"), 0);
     EXPECT_EQ(trace.back().Number("bullets"), 0);  // with nobody left, the sentry holds its fire
+    // The result screen took its course and the game left the stage well before the end.
+    EXPECT_LT(trace.back().Number("frame"), 2400);
+    EXPECT_GT(trace.back().Number("frame") - trace[fell].Number("frame"), 1200);
+    const Filed filed = ReadRecord(dir.path(), 0);
+    EXPECT_EQ(filed.name, "stage1_normal");
+    EXPECT_EQ(filed.used, 1);
+    EXPECT_EQ(filed.cleared, 0);
+    EXPECT_GT(NonBlankFraction(ReadPng(Shot(2590))), 0.5);  // the stage select
 }
 
 // Three piñatas stand beside tavik, who carries needles: each dies at once and drops a fat
@@ -338,6 +382,49 @@ TEST_F(MainGame, FoodIsEatenAndAWeaponTakenAndThrownAway) {
         << thrown.Text("vorsk");
     EXPECT_NE(thrown.Text("tavik").find("\"weapon\":\"needleStream\""), std::string::npos);
     EXPECT_GT(NonBlankFraction(ReadPng(Shot(620))), 0.5);
+}
+
+// A stage that clears itself: its clear rule comes while no enemy is on the field. The result
+// screen leads into the stage's win story, the story into the stage select, where stage 2 is now
+// open: the next-stage arrow and Start! enter stage2_normal. The play is filed as cleared.
+TEST_F(MainGame, AClearedStageTellsItsWinStoryAndOpensTheNextStage) {
+    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
+                    test::CrLf({"#USE_FIELD", "stage1_reedmoor", "#USE_WIN_STORYSHOW",
+                                "testWin", "#NEW_STAGESCRIPT", "TIME = 30", "COMMAND = 500",
+                                "1", "", ""}));
+    test::WriteFile(dir.path(), "data\\storyShow\\testWin.txt",
+                    test::CrLf({"#USE_FIELD", "qeuCall", "#NEW_STORYSHOWSCRIPT", "TIME = 60",
+                                "COMMAND = 500", "SCENE = 10", "", ""}));
+    const std::string script =
+        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
+        "300 mouse 640 492\n301 down left\n303 up left\n"
+        "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
+        "2000 mouse 752 260\n2001 down left\n2003 up left\n"
+        "2100 mouse 512 630\n2101 down left\n2103 up left\n2200 mouse -100 -100\n";
+    const RunResult r = Run(script, 2400, {1750});
+    ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+    const std::vector<TraceLine> trace = ReadTrace(dir.path() / "trace.jsonl");
+    ASSERT_GT(trace.size(), 100u);
+    std::size_t decided = 0;
+    while (decided < trace.size() && trace[decided].Number("outcome") == 0) ++decided;
+    ASSERT_LT(decided, trace.size());
+    EXPECT_EQ(trace[decided].Number("clock"), 30);
+    EXPECT_EQ(trace[decided].Number("outcome"), 1);
+    EXPECT_EQ(trace[decided].Number("clearRule"), 1);
+    // The first stage's frames end, the story plays (no trace), then stage 2 begins.
+    std::size_t second = decided;
+    while (second < trace.size() && trace[second].Text("stage") == "stage1_normal") ++second;
+    ASSERT_LT(second, trace.size()) << "stage 2 was never entered";
+    EXPECT_EQ(trace[second].Text("stage"), "stage2_normal");
+    EXPECT_EQ(trace[second].Number("clock"), 1);
+    EXPECT_GT(trace[second].Number("frame") - trace[second - 1].Number("frame"), 60);
+    EXPECT_GT(NonBlankFraction(ReadPng(Shot(1750))), 0.5);
+
+    const Filed filed = ReadRecord(dir.path(), 0);
+    EXPECT_EQ(filed.used, 1);
+    EXPECT_EQ(filed.name, "stage1_normal");
+    EXPECT_EQ(filed.cleared, 1);
+    EXPECT_EQ(filed.score, 0);
 }
 
 TEST_F(MainGame, TheSameSeedPlaysTheSameStage) {
