@@ -954,12 +954,12 @@ class Checker {
               "divLogo_Tutorial", "pageCheckMark", "escMenu_soundConfigCaption", "num32_02",
               "num24_02", "num16_02", "num16_03", "num64_01col", "num96_01",
               "mainGame_indicatorCaption", "mainGame_IncreaseRate",
-              "mainGame_inventoryWeaponItemFrame", "itemMarks"}) {
+              "mainGame_inventoryWeaponItemFrame", "itemMarks", "resultLogo", "num32to24_03"}) {
             if (!Exists("data/graphic/div", name, ".txt"))
                 Problem(game, std::string("the strip '") + name + "' is missing");
         }
         for (const char* name : {"cursor_spoon", "cursor_spoon_clicked", "food0", "food1", "food2",
-                                 "weaponItemFrame"}) {
+                                 "weaponItemFrame", "newRecordLogo"}) {
             NeedAnimation(game, name);
         }
         for (const char* name :
