@@ -182,6 +182,18 @@ TEST_F(RecordFileTest, SaveWritesTheWholeTable) {
     EXPECT_EQ(bytes.find_first_not_of('\0'), std::string::npos);
 }
 
+// The records are saved at shut-down; a save that cannot be written keeps the last good file.
+TEST_F(RecordFileTest, AFailedSaveKeepsTheOldFile) {
+    const std::string old(kRecordFileBytes, '\x01');
+    test::WriteFile(game.root(), "scoreNote.dat", old);
+    std::filesystem::create_directory(game.root() / "scoreNote.dat.new");
+    test::WriteFile(game.root(), "scoreNote.dat.new/x", "x");
+    RecordTable t{};
+    ResetRecords(t);
+    EXPECT_EQ(SaveRecordFile(*game.platform, t), -1);
+    EXPECT_EQ(test::ReadFile(game.root() / "scoreNote.dat"), old);
+}
+
 TEST(RecordLookup, FirstExactMatchInUseWins) {
     RecordTable t{};
     SetName(t[1].name, "stage1_easy");  // not in use: holds nothing
