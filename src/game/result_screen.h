@@ -43,11 +43,11 @@ struct RecordBadge {
 };
 
 enum ResultDigits : int {
-    kResultScoreDigits = 0,   // "num64_02": the score being counted
-    kResultBestDigits,        // "num32_02": the previous best score
-    kResultKillDigits,        // "num96_01": the kills being counted
-    kResultBestKillDigits,    // "num96_01g_vPress": the previous best kill count
-    kResultGainDigits,        // "num32to24_03": what a new record gained
+    kResultScoreDigits = 0,  // "num64_02": the score being counted
+    kResultBestDigits,       // "num32_02": the previous best score
+    kResultKillDigits,       // "num96_01": the kills being counted
+    kResultBestKillDigits,   // "num96_01g_vPress": the previous best kill count
+    kResultGainDigits,       // "num32to24_03": what a new record gained
     kResultDigitStrips,
 };
 

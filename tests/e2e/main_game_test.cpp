@@ -92,7 +92,8 @@ class MainGame : public ::testing::Test {
             if (name == "storyShow") {
                 std::filesystem::create_directories(data / name);
                 for (const auto& file : std::filesystem::directory_iterator(entry.path()))
-                    std::filesystem::create_symlink(file.path(), data / name / file.path().filename());
+                    std::filesystem::create_symlink(file.path(),
+                                                    data / name / file.path().filename());
             } else if (name != "gameDetail") {
                 std::filesystem::create_symlink(entry.path(), data / name);
             }
@@ -253,38 +254,93 @@ TEST_F(MainGame, TheCharactersFightOnTheirOwn) {
     EXPECT_GT(NonBlankFraction(ReadPng(Shot(1500))), 0.5);
 }
 
-// tavik alone, unarmed, walks right into the reach of a sentry that shoots hard: it falls, its
-// shell stays where it fell, the stage is failed in that frame, and once the result screen is
-// done the play is filed (not cleared) and the stage select comes back.
+// tavik alone, with needles, shoots the two frail posts in its way, then walks right into the
+// reach of a sentry that shoots hard: it falls, its shell stays where it fell, the stage is
+// failed in that frame, and once the result screen is done the play's score and kills are filed
+// (not cleared) and the stage select comes back.
 TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
     test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
-                    test::CrLf({"#OK_USE_PLAYER_TAVIK", "#USE_FIELD", "stage1_reedmoor",
-                                "#UNIT_LIST_DATA_START", "sentry", "#UNIT_LIST_DATA_END",
-                                "#NEW_UNIT_GENERATOR_POSITON", "post", "X = 850", "Y = 384",
-                                "SPREAD X = 0", "SPREAD Y = 0", "HEADING = 3.14159",
-                                "INTERVAL = 100000", "LEVEL PERIOD = 0", "COUNT = 1",
-                                "#THIS_GENERATOR_UNIT_LIST_START", "sentry",
-                                "#THIS_GENERATOR_UNIT_LIST_END", "#NEW_STAGESCRIPT", "TIME = 1",
-                                "COMMAND = 9", "post", "sentry", ""}));
-    test::WriteFile(dir.path(), "data\\gameDetail\\unit\\sentry.txt",
-                    test::CrLf({"#DATA", "unit_newt", "KIND = 1", "LEVEL = 1", "LIFE = 100000",
-                                "DEFENCE = 0", "EXP = 5", "LIFE UP = 0", "DEFENCE UP = 0",
-                                "EXP UP = 1", "RADIUS = 14", "UNUSED = 0", "SPEED = 0",
-                                "MOVE = 0", "WEAPON = 1", "OFFSCREEN = 0", "sentryGun",
-                                "SCORE = 10", "FOOD = 0", "DROPS = 0"}));
+                    test::CrLf({"#OK_USE_PLAYER_TAVIK",
+                                "#USE_FIELD",
+                                "stage1_reedmoor",
+                                "#UNIT_LIST_DATA_START",
+                                "sentry",
+                                "snack",
+                                "#UNIT_LIST_DATA_END",
+                                "#NEW_UNIT_GENERATOR_POSITON",
+                                "post",
+                                "X = 850",
+                                "Y = 384",
+                                "SPREAD X = 0",
+                                "SPREAD Y = 0",
+                                "HEADING = 3.14159",
+                                "INTERVAL = 100000",
+                                "LEVEL PERIOD = 0",
+                                "COUNT = 1",
+                                "#THIS_GENERATOR_UNIT_LIST_START",
+                                "sentry",
+                                "#THIS_GENERATOR_UNIT_LIST_END",
+                                "#NEW_UNIT_GENERATOR_POSITON",
+                                "snack",
+                                "X = 600",
+                                "Y = 384",
+                                "SPREAD X = 0",
+                                "SPREAD Y = 0",
+                                "HEADING = 0",
+                                "INTERVAL = 15",
+                                "LEVEL PERIOD = 0",
+                                "COUNT = 1",
+                                "#THIS_GENERATOR_UNIT_LIST_START",
+                                "snack",
+                                "#THIS_GENERATOR_UNIT_LIST_END",
+                                "#NEW_STAGESCRIPT",
+                                "TIME = 1",
+                                "COMMAND = 9",
+                                "post",
+                                "sentry",
+                                "",
+                                "#NEW_STAGESCRIPT",
+                                "TIME = 1",
+                                "COMMAND = 110",
+                                "tavik",
+                                "needleStream",
+                                "",
+                                "#NEW_STAGESCRIPT",
+                                "TIME = 1",
+                                "COMMAND = 1",
+                                "snack",
+                                "snack",
+                                "",
+                                "#NEW_STAGESCRIPT",
+                                "TIME = 40",
+                                "COMMAND = 2",
+                                "snack",
+                                "snack",
+                                ""}));
+    test::WriteFile(
+        dir.path(), "data\\gameDetail\\unit\\sentry.txt",
+        test::CrLf({"#DATA",         "unit_newt",  "KIND = 1",    "LEVEL = 1",      "LIFE = 100000",
+                    "DEFENCE = 0",   "EXP = 5",    "LIFE UP = 0", "DEFENCE UP = 0", "EXP UP = 1",
+                    "RADIUS = 14",   "UNUSED = 0", "SPEED = 0",   "MOVE = 0",       "WEAPON = 1",
+                    "OFFSCREEN = 0", "sentryGun",  "SCORE = 10",  "FOOD = 0",       "DROPS = 0"}));
+    test::WriteFile(
+        dir.path(), "data\\gameDetail\\unit\\snack.txt",
+        test::CrLf({"#DATA",         "unit_newt",  "KIND = 1",    "LEVEL = 1",      "LIFE = 1",
+                    "DEFENCE = 0",   "EXP = 5",    "LIFE UP = 0", "DEFENCE UP = 0", "EXP UP = 1",
+                    "RADIUS = 14",   "UNUSED = 0", "SPEED = 0",   "MOVE = 0",       "WEAPON = 0",
+                    "OFFSCREEN = 0", "-",          "SCORE = 10",  "FOOD = 0",       "DROPS = 0"}));
     test::WriteFile(dir.path(), "data\\gameDetail\\weapon\\sentryGun.txt",
-                    test::CrLf({"#DATA", "sentryShot", "INTERVAL = 6", "RANGE = 160",
-                                "SPREAD = 0", "BASE = 30", "GROWTH = 10", "SHOT = 1"}));
+                    test::CrLf({"#DATA", "sentryShot", "INTERVAL = 6", "RANGE = 160", "SPREAD = 0",
+                                "BASE = 30", "GROWTH = 10", "SHOT = 1"}));
     test::WriteFile(dir.path(), "data\\gameDetail\\bullet\\sentryShot.txt",
-                    test::CrLf({"#DATA", "bullet_eelSpit", "RADIUS = 6", "UNUSED = 0",
-                                "SPEED = 9", "DAMAGE = 40", "GROWTH = 0", "LIFE = 60",
-                                "MOVE = 1", "HIT = 1"}));
+                    test::CrLf({"#DATA", "bullet_eelSpit", "RADIUS = 6", "UNUSED = 0", "SPEED = 9",
+                                "DAMAGE = 40", "GROWTH = 0", "LIFE = 60", "MOVE = 1", "HIT = 1"}));
     std::filesystem::remove(dir.path() / "data/gameDetail/weapon/_slotList.txt");
     std::filesystem::remove(dir.path() / "data/gameDetail/bullet/_slotList.txt");
     test::WriteFile(dir.path(), "data\\gameDetail\\weapon\\_slotList.txt",
-                    test::CrLf({"sentryGun"}));
+                    test::CrLf({"sentryGun", "needleStream"}));
     test::WriteFile(dir.path(), "data\\gameDetail\\bullet\\_slotList.txt",
-                    test::CrLf({"sentryShot"}));
+                    test::CrLf({"sentryShot", "needle"}));
 
     const std::string script =
         "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
@@ -321,6 +377,10 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
     EXPECT_EQ(filed.name, "stage1_normal");
     EXPECT_EQ(filed.used, 1);
     EXPECT_EQ(filed.cleared, 0);
+    EXPECT_GT(trace[fell].Number("kills"), 0)
+        << trace[fell].Number("spawned") << " " << trace[fell].Text("tavik");
+    EXPECT_EQ(filed.score, trace.back().Number("score"));
+    EXPECT_EQ(filed.kills, trace.back().Number("kills"));
     EXPECT_GT(NonBlankFraction(ReadPng(Shot(2590))), 0.5);  // the stage select
 }
 
@@ -330,21 +390,50 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
 // it away again by holding the right button.
 TEST_F(MainGame, FoodIsEatenAndAWeaponTakenAndThrownAway) {
     test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
-                    test::CrLf({"#USE_FIELD", "stage1_reedmoor", "#UNIT_LIST_DATA_START", "pinata",
-                                "#UNIT_LIST_DATA_END", "#NEW_UNIT_GENERATOR_POSITON", "g",
-                                "X = 560", "Y = 384", "SPREAD X = 0", "SPREAD Y = 0",
-                                "HEADING = 0", "INTERVAL = 30", "LEVEL PERIOD = 100000",
-                                "COUNT = 1", "#THIS_GENERATOR_UNIT_LIST_START", "pinata",
-                                "#THIS_GENERATOR_UNIT_LIST_END", "#NEW_STAGESCRIPT", "TIME = 1",
-                                "COMMAND = 110", "tavik", "needleStream", "", "#NEW_STAGESCRIPT",
-                                "TIME = 60", "COMMAND = 1", "g", "pinata", "", "#NEW_STAGESCRIPT",
-                                "TIME = 150", "COMMAND = 2", "g", "pinata", ""}));
+                    test::CrLf({"#USE_FIELD",
+                                "stage1_reedmoor",
+                                "#UNIT_LIST_DATA_START",
+                                "pinata",
+                                "#UNIT_LIST_DATA_END",
+                                "#NEW_UNIT_GENERATOR_POSITON",
+                                "g",
+                                "X = 560",
+                                "Y = 384",
+                                "SPREAD X = 0",
+                                "SPREAD Y = 0",
+                                "HEADING = 0",
+                                "INTERVAL = 30",
+                                "LEVEL PERIOD = 100000",
+                                "COUNT = 1",
+                                "#THIS_GENERATOR_UNIT_LIST_START",
+                                "pinata",
+                                "#THIS_GENERATOR_UNIT_LIST_END",
+                                "#NEW_STAGESCRIPT",
+                                "TIME = 1",
+                                "COMMAND = 110",
+                                "tavik",
+                                "needleStream",
+                                "",
+                                "#NEW_STAGESCRIPT",
+                                "TIME = 60",
+                                "COMMAND = 1",
+                                "g",
+                                "pinata",
+                                "",
+                                "#NEW_STAGESCRIPT",
+                                "TIME = 150",
+                                "COMMAND = 2",
+                                "g",
+                                "pinata",
+                                ""}));
     test::WriteFile(dir.path(), "data\\gameDetail\\unit\\pinata.txt",
-                    test::CrLf({"#DATA", "unit_newt", "KIND = 1", "LEVEL = 1", "LIFE = 1",
-                                "DEFENCE = 0", "EXP = 5", "LIFE UP = 0", "DEFENCE UP = 0",
-                                "EXP UP = 1", "RADIUS = 14", "UNUSED = 0", "SPEED = 0",
-                                "MOVE = 0", "WEAPON = 0", "OFFSCREEN = 0", "reedLance",
-                                "SCORE = 10", "FOOD = 2", "DROPS = 1", "#EXTRA_WEAPON_DROP_UNIT",
+                    test::CrLf({"#DATA",         "unit_newt",   "KIND = 1",
+                                "LEVEL = 1",     "LIFE = 1",    "DEFENCE = 0",
+                                "EXP = 5",       "LIFE UP = 0", "DEFENCE UP = 0",
+                                "EXP UP = 1",    "RADIUS = 14", "UNUSED = 0",
+                                "SPEED = 0",     "MOVE = 0",    "WEAPON = 0",
+                                "OFFSCREEN = 0", "reedLance",   "SCORE = 10",
+                                "FOOD = 2",      "DROPS = 1",   "#EXTRA_WEAPON_DROP_UNIT",
                                 "CHANCE = 1"}));
     // The stage begins at frame 406 (clock 1 = frame 406). vorsk waits up left, then flies to
     // where the piñatas fell and back, and holds the right button for 70 frames.
@@ -385,46 +474,60 @@ TEST_F(MainGame, FoodIsEatenAndAWeaponTakenAndThrownAway) {
 }
 
 // A stage that clears itself: its clear rule comes while no enemy is on the field. The result
-// screen leads into the stage's win story, the story into the stage select, where stage 2 is now
-// open: the next-stage arrow and Start! enter stage2_normal. The play is filed as cleared.
-TEST_F(MainGame, AClearedStageTellsItsWinStoryAndOpensTheNextStage) {
-    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
-                    test::CrLf({"#USE_FIELD", "stage1_reedmoor", "#USE_WIN_STORYSHOW",
-                                "testWin", "#NEW_STAGESCRIPT", "TIME = 30", "COMMAND = 500",
-                                "1", "", ""}));
+// screen leads back to the stage select, through the stage's win story when it names one, and
+// stage 2 is now open there: the next-stage arrow and Start! enter stage2_normal. The play is
+// filed as cleared.
+TEST_F(MainGame, AClearedStageFilesItsClearAndOpensTheNextStage) {
     test::WriteFile(dir.path(), "data\\storyShow\\testWin.txt",
                     test::CrLf({"#USE_FIELD", "qeuCall", "#NEW_STORYSHOWSCRIPT", "TIME = 60",
                                 "COMMAND = 500", "SCENE = 10", "", ""}));
-    const std::string script =
-        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
-        "300 mouse 640 492\n301 down left\n303 up left\n"
-        "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
-        "2000 mouse 752 260\n2001 down left\n2003 up left\n"
-        "2100 mouse 512 630\n2101 down left\n2103 up left\n2200 mouse -100 -100\n";
-    const RunResult r = Run(script, 2400, {1750});
-    ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
-    const std::vector<TraceLine> trace = ReadTrace(dir.path() / "trace.jsonl");
-    ASSERT_GT(trace.size(), 100u);
-    std::size_t decided = 0;
-    while (decided < trace.size() && trace[decided].Number("outcome") == 0) ++decided;
-    ASSERT_LT(decided, trace.size());
-    EXPECT_EQ(trace[decided].Number("clock"), 30);
-    EXPECT_EQ(trace[decided].Number("outcome"), 1);
-    EXPECT_EQ(trace[decided].Number("clearRule"), 1);
-    // The first stage's frames end, the story plays (no trace), then stage 2 begins.
-    std::size_t second = decided;
-    while (second < trace.size() && trace[second].Text("stage") == "stage1_normal") ++second;
-    ASSERT_LT(second, trace.size()) << "stage 2 was never entered";
-    EXPECT_EQ(trace[second].Text("stage"), "stage2_normal");
-    EXPECT_EQ(trace[second].Number("clock"), 1);
-    EXPECT_GT(trace[second].Number("frame") - trace[second - 1].Number("frame"), 60);
-    EXPECT_GT(NonBlankFraction(ReadPng(Shot(1750))), 0.5);
+    for (const bool story : {false, true}) {
+        SCOPED_TRACE(story ? "with a win story" : "without a win story");
+        std::filesystem::remove(dir.path() / "scoreNote.dat");
+        std::vector<std::string> stage = {"#USE_FIELD",
+                                          "stage1_reedmoor",
+                                          "#NEW_STAGESCRIPT",
+                                          "TIME = 30",
+                                          "COMMAND = 500",
+                                          "1",
+                                          "",
+                                          ""};
+        if (story) stage.insert(stage.begin(), {"#USE_WIN_STORYSHOW", "testWin"});
+        test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
+                        test::CrLf(stage));
+        const std::string script =
+            "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
+            "300 mouse 640 492\n301 down left\n303 up left\n"
+            "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
+            "2000 mouse 752 260\n2001 down left\n2003 up left\n"
+            "2100 mouse 512 630\n2101 down left\n2103 up left\n2200 mouse -100 -100\n";
+        const RunResult r = Run(script, 2400, {1900});
+        ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+        const std::vector<TraceLine> trace = ReadTrace(dir.path() / "trace.jsonl");
+        ASSERT_GT(trace.size(), 100u);
+        std::size_t decided = 0;
+        while (decided < trace.size() && trace[decided].Number("outcome") == 0) ++decided;
+        ASSERT_LT(decided, trace.size());
+        EXPECT_EQ(trace[decided].Number("clock"), 30);
+        EXPECT_EQ(trace[decided].Number("outcome"), 1);
+        EXPECT_EQ(trace[decided].Number("clearRule"), 1);
+        // The first stage's frames end, the stage select (and the story) come, then stage 2.
+        std::size_t second = decided;
+        while (second < trace.size() && trace[second].Text("stage") == "stage1_normal") ++second;
+        ASSERT_LT(second, trace.size()) << "stage 2 was never entered";
+        EXPECT_EQ(trace[second].Text("stage"), "stage2_normal");
+        EXPECT_EQ(trace[second].Number("clock"), 1);
+        const long left = trace[second - 1].Number("frame");
+        EXPECT_GT(left - trace[decided].Number("frame"), 1200);  // the result screen's course
+        EXPECT_GT(NonBlankFraction(ReadPng(Shot(1900))), 0.5);   // the stage select
 
-    const Filed filed = ReadRecord(dir.path(), 0);
-    EXPECT_EQ(filed.used, 1);
-    EXPECT_EQ(filed.name, "stage1_normal");
-    EXPECT_EQ(filed.cleared, 1);
-    EXPECT_EQ(filed.score, 0);
+        const Filed filed = ReadRecord(dir.path(), 0);
+        EXPECT_EQ(filed.used, 1);
+        EXPECT_EQ(filed.name, "stage1_normal");
+        EXPECT_EQ(filed.cleared, 1);
+        EXPECT_EQ(filed.score, 0);
+        EXPECT_EQ(ReadRecord(dir.path(), 1).used, 0);
+    }
 }
 
 TEST_F(MainGame, TheSameSeedPlaysTheSameStage) {

@@ -221,11 +221,10 @@ TEST_F(ResultScreenTest, BadgesMarkBeatenBestsWhateverTheOutcomeButNeverOnAFirst
         bool cleared, scoreBadge, killsBadge;
     };
     const Case cases[] = {
-        {1000, 1500, 0, 5, false, true, false},  // failing still earns it; no stored kills
-        {0, 1500, 0, 20, true, false, false},    // a first play
-        {1500, 1500, 20, 21, true, false, true}, // equal is not beaten
-        {2000, 1999, 30, 10, true, false, false},
-        {1, 7, 1, 2, false, true, true},
+        {1000, 1500, 0, 5, false, true, false},   // failing still earns it; no stored kills
+        {0, 1500, 0, 20, true, false, false},     // a first play
+        {1500, 1500, 20, 21, true, false, true},  // equal is not beaten
+        {2000, 1999, 30, 10, true, false, false}, {1, 7, 1, 2, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bestScore) + " -> " + std::to_string(c.score));
