@@ -1,8 +1,11 @@
 #include "game/result_screen.h"
 
+#include <string>
+
 #include "game/main_game.h"
 #include "game/session.h"
 #include "media/meters.h"
+#include "media/tagged_file.h"
 #include "platform/platform.h"
 #include "ui/fade.h"
 
@@ -92,13 +95,18 @@ void AwardBadges(Session& s, ResultScreen& r, const CurrentPlay& play) {
     }
 }
 
-bool HasWinStory(const MainGameState& game) {
-    return game.stage.winStory.isSet && game.stage.winStory.text[0] != '\0';
+// The stage names a win story and its script is there to be told: a story show without a
+// script would hold a black screen that nothing ends.
+bool HasWinStory(Session& s, const MainGameState& game) {
+    const NameField& story = game.stage.winStory;
+    if (!story.isSet || story.text[0] == '\0') return false;
+    DataFile file(s.platform, s.line, std::string("data\\storyShow\\") + story.text + ".txt");
+    return file.ok();
 }
 
 void Leave(Session& s, MainGameState& game) {
     if (game.leaveToStory || game.leaveToStageSelect) return;  // asked already
-    if (game.result.outcome == kCleared && HasWinStory(game)) {
+    if (game.result.outcome == kCleared && HasWinStory(s, game)) {
         SetName(s.pendingStoryScript, game.stage.winStory.text);
         game.leaveToStory = 1;
     } else {

@@ -96,6 +96,7 @@ TEST_F(ResultScreenTest, AClearedStageRunsEveryPhaseOnTimeAndLeavesForItsWinStor
     play().score = 1234;
     play().killCount = 56;
     SetName(mg().stage.winStory, "afterTheReeds");
+    test::WriteFile(game.root(), "data\\storyShow\\afterTheReeds.txt", test::CrLf({"#NOTHING"}));
     Clear();
     EXPECT_EQ(mg().outcome, kCleared);
     EXPECT_EQ(r().outcome, kCleared);
@@ -139,7 +140,9 @@ TEST_F(ResultScreenTest, OnlyAClearedStageWithAWinStoryLeavesForTheStory) {
         const char* story;
         bool toStory;
     };
+    test::WriteFile(game.root(), "data\\storyShow\\tale.txt", test::CrLf({"#NOTHING"}));
     for (const Case& c : {Case{true, "tale", true}, Case{true, "", false},
+                          Case{true, "lost", false},  // no script to tell
                           Case{false, "tale", false}, Case{false, "", false}}) {
         SCOPED_TRACE(std::string(c.cleared ? "cleared" : "failed") + " story '" + c.story + "'");
         ResetResultSequence(r());
