@@ -29,6 +29,7 @@ PICTURE_MODULES = [
     "fields",
     "dust",
     "story",
+    "win_stories",
     "effects_gfx",
     "tutorial",
     "menu_widgets",

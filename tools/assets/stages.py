@@ -28,6 +28,7 @@ import wisphollow
 
 STAGE_DIR = "data/gameDetail/stage"
 MUSIC = "stage1_reedmoor"
+WIN_STORY = "stage1_win"  # the story shown once the stage is cleared (win_stories.py)
 HALF_TURN = 3.14159
 QUARTER = 1.570795
 RIGHT, DOWN, LEFT, UP = 0.0, QUARTER, HALF_TURN, 4.712385
@@ -192,11 +193,12 @@ def _ending(s, plan, end, clear_at, slot, pulse):
     s.at(clear_at, 500, 1, note="Cleared once no creature is left.")
 
 
-def _stage_file(title, flags, field, music, plan, script):
-    """A stage file: its title, flags, field and music, the creatures, the places they come
-    from and the timed script."""
+def _stage_file(title, flags, field, win_story, music, plan, script):
+    """A stage file: its title, flags, field, the story shown once it is cleared and its music,
+    the creatures, the places they come from and the timed script."""
     lines = ([title, "#OK_USE_PLAYER_TAVIK", "#OK_USE_PLAYER_VORSK"] + flags
-             + ["#USE_FIELD", field, "#USE_BGM", "TRACK = 0", music, "#UNIT_LIST_DATA_START"]
+             + ["#USE_FIELD", field, "#USE_WIN_STORYSHOW", win_story,
+                "#USE_BGM", "TRACK = 0", music, "#UNIT_LIST_DATA_START"]
              + list(plan.kinds) + ["#UNIT_LIST_DATA_END"])
     for place in plan.places:
         g = plan.table[place]
@@ -292,8 +294,8 @@ def script_for(difficulty):
 
 
 def stage_lines(difficulty):
-    return _stage_file("Stage 1, the Reed Maze, %s." % difficulty, [], reedmoor.NAME, MUSIC,
-                       PLANS[difficulty], script_for(difficulty))
+    return _stage_file("Stage 1, the Reed Maze, %s." % difficulty, [], reedmoor.NAME,
+                       WIN_STORY, MUSIC, PLANS[difficulty], script_for(difficulty))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -302,6 +304,7 @@ def stage_lines(difficulty):
 # toads that sit and spit, shades hunting vorsk, and moths crossing ever faster.
 
 MUSIC2 = "stage2_wisphollow"
+WIN_STORY2 = "stage2_win"
 END2 = 14400  # the waves stop at four minutes
 CLEAR2_AT = END2 + 60
 
@@ -411,8 +414,8 @@ def script2_for(difficulty):
 
 def stage2_lines(difficulty):
     return _stage_file("Stage 2, Wisp Hollow, %s. A night stage." % difficulty,
-                       ["#OK_DARK_STAGE"], wisphollow.NAME, MUSIC2, PLANS2[difficulty],
-                       script2_for(difficulty))
+                       ["#OK_DARK_STAGE"], wisphollow.NAME, WIN_STORY2, MUSIC2,
+                       PLANS2[difficulty], script2_for(difficulty))
 
 
 def build(out):

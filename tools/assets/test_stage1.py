@@ -297,6 +297,9 @@ class DataFilesTest(unittest.TestCase):
                     self.assertLess(len(line), 512)
                 self.assertIn("#OK_USE_PLAYER_TAVIK", lines)
                 self.assertIn("#OK_USE_PLAYER_VORSK", lines)
+                story = block(lines, "#USE_WIN_STORYSHOW", 1)[0]
+                self.assertEqual(story, stages.WIN_STORY)
+                self.assertTrue(self.exists("storyShow", story, ".txt"))
                 field = block(lines, "#USE_FIELD", 1)[0]
                 self.assertTrue(self.exists("gameDetail/field", field, ".txt"))
                 self.assertTrue(self.exists("gameDetail/field", field, ".matData"))

@@ -151,7 +151,9 @@ class HollowStagesTest(unittest.TestCase):
             with self.subTest(d):
                 for tag in ("#OK_USE_PLAYER_TAVIK", "#OK_USE_PLAYER_VORSK", "#OK_DARK_STAGE"):
                     self.assertIn(tag, lines)
-                self.assertNotIn("#USE_WIN_STORYSHOW", lines)
+                story = block(lines, "#USE_WIN_STORYSHOW", 1)[0]
+                self.assertEqual(story, stages.WIN_STORY2)
+                self.assertTrue(os.path.isfile(repo_path("data/storyShow", story + ".txt")))
                 self.assertEqual(block(lines, "#USE_FIELD", 1)[0], wisphollow.NAME)
                 track, music = block(lines, "#USE_BGM", 2)
                 self.assertEqual((int(number(track)), music), (0, "stage2_wisphollow"))

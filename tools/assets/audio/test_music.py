@@ -94,7 +94,9 @@ class SongsTest(unittest.TestCase):
     """Composition slips that would otherwise only be heard, or not heard at all."""
 
     def test_lengths_and_notes_in_range(self):
-        limits = {"gameclear000": (6.0, 8.0), "gameover000": (5.0, 7.0)}
+        # the win stories' music runs a little past its story, which fades it out
+        limits = {"gameclear000": (6.0, 8.0), "gameover000": (5.0, 7.0),
+                  "story_stage1_win": (34.0, 37.0), "story_stage2_win": (37.4, 40.0)}
         for module in SONGS:
             song = module.compose()
             with self.subTest(song.name):

@@ -7,7 +7,8 @@ use of SONGS, so test discovery can walk this folder without importing them.
 import importlib
 
 NAMES = ("title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000",
-         "story_qeuCall", "stage1_reedmoor", "stage2_wisphollow")
+         "story_qeuCall", "stage1_reedmoor", "stage2_wisphollow", "story_stage1_win",
+         "story_stage2_win")
 
 
 def __getattr__(name):
