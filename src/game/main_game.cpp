@@ -61,11 +61,9 @@ void UpdateCombatBullets(Session& s, MainGameState& game) {
     UpdateBullets(cx);
 }
 
-// Bosses arrive later; their steps keep their places in the frame.
-void ResetBosses(Session&, MainGameState&) {}
-void TickBosses(Session&, MainGameState&) {}
-// Every boss that entered the stage has fallen (true while none did).
-bool AllBossesDown(const MainGameState&) { return true; }
+void ResetBosses(Session& s, MainGameState& game) {
+    for (Boss& b : game.bosses.slots) ResetBoss(s, b);
+}
 
 void ResetDisplay(Session& s, MainGameState& game) {
     ResetCurrentPlay(game.play);
@@ -95,7 +93,7 @@ bool ClearRuleHolds(const MainGameState& game) {
         case kNoEnemiesLeft:
             return !AnyEnemyAlive(game.units);
         case kAllBossesDefeated:
-            return AllBossesDown(game);
+            return AllBossesDefeated(game);
         default:
             return false;
     }
@@ -209,6 +207,26 @@ void DrawMainGame(Session& s, MainGameState& game) {
     DrawCharacterHud(s, game);
     DrawResultScreen(s, game);
     DrawStageTitleIntro(s, game.intro);
+}
+
+void TickBosses(Session& s, MainGameState& game) {
+    UnitContext units = Combat(s, game);
+    BossContext cx{units, [&game](bool active) {
+                       for (UnitGenerator& g : game.generators.records) {
+                           if (!g.used) break;
+                           g.active = active ? 1 : 0;
+                       }
+                   }};
+    for (Boss& b : game.bosses.slots) {
+        if (b.loaded) BossTick(cx, b);
+    }
+}
+
+bool AllBossesDefeated(const MainGameState& game) {
+    for (const Boss& b : game.bosses.slots) {
+        if (b.loaded && !b.defeated) return false;
+    }
+    return true;
 }
 
 void DecideOutcome(Session& s, MainGameState& game) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "combat/bosses.h"
 #include "combat/units.h"
 #include "game/characters.h"
 #include "game/current_play.h"
@@ -40,6 +41,7 @@ struct MainGameState {
     GeneratorTable generators;
     StageScript script;
     UnitWorld units;
+    BossTable bosses;
     Characters characters;
     CurrentPlay play;
     HudState hud;
@@ -61,6 +63,10 @@ void FileResult(Session& s, MainGameState& game);
 // kill count and learns of a clear; a new name takes the first free record; with all of them in
 // use the play is not filed.
 void FileResult(RecordTable& records, const char* name, int score, int kills, bool cleared);
+// The bosses' step, with the generator switch their routines throw.
+void TickBosses(Session& s, MainGameState& game);
+// Every boss loaded for the stage has fallen (true while none was loaded).
+bool AllBossesDefeated(const MainGameState& game);
 // Escape pauses the stage only while it is being played.
 bool MainGameMayPause(const MainGameState& game);
 

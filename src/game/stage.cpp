@@ -140,6 +140,16 @@ int LoadStage(Session& s, MainGameState& game, const std::string& name) {
         }
     }
 
+    // Each listed boss into the first free slot; with none free the name is skipped.
+    for (const NameField& bossName : stage->bossNames) {
+        if (!bossName.isSet) break;
+        for (Boss& b : game.bosses.slots) {
+            if (b.loaded) continue;
+            LoadBoss(s, s.effects, game.units.weapons, b, bossName.text);
+            break;
+        }
+    }
+
     // Generators find their definitions among those just loaded.
     for (int i = 0; i < kGenerators && stage->generators[i].used; ++i) {
         UnitGenerator& g = game.generators.records[i];

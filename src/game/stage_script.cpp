@@ -265,6 +265,18 @@ void HandOutWeapon(Session&, MainGameState& game, ScriptCommand& c, int mode) {
     EquipWeapon(game, *slot, *owner, fresh);
 }
 
+// A boss appears where the pose says.
+void BringBoss(Session& s, MainGameState& game, ScriptCommand& c, int mode) {
+    if (mode == kScriptBind) {
+        c.boss = FindBoss(game.bosses, TextArgument(c, 0));
+        ParseValueQuad(c.arguments[1], c.pose);
+        return;
+    }
+    if (c.boss == nullptr) return;
+    UnitContext cx{s, s.effects, s.walls, game.units};
+    SpawnBoss(cx, c.pose, *c.boss);
+}
+
 bool EarlierTime(const ScriptCommand& a, const ScriptCommand& b) {
     return static_cast<std::uint32_t>(a.time) < static_cast<std::uint32_t>(b.time);
 }
@@ -316,7 +328,8 @@ ScriptRoutine ScriptRoutineFor(int number) {
             return &Grow;
         case 56:
             return &MarkGrowthStop;
-        // 70 (a boss appears) binds once bosses exist.
+        case 70:
+            return &BringBoss;
         case 100:
             return &PlaceCharacterCommand;
         case 110:

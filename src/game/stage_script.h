@@ -14,6 +14,7 @@ namespace mf {
 
 struct Session;
 struct MainGameState;
+struct Boss;
 struct ScriptCommand;
 struct UnitGenerator;
 struct WeaponDef;
@@ -35,6 +36,7 @@ struct ScriptCommand {
     int value2 = 0;
     Pose pose;                         // where 100 places its character
     const WeaponDef* weapon = nullptr;  // what 110 hands out
+    Boss* boss = nullptr;               // who 70 brings in
     StagingCue cue;  // music, flash, field layer, dust and sound commands
 };
 

@@ -95,7 +95,9 @@ std::string MainGameTraceLine(const MainGameState& game, int frame) {
     out += ",\"tavik\":";
     AppendCharacter(out, TavikUnitOrSnapshot(game), "dead", players.tavikDead != 0,
                     game.characters.tavik.slot);
-    out += ",\"bosses\":0";
+    int bosses = 0;
+    for (const Boss& b : game.bosses.slots) bosses += b.loaded && !b.defeated ? 1 : 0;
+    out += ",\"bosses\":" + std::to_string(bosses);
     out += ",\"love\":" + std::to_string(game.characters.lovePoints);
     out += '}';
     return out;

@@ -1,0 +1,315 @@
+#include "combat/bosses.h"
+
+#include <cstring>
+#include <string>
+
+#include "combat/effects.h"
+#include "media/media.h"
+#include "media/tagged_file.h"
+#include "platform/platform.h"
+
+namespace mf {
+
+namespace {
+
+// The body definition's routine parameters: block 1 holds the three phase lengths, block 2 the
+// life regained per frame, the minion level and the minion period.
+std::uint32_t PhaseLength(const Boss& b, int which) {
+    return static_cast<std::uint32_t>(b.unitDef.aiData[1].ints[which]);
+}
+int Regeneration(const Boss& b) { return b.unitDef.aiData[2].ints[0]; }
+int& MinionLevel(Boss& b) { return b.unitDef.aiData[2].ints[1]; }
+int MinionPeriod(const Boss& b) { return b.unitDef.aiData[2].ints[2]; }
+
+// One frame of the current phase; true once it has lasted its length.
+bool CountPhase(Boss& b) {
+    if (b.phaseTimer < b.phaseLength) b.phaseTimer += 1;
+    return b.phaseTimer >= b.phaseLength;
+}
+
+void NextPhase(Boss& b, int phase) {
+    b.phase = phase;
+    b.phaseTimer = 0;
+}
+
+void RestorePose(Unit& body, Boss& b) {
+    body.animation.set = b.savedAnimation;
+    body.animation.frame = 0;
+    body.animation.tick = 0;
+    b.savedAnimation = nullptr;
+}
+
+void SwitchGenerators(BossContext& cx, bool active) {
+    if (cx.setGeneratorsActive) cx.setGeneratorsActive(active);
+}
+
+void FireWeapons(BossContext& cx, Boss& b, const Unit& body) {
+    for (WeaponState& w : b.weapons) WeaponTick(cx.units, w, body);
+}
+
+// The body fell: the generators stop and every enemy still standing falls with it, its score,
+// drops and kill counted and its experience going to vorsk. Units already dead this frame had
+// their death counted once and are passed over.
+void Defeat(BossContext& cx, Boss& b, int routineNumber) {
+    if (b.defeated) return;
+    b.defeated = 1;
+    SwitchGenerators(cx, false);
+    UnitContext& u = cx.units;
+    for (Unit& unit : u.world.live) {
+        if (unit.dead || unit.def == nullptr || unit.def->kind != kUnitKindEnemy) continue;
+        KillUnit(u.media, u.effects, u.world, unit, kPlayerVorsk);
+    }
+    if (routineNumber == 10) {
+        Pose at = b.pose;
+        at.pushX = at.pushY = 0.0f;
+        SpawnUnit(u.media, u.effects, u.world, at, &b.extraUnits[1], 1);
+    }
+}
+
+// After each phase step: the body stays where the boss stands, its death is noticed, and it
+// heals by R a frame up to its full life.
+void CommonSteps(BossContext& cx, Boss& b, Unit& body, int routineNumber) {
+    body.pose = b.pose;
+    if (body.dead) Defeat(cx, b, routineNumber);
+    if (body.life < body.maxLife) {
+        body.life = WrapAdd(body.life, Regeneration(b));
+        if (body.life > body.maxLife) body.life = body.maxLife;
+    }
+}
+
+// Routine 1: a pause with the generators off, a volley from all three weapons, then a show pose
+// with the generators on again. A hit outside the show makes the body flinch.
+void PoseOnHurt(BossContext& cx, Boss& b) {
+    if (b.defeated) return;
+    UnitWorld& world = cx.units.world;
+    Unit* body = BossBody(world, b);
+    if (body == nullptr) return;
+    switch (b.phase) {
+        case kBossStart:
+            NextPhase(b, kBossPauseStart);
+            break;
+        case kBossPauseStart:
+            b.phaseLength = PhaseLength(b, 0);
+            b.phase = kBossPause;
+            SwitchGenerators(cx, false);
+            break;
+        case kBossPause:
+            if (CountPhase(b)) NextPhase(b, kBossVolleyStart);
+            break;
+        case kBossVolleyStart:
+            b.phaseLength = PhaseLength(b, 1);
+            b.phase = kBossVolley;
+            break;
+        case kBossVolley:
+            FireWeapons(cx, b, *body);
+            if (CountPhase(b)) NextPhase(b, kBossShowStart);
+            break;
+        case kBossShowStart:
+            b.phaseLength = PhaseLength(b, 2);
+            b.phase = kBossShow;
+            if (b.savedAnimation != nullptr) RestorePose(*body, b);
+            SwitchBossAnimation(world, b, b.extraAnimations[1]);
+            SwitchGenerators(cx, true);
+            break;
+        case kBossShow:
+            if (CountPhase(b)) NextPhase(b, kBossPauseStart);
+            break;
+        default:
+            break;
+    }
+    if (body->damagedThisFrame && b.savedAnimation == nullptr && b.phase != kBossShowStart &&
+        b.phase != kBossShow) {
+        SwitchBossAnimation(world, b, b.extraAnimations[0]);
+    }
+    CommonSteps(cx, b, *body, 1);
+}
+
+void Summon(BossContext& cx, Boss& b) {
+    UnitContext& u = cx.units;
+    Pose at;
+    at.x = 1088.0f;
+    at.y = 32.0f + RandomReal(u.media, 704.0f);
+    at.heading = 3.1415f;
+    SpawnUnit(u.media, u.effects, u.world, at, &b.extraUnits[0], MinionLevel(b));
+}
+
+// Routine 10: the generators run, then the body strikes its pose and summons a minion every S
+// frames from beyond the right edge, each cycle's a level stronger. Its weapons never rest.
+void Summoner(BossContext& cx, Boss& b) {
+    if (b.defeated) return;
+    UnitWorld& world = cx.units.world;
+    Unit* body = BossBody(world, b);
+    if (body == nullptr) return;
+    switch (b.phase) {
+        case kBossStart:
+            b.phaseTimer = 0;
+            b.phaseLength = PhaseLength(b, 0);
+            b.phase = kBossPause;
+            break;
+        case kBossPauseStart:
+            b.phaseTimer = 0;
+            b.phaseLength = PhaseLength(b, 1);
+            b.phase = kBossPause;
+            SwitchGenerators(cx, true);
+            break;
+        case kBossPause:
+            if (CountPhase(b)) NextPhase(b, kBossVolleyStart);
+            break;
+        case kBossVolleyStart:
+            b.phaseLength = PhaseLength(b, 2);
+            b.phase = kBossVolley;
+            if (b.savedAnimation != nullptr) RestorePose(*body, b);
+            SwitchBossAnimation(world, b, b.extraAnimations[0]);
+            SwitchGenerators(cx, false);
+            break;
+        case kBossVolley: {
+            // A period of 0 or less summons nothing.
+            const int period = MinionPeriod(b);
+            if (period > 0 && b.phaseTimer % static_cast<std::uint32_t>(period) == 0) Summon(cx, b);
+            if (CountPhase(b)) {
+                NextPhase(b, kBossPauseStart);
+                MinionLevel(b) = WrapAdd(MinionLevel(b), 1);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    CommonSteps(cx, b, *body, 10);
+    FireWeapons(cx, b, *body);
+}
+
+// A passing pose has played once when its last frame is about to turn.
+bool PosePlayedOut(const AnimationSetPlayer& player) {
+    const AnimationSet* set = player.set;
+    if (set == nullptr) return true;
+    const int direction = player.direction >= 0 && player.direction < 8 ? player.direction : 0;
+    return player.frame >= set->lastFramePerDirection &&
+           player.tick >= set->directions[direction].ticksPerFrame - 2;
+}
+
+const char* const kExtraTags[] = {"#PLUS_EXTRA_ANIMATION_DATA", "#PLUS_EXTRA_WEAPON_DATA",
+                                  "#PLUS_EXTRA_UNITDETAIL_DATA"};
+
+}  // namespace
+
+BossRoutine BossRoutineFor(int number) {
+    switch (number) {
+        case 1:
+            return &PoseOnHurt;
+        case 10:
+            return &Summoner;
+        default:
+            return nullptr;
+    }
+}
+
+void ResetBoss(Media& m, Boss& b) {
+    b.loaded = 0;
+    b.defeated = 0;
+    b.opened = 0;
+    std::memset(b.name, 0, sizeof b.name);
+    ClearUnitDef(m, b.unitDef);
+    for (UnitDef& def : b.extraUnits) ClearUnitDef(m, def);
+    b.unit = Handle{};
+    b.level = 0;
+    for (AnimationSet& set : b.extraAnimations) {
+        FreeAnimationSet(m, set);
+        set = AnimationSet{};
+    }
+    for (WeaponState& w : b.weapons) ResetWeaponState(w);
+    b.routine = nullptr;
+    b.phase = kBossStart;
+    b.phaseTimer = 0;
+    b.savedAnimation = nullptr;
+}
+
+int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss& b,
+             const char* name) {
+    char body[96] = {};
+    char extras[3][kBossExtras][96] = {};
+    {
+        DataFile file(m.platform, m.line,
+                      std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
+        if (!file.ok()) return -1;
+        b.opened = 1;
+        CopyName(b.name, name);
+        if (!file.FindTagFromStart("#DATA")) return -1;
+        file.ReadName(body);
+        b.routine = BossRoutineFor(file.ReadInt());
+        b.level = file.ReadInt();
+        for (int kind = 0; kind < 3; ++kind) {
+            file.Rewind();
+            while (file.FindTag(kExtraTags[kind])) {
+                const int slot = file.ReadInt();
+                char extra[96] = {};
+                file.ReadName(extra);
+                if (slot >= 0 && slot < kBossExtras) CopyName(extras[kind][slot], extra);
+            }
+        }
+        b.loaded = 1;
+    }
+    LoadUnitDef(m, fx, weapons, b.unitDef, body);
+    for (int i = 0; i < kBossExtras; ++i) {
+        if (extras[0][i][0] != '\0') LoadAnimationSet(m, b.extraAnimations[i], extras[0][i]);
+        if (extras[1][i][0] != '\0') BindWeapon(b.weapons[i], weapons, extras[1][i]);
+        if (extras[2][i][0] != '\0') LoadUnitDef(m, fx, weapons, b.extraUnits[i], extras[2][i]);
+    }
+    return 0;
+}
+
+Boss* FindBoss(BossTable& table, const char* name) {
+    if (name == nullptr) return nullptr;
+    for (Boss& b : table.slots) {
+        if (std::strncmp(b.name, name, sizeof b.name) == 0) return &b;
+    }
+    return nullptr;
+}
+
+void SpawnBoss(UnitContext& cx, const Pose& pose, Boss& b) {
+    b.unit = SpawnUnit(cx.media, cx.effects, cx.world, pose, &b.unitDef, b.level);
+    b.pose = pose;
+    const Unit* body = BossBody(cx.world, b);
+    const int level = body != nullptr ? body->level : b.level;
+    for (WeaponState& w : b.weapons) {
+        w.targetSide = b.unitDef.kind;
+        if (!w.armed || w.def == nullptr) continue;
+        w.level = level;
+        w.experienceValue =
+            WrapAdd(WrapMul(w.def->levelExperienceGrowth, level), w.def->levelExperienceBase);
+    }
+}
+
+Unit* BossBody(UnitWorld& world, Boss& b) { return world.live.Get(b.unit); }
+
+void BossTick(BossContext& cx, Boss& b) {
+    if (!b.loaded || !b.unit.IsSet()) return;  // never spawned
+    UnitWorld& world = cx.units.world;
+    Unit* body = BossBody(world, b);
+    if (body == nullptr) {
+        // The body left the field without this boss seeing it fall (killed after the bosses'
+        // step, or by another boss's sweep in an earlier slot): it has fallen all the same.
+        if (b.routine != nullptr && !b.defeated) {
+            Defeat(cx, b, b.routine == &Summoner ? 10 : 1);
+        }
+        return;
+    }
+    if (b.routine != nullptr) b.routine(cx, b);
+    if (b.savedAnimation != nullptr && PosePlayedOut(body->animation)) RestorePose(*body, b);
+}
+
+void SwitchBossAnimation(UnitWorld& world, Boss& b, AnimationSet& set) {
+    Unit* body = BossBody(world, b);
+    // A pose whose pictures did not load would leave the body invisible while it "plays".
+    if (body == nullptr || !set.loaded) return;
+    b.savedAnimation = body->animation.set;
+    body->animation.set = &set;
+    body->animation.frame = 0;
+    body->animation.tick = 0;
+}
+
+float RandomReal(Media& m, float x) {
+    return static_cast<float>(m.platform.Random(TruncToInt(x * 100000.0f))) * 0.00001f;
+}
+
+}  // namespace mf
