@@ -472,5 +472,128 @@ TEST_F(ScriptTest, LeavingEmptiesTheStage) {
     EXPECT_EQ(state().stage.name.isSet, 0);
 }
 
+// --- Bosses ----------------------------------------------------------------------------------
+
+class BossStageTest : public StageTest {
+  protected:
+    BossStageTest() {
+        // A big body with routine 1's phases of 10, 10 and 10 frames and a little minion.
+        test::WriteFile(game.root(), "data\\gameDetail\\unit\\hulk.txt",
+                        test::CrLf({"#DATA",
+                                    "unit_none",
+                                    "KIND = 1",
+                                    "LEVEL = 1",
+                                    "LIFE = 500",
+                                    "DEFENCE = 0",
+                                    "EXP = 5",
+                                    "LIFE UP = 0",
+                                    "DEFENCE UP = 0",
+                                    "EXP UP = 1",
+                                    "RADIUS = 60",
+                                    "UNUSED = 0",
+                                    "SPEED = 0",
+                                    "MOVE = 0",
+                                    "WEAPON = 0",
+                                    "OFFSCREEN = 0",
+                                    "",
+                                    "SCORE = 500",
+                                    "FOOD = 0",
+                                    "DROPS = 0",
+                                    "#EXTRA_DATA_AI_ROUTINE_DATA",
+                                    "1",
+                                    "10",
+                                    "10",
+                                    "10",
+                                    "0",
+                                    "0",
+                                    "0",
+                                    "0,0,0,0"}));
+        for (const char* name : {"one", "two", "three", "four"}) {
+            test::WriteFile(game.root(),
+                            std::string("data\\gameDetail\\bossUnit\\") + name + ".txt",
+                            test::CrLf({"#DATA", "hulk", "ROUTINE = 1", "LEVEL = 1"}));
+        }
+    }
+    // A stage listing the bosses, with the script's commands.
+    void BossStage(const Lines& bosses, const std::vector<Lines>& commands) {
+        Lines list = {"#BOSSUNIT_LIST_DATA_START"};
+        list.insert(list.end(), bosses.begin(), bosses.end());
+        list.push_back("#BOSSUNIT_LIST_DATA_END");
+        std::vector<Lines> blocks = {{"#UNIT_LIST_DATA_START", "newt", "#UNIT_LIST_DATA_END"},
+                                     Generator("g", "100", "100", 0, 0, 100000, 0, 1, {"newt"}),
+                                     list};
+        blocks.insert(blocks.end(), commands.begin(), commands.end());
+        WriteStage("s", blocks);
+        Enter("s");
+    }
+    Boss& slot(int i) { return state().bosses.slots[i]; }
+    Unit* body(int i) { return BossBody(state().units, slot(i)); }
+};
+
+TEST_F(BossStageTest, TheStageLoadsAtMostThreeBossesAndTheScriptBringsThemIn) {
+    BossStage({"one", "missing", "two", "three", "four"},
+              {Command(2, 70, "two", "700,300,3.14159,0"), Command(3, 70, "nobody", "1,1,0,0"),
+               Command(2, 1, "g", "newt")});
+    EXPECT_STREQ(slot(0).name, "one");
+    EXPECT_STREQ(slot(1).name, "two");  // the missing file left its slot free
+    EXPECT_STREQ(slot(2).name, "");     // the list holds three names: "three" was never read
+    Frames(1);
+    EXPECT_EQ(body(1), nullptr);
+    Frames(1);
+    ASSERT_NE(body(1), nullptr);
+    EXPECT_FLOAT_EQ(body(1)->pose.x, 700.0f);
+    EXPECT_EQ(body(1)->maxLife, 500);
+    Frames(3);
+    EXPECT_EQ(slot(1).phase, 11);                        // pausing
+    EXPECT_EQ(state().generators.records[0].active, 0);  // the pause stopped the generator
+    EXPECT_EQ(body(0), nullptr);
+}
+
+// Both ways a body can fall end a stage whose rule is that every boss be defeated: killed by a
+// hit (seen by its boss in the same frame) and killed after the bosses' step (the body is gone
+// when its boss next looks).
+TEST_F(BossStageTest, EitherWayABodyFallsTheStageIsCleared) {
+    for (const bool afterTheBosses : {false, true}) {
+        SCOPED_TRACE(afterTheBosses ? "killed after the bosses' step" : "killed by a hit");
+        BossStage({"one"}, {Command(1, 70, "one", "700,300,0,0"), Command(1, 500, "2")});
+        Frames(5);
+        ASSERT_NE(body(0), nullptr);
+        EXPECT_EQ(state().outcome, kInPlay);
+        if (afterTheBosses) {
+            Frames(1);
+            KillUnit(*game, game->effects, state().units, *body(0), kPlayerNone);
+        } else {
+            DamageUnit(*game, game->effects, state().units, 100000, *body(0), kPlayerNone);
+            TickBosses(*game, state());
+            EXPECT_EQ(slot(0).defeated, 1);
+        }
+        Frames(1);
+        EXPECT_EQ(slot(0).defeated, 1);
+        EXPECT_EQ(state().outcome, kCleared);
+        EndMainGame(*game, state());
+    }
+}
+
+// Two bosses: the first slot's body is swept by the second's defeat after the first already
+// stepped, and is removed before its boss could see it fall. Both are defeated all the same.
+TEST_F(BossStageTest, ABodySweptByAnotherBossStillCountsAsDefeated) {
+    BossStage({"one", "two"}, {Command(1, 70, "one", "700,200,0,0"),
+                               Command(1, 70, "two", "700,500,0,0"), Command(1, 500, "2")});
+    Frames(3);
+    DamageUnit(*game, game->effects, state().units, 100000, *body(1), kPlayerNone);
+    TickBosses(*game, state());  // slot 0 steps first, then slot 1 sweeps slot 0's body
+    EXPECT_EQ(slot(1).defeated, 1);
+    EXPECT_EQ(slot(0).defeated, 0);
+    Frames(1);
+    EXPECT_EQ(slot(0).defeated, 1);
+    EXPECT_EQ(state().outcome, kCleared);
+}
+
+TEST_F(BossStageTest, ALoadedBossNeverBroughtInKeepsTheStageOpen) {
+    BossStage({"one"}, {Command(1, 500, "2")});
+    Frames(30);
+    EXPECT_EQ(state().outcome, kInPlay);
+}
+
 }  // namespace
 }  // namespace mf
