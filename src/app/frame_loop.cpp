@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/autoplay_driver.h"
 #include "app/game.h"
 #include "app/scene_table.h"
 #include "platform/platform.h"
@@ -47,6 +48,17 @@ int StartUp(Game& g) {
 
     g.effects.dustEnabled = g.settings.useDustEffect;
 
+    if (!g.stageRun.empty()) {
+        // Straight into the stage: a name the stage select could build keeps its titles.
+        StageChoice choice;
+        if (ParseStageName(g.stageRun, choice)) {
+            g.stageSelect.current = choice;
+        } else {
+            g.mainGame.forcedStageName = g.stageRun;
+        }
+        SwitchScene(g, kSceneMainGame);
+        return 0;
+    }
     SetName(g.pendingStoryScript, "qeuCall");
     SwitchScene(g, kSceneStoryShow);
     return 0;
@@ -132,6 +144,7 @@ void SceneStep(Game& g) {
 }  // namespace
 
 void RunFrameLoop(Game& g) {
+    AutoplayDriver autoplay;
     for (;;) {
         BeginFrame(g);
         if (g.request.quit) break;
@@ -139,6 +152,7 @@ void RunFrameLoop(Game& g) {
         SceneStep(g);
         UpdateFade(g.fade);
         DrawFade(g, g.fade);
+        if (g.autoplay) DriveAutoplay(g, autoplay);
     }
 }
 

@@ -1,10 +1,20 @@
 #include "app/game.h"
 
+#include <string>
+
 #include "platform/platform.h"
 
 namespace mf {
 
 Game::Game(Platform& p) : Session(p) { clock.lastFrameTime = platform.NowMs(); }
+
+std::string StageRunLine(const Game& g, const char* outcome) {
+    const MainGameState& m = g.mainGame;
+    const std::uint32_t frames = m.outcome != kInPlay ? m.decidedAt : m.script.stageClock;
+    return "stage=" + PlayedStageName(m) + " outcome=" + outcome +
+           " score=" + std::to_string(m.play.score) + " kills=" + std::to_string(m.play.killCount) +
+           " frames=" + std::to_string(frames);
+}
 
 std::unique_ptr<Game> MakeGame(Platform& platform) { return std::make_unique<Game>(platform); }
 

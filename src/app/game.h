@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/frame_loop.h"
 #include "game/main_game.h"
@@ -37,7 +38,18 @@ struct Game : Session {
 
     // Where --trace writes (not owned; null without the flag).
     std::FILE* trace = nullptr;
+
+    // --stage: the stage played on its own, and how the run ends.
+    std::string stageRun;
+    bool stageRunReported = false;
+    int exitStatus = 0;
+    // --autoplay: the game drives its own input.
+    bool autoplay = false;
 };
+
+// The one line a --stage run prints: stage, outcome, score, kills and the stage frame at which
+// the stage was decided (or the last one).
+std::string StageRunLine(const Game& g, const char* outcome);
 
 // A fresh game on the heap (it is large).
 std::unique_ptr<Game> MakeGame(Platform& platform);

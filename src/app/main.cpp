@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     mf::SdlPlatform platform(command.platform);
     auto game = mf::MakeGame(platform);
     game->trace = trace;
+    game->stageRun = command.stage;
+    game->autoplay = command.autoplay;
     if (mf::StartUp(*game) != 0) {
         if (trace != nullptr) std::fclose(trace);
         platform.ShutdownPlatform();
@@ -58,5 +60,10 @@ int main(int argc, char** argv) {
     mf::RunFrameLoop(*game);
     mf::ShutDown(*game);
     if (trace != nullptr) std::fclose(trace);
-    return 0;
+    if (!game->stageRun.empty() && !game->stageRunReported) {
+        // The run ended (frame limit, window closed) before the stage was decided.
+        std::printf("%s\n", mf::StageRunLine(*game, "unfinished").c_str());
+        return 4;
+    }
+    return game->exitStatus;
 }

@@ -19,6 +19,13 @@ const char* UsageText() {
            "  --root DIR            directory holding data/, config.ini and scoreNote.dat\n"
            "  --record-audio PATH   headless: write the mixed sound to a WAV file\n"
            "  --trace FILE          write one JSON line per frame of the main game\n"
+           "  --stage NAME          play the stage file NAME (e.g. stage1_easy) straight away; "
+           "when\n"
+           "                        its result screen ends, print one line and exit with 0 on a\n"
+           "                        clear, 3 on a fail (4 if the run ended before it was decided)\n"
+           "  --autoplay            the game plays itself (with --stage, that stage; without, "
+           "from\n"
+           "                        the title through the menus)\n"
            "  --help                show this text\n";
 }
 
@@ -39,6 +46,17 @@ bool ParentDirectoryExists(const std::string& path) {
     if (parent.empty()) parent = ".";
     std::error_code ec;
     return std::filesystem::is_directory(parent, ec);
+}
+
+// A stage file's own name: nothing that could lead the path elsewhere.
+bool IsStageName(const std::string& name) {
+    if (name.empty() || name.size() > 95) return false;
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -147,11 +165,30 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
                 return false;
             }
             out.tracePath = value;
+        } else if (flag == "--stage") {
+            if (!takeValue()) return false;
+            if (!IsStageName(value)) {
+                error =
+                    "--stage needs the name of a stage file (letters, digits, '_' and '-', at "
+                    "most 95), not '" +
+                    value + "'";
+                return false;
+            }
+            out.stage = value;
+        } else if (flag == "--autoplay") {
+            if (!noValue()) return false;
+            out.autoplay = true;
         } else {
             error = "unknown option '" + std::string(argv[i]) + "' (try --help)";
             return false;
         }
     }
+    if (out.autoplay && out.platform.scriptedInput) {
+        error = "--autoplay and --input both drive the input: choose one";
+        return false;
+    }
+    // The automated player speaks through scripted input, as an input file would.
+    if (out.autoplay) out.platform.scriptedInput = true;
     if (!out.platform.recordAudioPath.empty() && !out.platform.headless) {
         error = "--record-audio works with --headless only";
         return false;

@@ -11,6 +11,8 @@ struct CommandLine {
     bool help = false;
     bool seedGiven = false;
     std::string tracePath;  // empty: no trace
+    std::string stage;      // --stage: play this stage file alone, then exit with its outcome
+    bool autoplay = false;  // the game drives its own input
     PlatformOptions platform;
 };
 

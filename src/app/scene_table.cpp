@@ -45,16 +45,33 @@ void DrawStageSelectScene(Game& g) { DrawStageSelect(g, g.stageSelect); }
 void EnterMainGameScene(Game& g) {
     g.mainGame.choice = g.stageSelect.current;
     StartMainGame(g, g.mainGame);
-    LoadStage(g, g.mainGame, BuildStageName(g.mainGame.choice));
+    LoadStage(g, g.mainGame, PlayedStageName(g.mainGame));
     FinishStageSetup(g, g.mainGame);
 }
 void LeaveMainGameScene(Game& g) { EndMainGame(g, g.mainGame); }
+// A --stage run ends with the stage's result screen: one line, and the outcome as exit status.
+void EndStageRun(Game& g) {
+    const bool cleared = g.mainGame.outcome == kCleared;
+    const std::string line = StageRunLine(g, cleared ? "cleared" : "failed");
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    g.exitStatus = cleared ? 0 : 3;
+    g.stageRunReported = true;
+    g.request.next = kSceneNone;
+    RequestQuit(g);
+}
+
 void UpdateMainGameScene(Game& g) {
     UpdateMainGame(g, g.mainGame);
     if (g.trace != nullptr) {
         const std::string line = MainGameTraceLine(g.mainGame, g.platform.FrameNumber());
         std::fputs(line.c_str(), g.trace);
         std::fputc('\n', g.trace);
+    }
+    if (!g.stageRun.empty() && !g.stageRunReported &&
+        (g.mainGame.leaveToStory || g.mainGame.leaveToStageSelect)) {
+        EndStageRun(g);
     }
 }
 void DrawMainGameScene(Game& g) { DrawMainGame(g, g.mainGame); }

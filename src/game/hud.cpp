@@ -259,7 +259,7 @@ void LookUpPreviousRecord(Session& s, MainGameState& game) {
     // The stage is keyed by the name it was chosen by, even when its file could not be read.
     const std::string key = game.stage.name.isSet && game.stage.name.text[0] != '\0'
                                 ? std::string(game.stage.name.text)
-                                : BuildStageName(game.choice);
+                                : PlayedStageName(game);
     const char* name = key.c_str();
     if (const ScoreRecord* record = FindRecord(s.records, name)) {
         play.hasRecord = record->hasRecord;

@@ -127,6 +127,7 @@ void FinishStageSetup(Session& s, MainGameState& game) {
     ClearEffects(s.effects);
     ClearDust(s.effects);
     game.outcome = kInPlay;
+    game.decidedAt = 0;
     game.failRule = kTavikMustSurvive;
     game.clearRule = kClearRuleNone;
     PrepareResultScreen(s, game);
@@ -235,6 +236,7 @@ void DecideOutcome(Session& s, MainGameState& game) {
     if (ClearRuleHolds(game)) game.outcome = kCleared;
     if (game.outcome == kInPlay) return;
     StartMusicFade(s, kOutcomeMusicFadeFrames);
+    game.decidedAt = game.script.stageClock;
     game.result.outcome = game.outcome;
     game.result.total = kOutcomeWaitFrames;
     game.result.count = 0;
@@ -266,6 +268,10 @@ void FileResult(RecordTable& records, const char* name, int score, int kills, bo
 void FileResult(Session& s, MainGameState& game) {
     FileResult(s.records, game.play.name, game.play.score, game.play.killCount,
                game.outcome == kCleared);
+}
+
+std::string PlayedStageName(const MainGameState& game) {
+    return game.forcedStageName.empty() ? BuildStageName(game.choice) : game.forcedStageName;
 }
 
 bool MainGameMayPause(const MainGameState& game) { return game.outcome == kInPlay; }

@@ -37,6 +37,9 @@ struct MainGameState {
     std::uint8_t leaveToStory = 0;
 
     StageChoice choice;  // what the stage select chose; set before the scene is entered
+    // A stage file named on the command line that no choice builds; empty: the choice's name.
+    std::string forcedStageName;
+    std::uint32_t decidedAt = 0;  // the stage clock when the outcome was decided
     StageRecord stage;
     GeneratorTable generators;
     StageScript script;
@@ -67,6 +70,8 @@ void FileResult(RecordTable& records, const char* name, int score, int kills, bo
 void TickBosses(Session& s, MainGameState& game);
 // Every boss loaded for the stage has fallen (true while none was loaded).
 bool AllBossesDefeated(const MainGameState& game);
+// The name of the stage file the scene plays: the forced one, or the one the choice builds.
+std::string PlayedStageName(const MainGameState& game);
 // Escape pauses the stage only while it is being played.
 bool MainGameMayPause(const MainGameState& game);
 

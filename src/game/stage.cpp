@@ -22,6 +22,24 @@ std::string BuildStageName(const StageChoice& choice) {
     return name;
 }
 
+bool ParseStageName(const std::string& name, StageChoice& choice) {
+    // Every name the choices can build, tried in turn: there are few of them.
+    for (int stage = 1; stage <= 99; ++stage) {
+        const std::string prefix = "stage" + std::to_string(stage) + "_";
+        if (name.rfind(prefix, 0) != 0) continue;
+        for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+            for (int mode = 0; mode < 3; ++mode) {
+                const StageChoice c{stage, difficulty, mode};
+                if (BuildStageName(c) == name) {
+                    choice = c;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 void ResetStageRecord(StageRecord& stage) { stage = StageRecord{}; }
 
 namespace {

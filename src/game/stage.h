@@ -26,6 +26,8 @@ struct StageChoice {
 
 // "stage1_normal", "stage2_hard_aloneVorsk", ...
 std::string BuildStageName(const StageChoice& choice);
+// The choice a stage name was built from, when it is one of the built names.
+bool ParseStageName(const std::string& name, StageChoice& choice);
 
 constexpr int kStageUnitNames = 256;
 constexpr int kStageBossNames = 3;
