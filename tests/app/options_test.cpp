@@ -24,6 +24,8 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& 
 void ExpectSameCommandLine(const CommandLine& got, const CommandLine& want) {
     EXPECT_EQ(got.help, want.help);
     EXPECT_EQ(got.seedGiven, want.seedGiven);
+    EXPECT_EQ(got.stage, want.stage);
+    EXPECT_EQ(got.autoplay, want.autoplay);
     const PlatformOptions& g = got.platform;
     const PlatformOptions& w = want.platform;
     EXPECT_EQ(g.root.string(), w.root.string());
@@ -121,6 +123,15 @@ TEST_F(CommandLineTest, GoodCommandLines) {
              c.platform.recordAudioPath = wav;
          }},
         {{"--trace", At("trace.jsonl")}, [&](CommandLine& c) { c.tracePath = At("trace.jsonl"); }},
+        {{"--stage", "stage2_hard"}, [](CommandLine& c) { c.stage = "stage2_hard"; }},
+        {{"--stage=my-Own_stage7"}, [](CommandLine& c) { c.stage = "my-Own_stage7"; }},
+        // The automated player speaks through scripted input.
+        {{"--autoplay", "--stage", "stage1_easy"},
+         [](CommandLine& c) {
+             c.autoplay = true;
+             c.stage = "stage1_easy";
+             c.platform.scriptedInput = true;
+         }},
         // --headless is checked once every flag is read, so it may come last.
         {{"--record-audio=" + wav, "--frames", "7", "--headless"},
          [&](CommandLine& c) {
@@ -187,6 +198,14 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
         {{"--headless", "--record-audio", At("no/such/run.wav")}, At("no/such/run.wav")},
         {{"--trace"}, "--trace"},
         {{"--trace", At("no/such/trace.jsonl")}, At("no/such/trace.jsonl")},
+        {{"--stage"}, "--stage"},
+        {{"--stage", ""}, "--stage"},
+        {{"--stage", "../stage1_easy"}, "../stage1_easy"},  // a name, never a path
+        {{"--stage", "a\\b"}, "--stage"},
+        {{"--stage", "stage 1"}, "stage 1"},
+        {{"--stage", std::string(96, 's')}, "--stage"},
+        {{"--autoplay=1"}, "--autoplay"},
+        {{"--autoplay", "--input", At("script.txt")}, "--autoplay"},
         // A good flag before or after a bad one does not rescue it.
         {{"--headless", "--frames", "5", "--bogus"}, "--bogus"},
         {{"--help", "--frames", "0"}, "--frames"},

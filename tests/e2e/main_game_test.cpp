@@ -2,6 +2,7 @@
 // --trace, left through the pause menu and entered again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -528,6 +529,50 @@ TEST_F(MainGame, AClearedStageFilesItsClearAndOpensTheNextStage) {
         EXPECT_EQ(filed.score, 0);
         EXPECT_EQ(ReadRecord(dir.path(), 1).used, 0);
     }
+}
+
+// --stage plays one stage file on its own and ends with its outcome: one line on standard output
+// and the exit status (0 cleared, 3 failed, 4 when the run ends first).
+TEST_F(MainGame, AStageRunPrintsItsOutcomeAndExitsWithIt) {
+    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
+                    test::CrLf({"#USE_FIELD", "stage1_reedmoor", "#NEW_STAGESCRIPT", "TIME = 30",
+                                "COMMAND = 500", "1", "", ""}));
+    // Not a name the stage select builds: played all the same.
+    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\arena.txt",
+                    test::CrLf({"#OK_USE_PLAYER_VORSK", "#NEW_STAGESCRIPT", "TIME = 10",
+                                "COMMAND = 500", "1", "", ""}));
+    // vorsk alone, led off the screen by the mouse: it lingers there until it falls.
+    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_hard.txt",
+                    test::CrLf({"#OK_USE_PLAYER_VORSK"}));
+    test::WriteFile(dir.path(), "away.txt", "1 mouse -300 -300\n");
+    struct Case {
+        std::string stage;
+        int frames;
+        int status;
+        std::string line;  // its start
+    };
+    const Case cases[] = {
+        {"stage1_normal", 3000, 0, "stage=stage1_normal outcome=cleared score=0 kills=0 frames=30"},
+        {"arena", 3000, 0, "stage=arena outcome=cleared"},
+        {"stage1_easy_nothing", 200, 4, "stage=stage1_easy_nothing outcome=unfinished score=0"},
+        {"stage1_hard", 5000, 3, "stage=stage1_hard outcome=failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        std::string out;
+        std::vector<std::string> args = {
+            "--headless", "--root",   dir.path().string(),      "--seed",
+            "3",          "--frames", std::to_string(c.frames), "--stage",
+            c.stage};
+        if (c.status == 3) args.insert(args.end(), {"--input", (dir.path() / "away.txt").string()});
+        const RunResult r = RunProgram(MF_GAME_BINARY, args, &out);
+        EXPECT_EQ(r.exitCode, c.status) << r.errorOutput;
+        EXPECT_EQ(out.rfind(c.line, 0), 0u) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+    // The play was filed like any other.
+    EXPECT_EQ(ReadRecord(dir.path(), 0).name, "stage1_normal");
+    EXPECT_EQ(ReadRecord(dir.path(), 0).cleared, 1);
 }
 
 TEST_F(MainGame, TheSameSeedPlaysTheSameStage) {

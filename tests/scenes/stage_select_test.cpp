@@ -18,6 +18,21 @@ TEST(StageNames, AreBuiltFromTheChoice) {
     EXPECT_EQ(BuildStageName({2, 3, 0}), "stage2_hard");
     EXPECT_EQ(BuildStageName({1, 2, 1}), "stage1_normal_aloneVorsk");
     EXPECT_EQ(BuildStageName({1, 4, 2}), "stage1_carnival_aloneTavik");
+    // And back: every built name gives its choice; other names give none.
+    for (int stage = 1; stage <= 2; ++stage) {
+        for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+            for (int mode = 0; mode < 3; ++mode) {
+                StageChoice c;
+                ASSERT_TRUE(ParseStageName(BuildStageName({stage, difficulty, mode}), c));
+                EXPECT_EQ(c.stageNumber, stage);
+                EXPECT_EQ(c.difficulty, difficulty);
+                EXPECT_EQ(c.playerMode, mode);
+            }
+        }
+    }
+    StageChoice c;
+    for (const char* other : {"stage1", "stage1_easy_", "stage1_Easy", "boss_arena", "stage0_easy"})
+        EXPECT_FALSE(ParseStageName(other, c)) << other;
     EXPECT_EQ(BuildStageName({1, 1, 0}), "stage1_easy");
 }
 
