@@ -125,7 +125,7 @@ Lines GoodStage() {
         Command(4, 410, "bottom", "2", "0.5"),
         Command(4, 411, "top", "0", "0.01"),
         Command(5, 460, "plop"),
-        Command(6, 500, "1"),
+        Command(6, 500, "2"),
     });
 }
 
@@ -158,21 +158,84 @@ Lines GoodUnit() {
             "CHANCE = 0.25"};
 }
 
+// A boss body: a newt with routine phases of 60, 120 and 30 frames and a minion period.
+Lines BossBody(const std::string& firstPhase, const std::string& period) {
+    Lines l = GoodUnit();
+    const Lines ai = {
+        "#EXTRA_DATA_AI_ROUTINE_DATA", "1", firstPhase, "120", "30",   "0", "0", "0", "0,0,0,0",
+        "#EXTRA_DATA_AI_ROUTINE_DATA", "2", "0",        "1",   period, "0", "0", "0", "0,0,0,0"};
+    l.insert(l.end(), ai.begin(), ai.end());
+    return l;
+}
+
+Lines GoodBoss() {
+    return {"#DATA",
+            "hulk",
+            "ROUTINE = 10",
+            "LEVEL = 2",
+            "#PLUS_EXTRA_ANIMATION_DATA",
+            "0",
+            "unit_newt",
+            "#PLUS_EXTRA_WEAPON_DATA",
+            "0",
+            "bow",
+            "#PLUS_EXTRA_UNITDETAIL_DATA",
+            "0",
+            "newt"};
+}
+
 // The first line equal to `from` becomes `to` (no lines deletes it); an empty `from` appends.
 Lines GoodWeapon() {
-    return {"A bow.",          "#DATA",         "arrow",      "INTERVAL = 30", "RANGE = 300",
-            "SPREAD = 0.1",    "EXP BASE = 30", "EXP UP = 10", "SHOT = 10",    "#EXTRA_DATA_MULTIWAYSSHOT",
-            "WAYS = 3",        "STEP = 0.2",    "#EXTRA_DATA_EFFECT", "newtAppear", "#EXTRA_DATA_SOUND",
-            "plop",            "#EXTRA_DATA_ITEM_MARK", "MARK = 1", "#EXTRA_DATA_USE_RELOAD",
-            "RELOAD = 60",     "MAGAZINE = 3"};
+    return {"A bow.",
+            "#DATA",
+            "arrow",
+            "INTERVAL = 30",
+            "RANGE = 300",
+            "SPREAD = 0.1",
+            "EXP BASE = 30",
+            "EXP UP = 10",
+            "SHOT = 10",
+            "#EXTRA_DATA_MULTIWAYSSHOT",
+            "WAYS = 3",
+            "STEP = 0.2",
+            "#EXTRA_DATA_EFFECT",
+            "newtAppear",
+            "#EXTRA_DATA_SOUND",
+            "plop",
+            "#EXTRA_DATA_ITEM_MARK",
+            "MARK = 1",
+            "#EXTRA_DATA_USE_RELOAD",
+            "RELOAD = 60",
+            "MAGAZINE = 3"};
 }
 
 Lines GoodBullet() {
-    return {"#DATA",          "bullet_arrow", "RADIUS = 4", "UNUSED = 0", "SPEED = 6",
-            "DAMAGE = 5",     "GROWTH = 1",   "LIFE = 60",  "MOVE = 10",  "HIT = 1",
-            "#EXTRA_DATA_ROUTINE_DATA", "0", "0", "0", "0", "0.05", "0", "0",
-            "#EXTRA_DATA_EXTRABULLET", "splinter", "ON EXPIRE = 1", "ON HIT = 0",
-            "#EXTRA_DATA_EFFECT", "newtDeath", "#EXTRA_DATA_SOUND", "plop"};
+    return {"#DATA",
+            "bullet_arrow",
+            "RADIUS = 4",
+            "UNUSED = 0",
+            "SPEED = 6",
+            "DAMAGE = 5",
+            "GROWTH = 1",
+            "LIFE = 60",
+            "MOVE = 10",
+            "HIT = 1",
+            "#EXTRA_DATA_ROUTINE_DATA",
+            "0",
+            "0",
+            "0",
+            "0",
+            "0.05",
+            "0",
+            "0",
+            "#EXTRA_DATA_EXTRABULLET",
+            "splinter",
+            "ON EXPIRE = 1",
+            "ON HIT = 0",
+            "#EXTRA_DATA_EFFECT",
+            "newtDeath",
+            "#EXTRA_DATA_SOUND",
+            "plop"};
 }
 
 Lines Edited(Lines lines, const std::string& from, const Lines& to) {
@@ -203,7 +266,8 @@ void WriteStageWorld(const std::filesystem::path& root) {
         test::CrLf({"#DATA", "1", "1", "1", "8", "8", "1", "1", "#DIR_DATA", "0", "0"}));
     test::WriteFile(root, "data\\graphic\\animation\\unit_flat.txt",
                     test::CrLf({"#DATA", "1", "1", "1", "8", "8", "1", "1"}));
-    test::WriteFile(root, "data\\gameDetail\\bossUnit\\ogre.txt", test::CrLf({"#DATA"}));
+    test::WriteFile(root, "data\\gameDetail\\bossUnit\\ogre.txt", test::CrLf(GoodBoss()));
+    test::WriteFile(root, "data\\gameDetail\\unit\\hulk.txt", test::CrLf(BossBody("60", "40")));
     test::WriteFile(root, "data\\gameDetail\\weapon\\_slotList.txt", test::CrLf({"bow"}));
     test::WriteFile(root, "data\\gameDetail\\weapon\\bow.txt", test::CrLf(GoodWeapon()));
     test::WriteFile(root, "data\\gameDetail\\bullet\\_slotList.txt",
@@ -312,7 +376,13 @@ TEST(DataCheck, StagesAndUnitsNameTheirProblems) {
          "script block 17 (command 460) plays the sound 'thud', which is missing"},
         {"stage", "", Command(9, 500, "3"), "script block 17 (command 500) sets the clear rule 3"},
         {"stage", "", Command(9, 70, "troll", "0,0,0,0"),
-         "names the boss 'troll', which is missing"},
+         "script block 17 (command 70) brings in the boss 'troll', which the boss list does not "
+         "name"},
+        {"stage",
+         "ogre",
+         {},
+         "clears the stage when every boss is defeated, but the stage lists "
+         "no boss: it is cleared at once"},
         {"stage", "", Command(9, 100, "qeu", "0,0,0,0"), "names the character 'qeu'"},
         {"stage", "", Command(9, 110, "vorsk", "sword"),
          "names the weapon 'sword', which is missing"},
@@ -365,6 +435,53 @@ TEST(DataCheck, StagesAndUnitsNameTheirProblems) {
     }
 }
 
+TEST(DataCheck, BossesNameTheirProblems) {
+    test::TempDir dir;
+    const auto& root = dir.path();
+    WriteStageWorld(root);
+    test::WriteFile(root, "data\\gameDetail\\unit\\newt.txt", test::CrLf(GoodUnit()));
+    test::WriteFile(root, "data\\gameDetail\\unit\\idle.txt", test::CrLf(BossBody("0", "0")));
+    struct Case {
+        std::string from;
+        Lines to;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"#DATA", {"#DATA "}, "no #DATA block"},
+        {"hulk", {"giant"}, "its body, the unit 'giant', is missing"},
+        {"ROUTINE = 10", {"ROUTINE = 7"}, "has the routine 7 (1 or 10)"},
+        {"unit_newt", {"unit_roar"}, "the animation 'unit_roar' is missing"},
+        {"#PLUS_EXTRA_ANIMATION_DATA", {}, "names no pose in animation slot 0"},
+        {"ROUTINE = 10", {"ROUTINE = 1"}, "names no pose in animation slot 1"},
+        {"bow", {"sword"}, "names the weapon 'sword', which is missing"},
+        {"newt", {"imp"}, "names the extra unit 'imp', which is missing"},
+        {"#PLUS_EXTRA_UNITDETAIL_DATA",
+         {"#PLUS_EXTRA_UNITDETAIL_DATA", "5", "newt", "#PLUS_EXTRA_UNITDETAIL_DATA"},
+         "#PLUS_EXTRA_UNITDETAIL_DATA names slot 5 (0, 1 or 2)"},
+        {"#PLUS_EXTRA_UNITDETAIL_DATA",
+         {"#PLUS_EXTRA_UNITDETAIL_DATA", "1"},
+         "summons minions but names no extra unit 0"},
+        {"hulk", {"idle"}, "its body 'idle' gives phase 0 the length 0"},
+        {"hulk", {"idle"}, "its body 'idle' gives the minion period 0"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        test::WriteFile(root, "data\\gameDetail\\bossUnit\\bad" + std::to_string(i) + ".txt",
+                        test::CrLf(Edited(GoodBoss(), cases[i].from, cases[i].to)));
+    }
+    const Report report = CheckDataTree(root);
+    for (const std::string& p : ProblemsOf(report, "data/gameDetail/bossUnit/ogre.txt"))
+        ADD_FAILURE() << "ogre.txt: " << p;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string file = "data/gameDetail/bossUnit/bad" + std::to_string(i) + ".txt";
+        const auto problems = ProblemsOf(report, file);
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(cases[i].expected) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << file << " should report: " << cases[i].expected
+                           << "\n  reported: " << ::testing::PrintToString(problems);
+    }
+}
+
 TEST(DataCheck, WeaponsAndBulletsNameTheirProblems) {
     test::TempDir dir;
     const auto& root = dir.path();
@@ -387,14 +504,20 @@ TEST(DataCheck, WeaponsAndBulletsNameTheirProblems) {
         {"weapon", "WAYS = 3", {"WAYS = 5000"}, "a fan must have 1 to 1024 ways"},
         {"weapon", "newtAppear", {"flash"}, "the effect 'flash' is not in the effect list"},
         {"weapon", "plop", {"twang"}, "the sound 'twang' is missing"},
-        {"weapon", "MARK = 1", {"MARK = 2"}, "the item mark 2 is not a cell of the strip itemMarks"},
+        {"weapon",
+         "MARK = 1",
+         {"MARK = 2"},
+         "the item mark 2 is not a cell of the strip itemMarks"},
         {"bullet", "#DATA", {"#DATA "}, "no #DATA block"},
         {"bullet", "bullet_arrow", {"bullet_bolt"}, "the animation 'bullet_bolt' is missing"},
         {"bullet", "RADIUS = 4", {"RADIUS = 0"}, "the radius must be above 0"},
         {"bullet", "LIFE = 60", {"LIFE = -5"}, "the lifetime is negative"},
         {"bullet", "MOVE = 10", {"MOVE = 7"}, "movement routine 7 does not exist"},
         {"bullet", "HIT = 1", {"HIT = 3"}, "hit routine 3 does not exist"},
-        {"bullet", "splinter", {"shard"}, "releases the bullet 'shard', which is not in the bullet list"},
+        {"bullet",
+         "splinter",
+         {"shard"},
+         "releases the bullet 'shard', which is not in the bullet list"},
         {"bullet", "newtDeath", {"pop"}, "the effect 'pop' is not in the effect list"},
     };
     Lines weapons = {"bow"};
@@ -411,9 +534,9 @@ TEST(DataCheck, WeaponsAndBulletsNameTheirProblems) {
     weapons.push_back("spear");
     test::WriteFile(root, "data\\gameDetail\\weapon\\sling.txt", test::CrLf(GoodWeapon()));
     bullets.push_back("echo");
-    test::WriteFile(root, "data\\gameDetail\\bullet\\echo.txt",
-                    test::CrLf(Edited(Edited(GoodBullet(), "splinter", {"echo"}), "LIFE = 60",
-                                      {"LIFE = 0"})));
+    test::WriteFile(
+        root, "data\\gameDetail\\bullet\\echo.txt",
+        test::CrLf(Edited(Edited(GoodBullet(), "splinter", {"echo"}), "LIFE = 60", {"LIFE = 0"})));
     test::WriteFile(root, "data\\gameDetail\\weapon\\_slotList.txt", test::CrLf(weapons));
     test::WriteFile(root, "data\\gameDetail\\bullet\\_slotList.txt", test::CrLf(bullets));
 
@@ -431,9 +554,9 @@ TEST(DataCheck, WeaponsAndBulletsNameTheirProblems) {
                            << "\n  reported: " << ::testing::PrintToString(problems);
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        reports(std::string("data/gameDetail/") + cases[i].file + "/bad" + std::to_string(i) +
-                    ".txt",
-                cases[i].expected);
+        reports(
+            std::string("data/gameDetail/") + cases[i].file + "/bad" + std::to_string(i) + ".txt",
+            cases[i].expected);
     }
     reports("data/gameDetail/weapon/_slotList.txt", "names 'spear', which is missing");
     reports("data/gameDetail/weapon/sling.txt", "is not in the weapon list");

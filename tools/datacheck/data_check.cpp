@@ -53,6 +53,7 @@ class Checker {
         Each("data/gameDetail/tutorial", ".txt", [&](const fs::path& p) { CheckPageList(p); });
         Each("data/gameDetail/stage", ".txt", [&](const fs::path& p) { CheckStage(p); });
         Each("data/gameDetail/unit", ".txt", [&](const fs::path& p) { CheckUnit(p); });
+        Each("data/gameDetail/bossUnit", ".txt", [&](const fs::path& p) { CheckBoss(p); });
         CheckArmoury();
         CheckRequired();
         CheckAllTextFiles();
@@ -521,11 +522,12 @@ class Checker {
             if (!Exists("data/gameDetail/unit", unit.text, ".txt"))
                 Problem(txt, std::string("the unit '") + unit.text + "' is missing");
         }
-        if (FolderExists("data/gameDetail/bossUnit")) {
-            for (const NameField& boss : stage->bossNames) {
-                if (boss.isSet && !Exists("data/gameDetail/bossUnit", boss.text, ".txt"))
-                    Problem(txt, std::string("the boss '") + boss.text + "' is missing");
-            }
+        std::set<std::string> bosses;
+        for (const NameField& boss : stage->bossNames) {
+            if (!boss.isSet) break;
+            bosses.insert(boss.text);
+            if (!Exists("data/gameDetail/bossUnit", boss.text, ".txt"))
+                Problem(txt, std::string("the boss '") + boss.text + "' is missing");
         }
         if (stage->field.text[0] != '\0') {
             const std::string field = stage->field.text;
@@ -611,9 +613,9 @@ class Checker {
                     break;
                 }
                 case 70:
-                    if (FolderExists("data/gameDetail/bossUnit") &&
-                        !Exists("data/gameDetail/bossUnit", a0, ".txt"))
-                        Problem(txt, which + " names the boss '" + a0 + "', which is missing");
+                    if (bosses.count(a0) == 0)
+                        Problem(txt, which + " brings in the boss '" + a0 +
+                                         "', which the boss list does not name");
                     break;
                 case 100:
                 case 110:
@@ -642,10 +644,13 @@ class Checker {
                     if (n0 < 0 || n0 > 2)
                         Problem(txt, which + " sets the clear rule " + std::to_string(n0) +
                                          " (0, 1 or 2)");
+                    if (n0 == 2 && bosses.empty())
+                        Problem(txt, which +
+                                         " clears the stage when every boss is defeated, but "
+                                         "the stage lists no boss: it is cleared at once");
                     break;
                 default:
-                    // A number the game binds no routine to (70 has its case above: it binds
-                    // once bosses exist).
+                    // A number the game binds no routine to.
                     if (ScriptRoutineFor(c.number) == nullptr)
                         Problem(txt, "script block " + std::to_string(block) +
                                          " has the unknown command " + std::to_string(c.number));
@@ -756,6 +761,80 @@ class Checker {
     }
 
     // A weapon a unit or a script names must be one the game loads.
+    // A boss file: its body, its routine and the routine's numbers, and every extra it names.
+    void CheckBoss(const fs::path& txt) {
+        std::string body;
+        int routine = 0;
+        std::string extras[3][3];
+        {
+            DataFile file(platform_, line_, GamePathOf(txt));
+            if (!file.FindTagFromStart("#DATA")) {
+                Problem(txt, "no #DATA block");
+                return;
+            }
+            char name[96] = {};
+            file.ReadName(name);
+            body = name;
+            routine = file.ReadInt();
+            const char* const tags[] = {"#PLUS_EXTRA_ANIMATION_DATA", "#PLUS_EXTRA_WEAPON_DATA",
+                                        "#PLUS_EXTRA_UNITDETAIL_DATA"};
+            for (int kind = 0; kind < 3; ++kind) {
+                file.Rewind();
+                while (file.FindTag(tags[kind])) {
+                    const int slot = file.ReadInt();
+                    char extra[96] = {};
+                    file.ReadName(extra);
+                    if (slot < 0 || slot > 2) {
+                        Problem(txt, std::string(tags[kind]) + " names slot " +
+                                         std::to_string(slot) + " (0, 1 or 2)");
+                        continue;
+                    }
+                    extras[kind][slot] = extra;
+                }
+            }
+        }
+        if (!Exists("data/gameDetail/unit", body, ".txt"))
+            Problem(txt, "its body, the unit '" + body + "', is missing");
+        if (routine != 1 && routine != 10)
+            Problem(txt, "has the routine " + std::to_string(routine) +
+                             " (1 or 10): its body would be a plain unit that never falls as a "
+                             "boss");
+        for (int i = 0; i < 3; ++i) {
+            if (!extras[0][i].empty()) {
+                NeedAnimation(txt, extras[0][i]);
+            } else if ((routine == 1 && i < 2) || (routine == 10 && i == 0)) {
+                Problem(txt, "names no pose in animation slot " + std::to_string(i) +
+                                 " (its routine plays one there)");
+            }
+            if (!extras[1][i].empty()) NeedWeapon(txt, extras[1][i]);
+            if (!extras[2][i].empty() && !Exists("data/gameDetail/unit", extras[2][i], ".txt"))
+                Problem(txt, "names the extra unit '" + extras[2][i] + "', which is missing");
+        }
+        if (routine == 10 && extras[2][0].empty())
+            Problem(txt, "summons minions but names no extra unit 0 to summon");
+        // The routine's numbers live in the body's definition.
+        if (!Exists("data/gameDetail/unit", body, ".txt")) return;
+        Session& s = *session_;
+        auto def = std::make_unique<UnitDef>();
+        WeaponTable none;
+        if (LoadUnitDef(s, s.effects, none, *def, body.c_str()) != 0) return;
+        const AiRoutineData& phases = def->aiData[1];
+        for (int i = 0; i < 3; ++i) {
+            if (phases.ints[i] < 1)
+                Problem(txt, "its body '" + body + "' gives phase " + std::to_string(i) +
+                                 " the length " + std::to_string(phases.ints[i]) +
+                                 " (AI block 1, at least 1 frame)");
+        }
+        if (routine == 10 && def->aiData[2].ints[2] < 1)
+            Problem(txt, "its body '" + body + "' gives the minion period " +
+                             std::to_string(def->aiData[2].ints[2]) +
+                             " (AI block 2, at least 1 frame): it summons nothing");
+        if (def->kind != kUnitKindEnemy)
+            Problem(txt, "its body '" + body + "' is of kind " + std::to_string(def->kind) +
+                             ", not a creature (1): its weapons would not aim at the heroes");
+        ClearUnitDef(s, *def);
+    }
+
     void NeedWeapon(const fs::path& from, const std::string& name,
                     const std::string& who = "names") {
         const SlotList& list = WeaponList();
@@ -840,7 +919,8 @@ class Checker {
         if (base <= 0 || growth < 0)
             Problem(txt, "the level experience must be above 0 and its growth at least 0");
         if (ShotRoutineFor(routine) == nullptr)
-            Problem(txt, "shot routine " + std::to_string(routine) + " does not exist (1, 2 or 10)");
+            Problem(txt,
+                    "shot routine " + std::to_string(routine) + " does not exist (1, 2 or 10)");
         if (file.FindTagFromStart("#EXTRA_DATA_USE_RELOAD")) {
             const int reload = file.ReadInt();
             const int magazine = file.ReadInt();
@@ -850,8 +930,9 @@ class Checker {
         if (file.FindTagFromStart("#EXTRA_DATA_MULTIWAYSSHOT")) {
             const int ways = file.ReadInt();
             if (ways < 1 || ways > 1024) Problem(txt, "a fan must have 1 to 1024 ways");
-            if (routine != 10) Problem(txt, "has a fan but shot routine " + std::to_string(routine) +
-                                                " fires one bullet (10 fires fans)");
+            if (routine != 10)
+                Problem(txt, "has a fan but shot routine " + std::to_string(routine) +
+                                 " fires one bullet (10 fires fans)");
         }
         CheckEffectAndSound(txt, file);
         if (file.FindTagFromStart("#EXTRA_DATA_ITEM_MARK")) {
@@ -862,7 +943,8 @@ class Checker {
         }
     }
 
-    void CheckBullet(const fs::path& txt, const std::set<std::string>& bullets, BulletFacts& facts) {
+    void CheckBullet(const fs::path& txt, const std::set<std::string>& bullets,
+                     BulletFacts& facts) {
         DataFile file(platform_, line_, GamePathOf(txt));
         if (!file.FindTagFromStart("#DATA")) {
             Problem(txt, "no #DATA block (the game skips it)");
@@ -897,7 +979,8 @@ class Checker {
                 facts.extra = extra;
             if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET_MULTIWAYS")) {
                 const int ways = file.ReadInt();
-                if (ways < 1 || ways > 1024) Problem(txt, "a released fan must have 1 to 1024 ways");
+                if (ways < 1 || ways > 1024)
+                    Problem(txt, "a released fan must have 1 to 1024 ways");
             }
         }
         CheckEffectAndSound(txt, file);
@@ -948,13 +1031,29 @@ class Checker {
             if (!Exists("data/graphic/plain", name, ".png"))
                 Problem(game, std::string("the picture '") + name + "' is missing");
         }
-        for (const char* name :
-             {"stageImage", "scoreCaption", "stageSelect_StageType", "num64_02", "num96_01g_vPress",
-              "stageSelect_stageTitle", "stageSelect_difficultyCaption", "divLogo_StageSelect",
-              "divLogo_Tutorial", "pageCheckMark", "escMenu_soundConfigCaption", "num32_02",
-              "num24_02", "num16_02", "num16_03", "num64_01col", "num96_01",
-              "mainGame_indicatorCaption", "mainGame_IncreaseRate",
-              "mainGame_inventoryWeaponItemFrame", "itemMarks", "resultLogo", "num32to24_03"}) {
+        for (const char* name : {"stageImage",
+                                 "scoreCaption",
+                                 "stageSelect_StageType",
+                                 "num64_02",
+                                 "num96_01g_vPress",
+                                 "stageSelect_stageTitle",
+                                 "stageSelect_difficultyCaption",
+                                 "divLogo_StageSelect",
+                                 "divLogo_Tutorial",
+                                 "pageCheckMark",
+                                 "escMenu_soundConfigCaption",
+                                 "num32_02",
+                                 "num24_02",
+                                 "num16_02",
+                                 "num16_03",
+                                 "num64_01col",
+                                 "num96_01",
+                                 "mainGame_indicatorCaption",
+                                 "mainGame_IncreaseRate",
+                                 "mainGame_inventoryWeaponItemFrame",
+                                 "itemMarks",
+                                 "resultLogo",
+                                 "num32to24_03"}) {
             if (!Exists("data/graphic/div", name, ".txt"))
                 Problem(game, std::string("the strip '") + name + "' is missing");
         }
@@ -962,16 +1061,15 @@ class Checker {
                                  "weaponItemFrame", "newRecordLogo"}) {
             NeedAnimation(game, name);
         }
-        for (const char* name :
-             {"lifeMeter_yellow", "lifeMeter_red", "revivalMeter", "expMeter_tavik",
-              "expMeter_vorsk", "weaponExpMeter_tavik", "weaponExpMeter_vorsk",
-              "increaseRateMeter"}) {
+        for (const char* name : {"lifeMeter_yellow", "lifeMeter_red", "revivalMeter",
+                                 "expMeter_tavik", "expMeter_vorsk", "weaponExpMeter_tavik",
+                                 "weaponExpMeter_vorsk", "increaseRateMeter"}) {
             if (!Exists("data/indicator/stretchMeter", name, ".txt"))
                 Problem(game, std::string("the meter '") + name + "' is missing");
         }
-        for (const char* name : {"eatFood", "getWeaponItem", "dumpWeaponItem", "weaponItemBreak",
-                                 "playerLevelUp", "weaponLevelUp", "vorskDeath", "vorskComeBack",
-                                 "breakTavik"}) {
+        for (const char* name :
+             {"eatFood", "getWeaponItem", "dumpWeaponItem", "weaponItemBreak", "playerLevelUp",
+              "weaponLevelUp", "vorskDeath", "vorskComeBack", "breakTavik"}) {
             if (!EffectListed(name))
                 Problem(game, std::string("the effect '") + name +
                                   "' is not in the effect list _slotList.txt");
@@ -1003,8 +1101,8 @@ class Checker {
             if (!Exists("data/gameDetail/unit", name, ".txt"))
                 Problem(game, std::string("the character unit '") + name + "' is missing");
         }
-        for (const char* name : {"loveAura0", "loveAura1", "loveAura2", "weaponExpCharge",
-                                 "vorskFlyingTail"}) {
+        for (const char* name :
+             {"loveAura0", "loveAura1", "loveAura2", "weaponExpCharge", "vorskFlyingTail"}) {
             if (!Exists("data/gameDetail/effectGraphic", name, ".txt"))
                 Problem(game, std::string("the characters' effect '") + name + "' is missing");
         }
