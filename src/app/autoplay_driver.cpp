@@ -18,8 +18,11 @@ struct Hands {
     std::vector<int> keys;  // held
 };
 
-// A click: the button goes down on one frame and up two frames later.
-bool ClickFrame(int frame, int period) { return frame % period < 2; }
+// A click every `period` frames, `offset` frames into it: the button is held for two frames.
+bool ClickFrame(int frame, int period, int offset = 0) {
+    const int at = frame % period - offset;
+    return at >= 0 && at < 2;
+}
 
 Hands MenuHands(Game& g, AutoplayDriver& d) {
     Hands h;
@@ -35,8 +38,8 @@ Hands MenuHands(Game& g, AutoplayDriver& d) {
             if (g.title.state == 21 && g.title.buttons[0] != nullptr) {
                 h.mouseX = g.title.buttons[0]->box.x;
                 h.mouseY = g.title.buttons[0]->box.y;
-                if (f % 40 >= 20 && ClickFrame(f, 40)) h.buttons = kMouseLeft;
-            } else if (f % 60 >= 30 && ClickFrame(f, 60)) {
+                if (ClickFrame(f, 40, 20)) h.buttons = kMouseLeft;
+            } else if (ClickFrame(f, 60, 30)) {
                 h.buttons = kMouseLeft;  // hurry the title in
             }
             break;
