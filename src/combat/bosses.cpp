@@ -67,13 +67,21 @@ void Defeat(BossContext& cx, Boss& b, int routineNumber) {
 }
 
 // After each phase step: the body stays where the boss stands, its death is noticed, and it
-// heals by R a frame up to its full life.
-void CommonSteps(BossContext& cx, Boss& b, Unit& body, int routineNumber) {
-    body.pose = b.pose;
-    if (body.dead) Defeat(cx, b, routineNumber);
-    if (body.life < body.maxLife) {
-        body.life = WrapAdd(body.life, Regeneration(b));
-        if (body.life > body.maxLife) body.life = body.maxLife;
+// heals by R a frame up to its full life. A defeat may spawn, which can move the live list: the
+// body is looked up again after it.
+void CommonSteps(BossContext& cx, Boss& b, int routineNumber) {
+    UnitWorld& world = cx.units.world;
+    Unit* body = BossBody(world, b);
+    if (body == nullptr) return;
+    body->pose = b.pose;
+    if (body->dead) {
+        Defeat(cx, b, routineNumber);
+        body = BossBody(world, b);
+        if (body == nullptr) return;
+    }
+    if (body->life < body->maxLife) {
+        body->life = WrapAdd(body->life, Regeneration(b));
+        if (body->life > body->maxLife) body->life = body->maxLife;
     }
 }
 
@@ -121,7 +129,7 @@ void PoseOnHurt(BossContext& cx, Boss& b) {
         b.phase != kBossShow) {
         SwitchBossAnimation(world, b, b.extraAnimations[0]);
     }
-    CommonSteps(cx, b, *body, 1);
+    CommonSteps(cx, b, 1);
 }
 
 void Summon(BossContext& cx, Boss& b) {
@@ -175,8 +183,9 @@ void Summoner(BossContext& cx, Boss& b) {
         default:
             break;
     }
-    CommonSteps(cx, b, *body, 10);
-    FireWeapons(cx, b, *body);
+    // Summoning and a defeat spawn units, which can move the list: look the body up again.
+    CommonSteps(cx, b, 10);
+    if (Unit* now = BossBody(world, b)) FireWeapons(cx, b, *now);
 }
 
 // A passing pose has played once when its last frame is about to turn.
@@ -295,7 +304,10 @@ void BossTick(BossContext& cx, Boss& b) {
         return;
     }
     if (b.routine != nullptr) b.routine(cx, b);
-    if (b.savedAnimation != nullptr && PosePlayedOut(body->animation)) RestorePose(*body, b);
+    body = BossBody(world, b);  // the routine may have spawned
+    if (body != nullptr && b.savedAnimation != nullptr && PosePlayedOut(body->animation)) {
+        RestorePose(*body, b);
+    }
 }
 
 void SwitchBossAnimation(UnitWorld& world, Boss& b, AnimationSet& set) {

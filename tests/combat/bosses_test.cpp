@@ -211,6 +211,21 @@ TEST_F(BossTest, TheSummonerCallsAMinionEverySFramesEachCycleStronger) {
     EXPECT_GT(b.weapons[0].cooldown, 200u);
 }
 
+// Summons and the defeat's leftover spawn into a list that grows as it goes: the boss never
+// keeps hold of its body across a spawn.
+TEST_F(BossTest, SpawningNeverLeavesTheBossHoldingAStaleBody) {
+    world = std::make_unique<UnitWorld>();  // no room reserved: every spawn may move the list
+    world->hooks.countKill = [this]() { ++kills; };
+    Boss& b = Make(10, 1, 1, 400, 0, 1, 1);
+    for (int i = 0; i < 300; ++i) Tick(b);
+    EXPECT_GT(CountKind(kUnitKindEnemy), 200);
+    EXPECT_EQ(b.defeated, 0);
+    Body().dead = 1;
+    Tick(b);
+    EXPECT_EQ(b.defeated, 1);
+    EXPECT_EQ(CountKind(kUnitKindEnemy), 0);
+}
+
 TEST_F(BossTest, AMinionPeriodOfZeroOrLessSummonsNothing) {
     for (const int period : {0, -3}) {
         SCOPED_TRACE(period);

@@ -112,37 +112,48 @@ class MainGame : public ::testing::Test {
                     std::filesystem::create_symlink(file.path(), to / file.path().filename());
             }
         }
-        test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
-                        test::CrLf({"#USE_FIELD",
-                                    "stage1_reedmoor",
-                                    "#UNIT_LIST_DATA_START",
-                                    "newt",
-                                    "#UNIT_LIST_DATA_END",
-                                    "#NEW_UNIT_GENERATOR_POSITON",
-                                    "g",
-                                    "X = 512",
-                                    "Y = 384",
-                                    "SPREAD X = 0",
-                                    "SPREAD Y = 0",
-                                    "HEADING = 0",
-                                    "INTERVAL = 30",
-                                    "LEVEL PERIOD = 0",
-                                    "COUNT = 1",
-                                    "#THIS_GENERATOR_UNIT_LIST_START",
-                                    "newt",
-                                    "#THIS_GENERATOR_UNIT_LIST_END",
-                                    "#NEW_STAGESCRIPT",
-                                    "TIME = 60",
-                                    "COMMAND = 1",
-                                    "g",
-                                    "newt",
-                                    "",
-                                    "#NEW_STAGESCRIPT",
-                                    "TIME = 150",
-                                    "COMMAND = 2",
-                                    "g",
-                                    "newt",
-                                    ""}));
+        Overlay("data\\gameDetail\\stage\\stage1_normal.txt",
+                test::CrLf({"#USE_FIELD",
+                            "stage1_reedmoor",
+                            "#UNIT_LIST_DATA_START",
+                            "newt",
+                            "#UNIT_LIST_DATA_END",
+                            "#NEW_UNIT_GENERATOR_POSITON",
+                            "g",
+                            "X = 512",
+                            "Y = 384",
+                            "SPREAD X = 0",
+                            "SPREAD Y = 0",
+                            "HEADING = 0",
+                            "INTERVAL = 30",
+                            "LEVEL PERIOD = 0",
+                            "COUNT = 1",
+                            "#THIS_GENERATOR_UNIT_LIST_START",
+                            "newt",
+                            "#THIS_GENERATOR_UNIT_LIST_END",
+                            "#NEW_STAGESCRIPT",
+                            "TIME = 60",
+                            "COMMAND = 1",
+                            "g",
+                            "newt",
+                            "",
+                            "#NEW_STAGESCRIPT",
+                            "TIME = 150",
+                            "COMMAND = 2",
+                            "g",
+                            "newt",
+                            ""}));
+    }
+
+    // Writes a file of the test's own data tree. Most files there are links to the shipped ones:
+    // the link is replaced, never written through.
+    void Overlay(const std::string& gamePath, const std::string& content) {
+        std::string relative = gamePath;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const std::filesystem::path at = dir.path() / relative;
+        std::error_code ec;
+        if (std::filesystem::is_symlink(at, ec)) std::filesystem::remove(at);
+        test::WriteFile(dir.path(), gamePath, content);
     }
 
     RunResult Run(const std::string& script, int frames, const std::vector<int>& shots) {
@@ -260,64 +271,64 @@ TEST_F(MainGame, TheCharactersFightOnTheirOwn) {
 // failed in that frame, and once the result screen is done the play's score and kills are filed
 // (not cleared) and the stage select comes back.
 TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
-    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
-                    test::CrLf({"#OK_USE_PLAYER_TAVIK",
-                                "#USE_FIELD",
-                                "stage1_reedmoor",
-                                "#UNIT_LIST_DATA_START",
-                                "sentry",
-                                "snack",
-                                "#UNIT_LIST_DATA_END",
-                                "#NEW_UNIT_GENERATOR_POSITON",
-                                "post",
-                                "X = 850",
-                                "Y = 384",
-                                "SPREAD X = 0",
-                                "SPREAD Y = 0",
-                                "HEADING = 3.14159",
-                                "INTERVAL = 100000",
-                                "LEVEL PERIOD = 0",
-                                "COUNT = 1",
-                                "#THIS_GENERATOR_UNIT_LIST_START",
-                                "sentry",
-                                "#THIS_GENERATOR_UNIT_LIST_END",
-                                "#NEW_UNIT_GENERATOR_POSITON",
-                                "snack",
-                                "X = 600",
-                                "Y = 384",
-                                "SPREAD X = 0",
-                                "SPREAD Y = 0",
-                                "HEADING = 0",
-                                "INTERVAL = 15",
-                                "LEVEL PERIOD = 0",
-                                "COUNT = 1",
-                                "#THIS_GENERATOR_UNIT_LIST_START",
-                                "snack",
-                                "#THIS_GENERATOR_UNIT_LIST_END",
-                                "#NEW_STAGESCRIPT",
-                                "TIME = 1",
-                                "COMMAND = 9",
-                                "post",
-                                "sentry",
-                                "",
-                                "#NEW_STAGESCRIPT",
-                                "TIME = 1",
-                                "COMMAND = 110",
-                                "tavik",
-                                "needleStream",
-                                "",
-                                "#NEW_STAGESCRIPT",
-                                "TIME = 1",
-                                "COMMAND = 1",
-                                "snack",
-                                "snack",
-                                "",
-                                "#NEW_STAGESCRIPT",
-                                "TIME = 40",
-                                "COMMAND = 2",
-                                "snack",
-                                "snack",
-                                ""}));
+    Overlay("data\\gameDetail\\stage\\stage1_normal.txt",
+            test::CrLf({"#OK_USE_PLAYER_TAVIK",
+                        "#USE_FIELD",
+                        "stage1_reedmoor",
+                        "#UNIT_LIST_DATA_START",
+                        "sentry",
+                        "snack",
+                        "#UNIT_LIST_DATA_END",
+                        "#NEW_UNIT_GENERATOR_POSITON",
+                        "post",
+                        "X = 850",
+                        "Y = 384",
+                        "SPREAD X = 0",
+                        "SPREAD Y = 0",
+                        "HEADING = 3.14159",
+                        "INTERVAL = 100000",
+                        "LEVEL PERIOD = 0",
+                        "COUNT = 1",
+                        "#THIS_GENERATOR_UNIT_LIST_START",
+                        "sentry",
+                        "#THIS_GENERATOR_UNIT_LIST_END",
+                        "#NEW_UNIT_GENERATOR_POSITON",
+                        "snack",
+                        "X = 600",
+                        "Y = 384",
+                        "SPREAD X = 0",
+                        "SPREAD Y = 0",
+                        "HEADING = 0",
+                        "INTERVAL = 15",
+                        "LEVEL PERIOD = 0",
+                        "COUNT = 1",
+                        "#THIS_GENERATOR_UNIT_LIST_START",
+                        "snack",
+                        "#THIS_GENERATOR_UNIT_LIST_END",
+                        "#NEW_STAGESCRIPT",
+                        "TIME = 1",
+                        "COMMAND = 9",
+                        "post",
+                        "sentry",
+                        "",
+                        "#NEW_STAGESCRIPT",
+                        "TIME = 1",
+                        "COMMAND = 110",
+                        "tavik",
+                        "needleStream",
+                        "",
+                        "#NEW_STAGESCRIPT",
+                        "TIME = 1",
+                        "COMMAND = 1",
+                        "snack",
+                        "snack",
+                        "",
+                        "#NEW_STAGESCRIPT",
+                        "TIME = 40",
+                        "COMMAND = 2",
+                        "snack",
+                        "snack",
+                        ""}));
     test::WriteFile(
         dir.path(), "data\\gameDetail\\unit\\sentry.txt",
         test::CrLf({"#DATA",         "unit_newt",  "KIND = 1",    "LEVEL = 1",      "LIFE = 100000",
@@ -330,18 +341,16 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
                     "DEFENCE = 0",   "EXP = 5",    "LIFE UP = 0", "DEFENCE UP = 0", "EXP UP = 1",
                     "RADIUS = 14",   "UNUSED = 0", "SPEED = 0",   "MOVE = 0",       "WEAPON = 0",
                     "OFFSCREEN = 0", "-",          "SCORE = 10",  "FOOD = 0",       "DROPS = 0"}));
-    test::WriteFile(dir.path(), "data\\gameDetail\\weapon\\sentryGun.txt",
-                    test::CrLf({"#DATA", "sentryShot", "INTERVAL = 6", "RANGE = 160", "SPREAD = 0",
-                                "BASE = 30", "GROWTH = 10", "SHOT = 1"}));
-    test::WriteFile(dir.path(), "data\\gameDetail\\bullet\\sentryShot.txt",
-                    test::CrLf({"#DATA", "bullet_eelSpit", "RADIUS = 6", "UNUSED = 0", "SPEED = 9",
-                                "DAMAGE = 40", "GROWTH = 0", "LIFE = 60", "MOVE = 1", "HIT = 1"}));
+    Overlay("data\\gameDetail\\weapon\\sentryGun.txt",
+            test::CrLf({"#DATA", "sentryShot", "INTERVAL = 6", "RANGE = 160", "SPREAD = 0",
+                        "BASE = 30", "GROWTH = 10", "SHOT = 1"}));
+    Overlay("data\\gameDetail\\bullet\\sentryShot.txt",
+            test::CrLf({"#DATA", "bullet_eelSpit", "RADIUS = 6", "UNUSED = 0", "SPEED = 9",
+                        "DAMAGE = 40", "GROWTH = 0", "LIFE = 60", "MOVE = 1", "HIT = 1"}));
     std::filesystem::remove(dir.path() / "data/gameDetail/weapon/_slotList.txt");
     std::filesystem::remove(dir.path() / "data/gameDetail/bullet/_slotList.txt");
-    test::WriteFile(dir.path(), "data\\gameDetail\\weapon\\_slotList.txt",
-                    test::CrLf({"sentryGun", "needleStream"}));
-    test::WriteFile(dir.path(), "data\\gameDetail\\bullet\\_slotList.txt",
-                    test::CrLf({"sentryShot", "needle"}));
+    Overlay("data\\gameDetail\\weapon\\_slotList.txt", test::CrLf({"sentryGun", "needleStream"}));
+    Overlay("data\\gameDetail\\bullet\\_slotList.txt", test::CrLf({"sentryShot", "needle"}));
 
     const std::string script =
         "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
@@ -390,52 +399,52 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
 // come quickly enough to raise the increase rate; vorsk flies to a lance, takes it, and throws
 // it away again by holding the right button.
 TEST_F(MainGame, FoodIsEatenAndAWeaponTakenAndThrownAway) {
-    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
-                    test::CrLf({"#USE_FIELD",
-                                "stage1_reedmoor",
-                                "#UNIT_LIST_DATA_START",
-                                "pinata",
-                                "#UNIT_LIST_DATA_END",
-                                "#NEW_UNIT_GENERATOR_POSITON",
-                                "g",
-                                "X = 560",
-                                "Y = 384",
-                                "SPREAD X = 0",
-                                "SPREAD Y = 0",
-                                "HEADING = 0",
-                                "INTERVAL = 30",
-                                "LEVEL PERIOD = 100000",
-                                "COUNT = 1",
-                                "#THIS_GENERATOR_UNIT_LIST_START",
-                                "pinata",
-                                "#THIS_GENERATOR_UNIT_LIST_END",
-                                "#NEW_STAGESCRIPT",
-                                "TIME = 1",
-                                "COMMAND = 110",
-                                "tavik",
-                                "needleStream",
-                                "",
-                                "#NEW_STAGESCRIPT",
-                                "TIME = 60",
-                                "COMMAND = 1",
-                                "g",
-                                "pinata",
-                                "",
-                                "#NEW_STAGESCRIPT",
-                                "TIME = 150",
-                                "COMMAND = 2",
-                                "g",
-                                "pinata",
-                                ""}));
-    test::WriteFile(dir.path(), "data\\gameDetail\\unit\\pinata.txt",
-                    test::CrLf({"#DATA",         "unit_newt",   "KIND = 1",
-                                "LEVEL = 1",     "LIFE = 1",    "DEFENCE = 0",
-                                "EXP = 5",       "LIFE UP = 0", "DEFENCE UP = 0",
-                                "EXP UP = 1",    "RADIUS = 14", "UNUSED = 0",
-                                "SPEED = 0",     "MOVE = 0",    "WEAPON = 0",
-                                "OFFSCREEN = 0", "reedLance",   "SCORE = 10",
-                                "FOOD = 2",      "DROPS = 1",   "#EXTRA_WEAPON_DROP_UNIT",
-                                "CHANCE = 1"}));
+    Overlay("data\\gameDetail\\stage\\stage1_normal.txt",
+            test::CrLf({"#USE_FIELD",
+                        "stage1_reedmoor",
+                        "#UNIT_LIST_DATA_START",
+                        "pinata",
+                        "#UNIT_LIST_DATA_END",
+                        "#NEW_UNIT_GENERATOR_POSITON",
+                        "g",
+                        "X = 560",
+                        "Y = 384",
+                        "SPREAD X = 0",
+                        "SPREAD Y = 0",
+                        "HEADING = 0",
+                        "INTERVAL = 30",
+                        "LEVEL PERIOD = 100000",
+                        "COUNT = 1",
+                        "#THIS_GENERATOR_UNIT_LIST_START",
+                        "pinata",
+                        "#THIS_GENERATOR_UNIT_LIST_END",
+                        "#NEW_STAGESCRIPT",
+                        "TIME = 1",
+                        "COMMAND = 110",
+                        "tavik",
+                        "needleStream",
+                        "",
+                        "#NEW_STAGESCRIPT",
+                        "TIME = 60",
+                        "COMMAND = 1",
+                        "g",
+                        "pinata",
+                        "",
+                        "#NEW_STAGESCRIPT",
+                        "TIME = 150",
+                        "COMMAND = 2",
+                        "g",
+                        "pinata",
+                        ""}));
+    Overlay("data\\gameDetail\\unit\\pinata.txt",
+            test::CrLf({"#DATA",         "unit_newt",   "KIND = 1",
+                        "LEVEL = 1",     "LIFE = 1",    "DEFENCE = 0",
+                        "EXP = 5",       "LIFE UP = 0", "DEFENCE UP = 0",
+                        "EXP UP = 1",    "RADIUS = 14", "UNUSED = 0",
+                        "SPEED = 0",     "MOVE = 0",    "WEAPON = 0",
+                        "OFFSCREEN = 0", "reedLance",   "SCORE = 10",
+                        "FOOD = 2",      "DROPS = 1",   "#EXTRA_WEAPON_DROP_UNIT",
+                        "CHANCE = 1"}));
     // The stage begins at frame 406 (clock 1 = frame 406). vorsk waits up left, then flies to
     // where the piñatas fell and back, and holds the right button for 70 frames.
     const std::string script =
@@ -479,9 +488,9 @@ TEST_F(MainGame, FoodIsEatenAndAWeaponTakenAndThrownAway) {
 // stage 2 is now open there: the next-stage arrow and Start! enter stage2_normal. The play is
 // filed as cleared.
 TEST_F(MainGame, AClearedStageFilesItsClearAndOpensTheNextStage) {
-    test::WriteFile(dir.path(), "data\\storyShow\\testWin.txt",
-                    test::CrLf({"#USE_FIELD", "qeuCall", "#NEW_STORYSHOWSCRIPT", "TIME = 60",
-                                "COMMAND = 500", "SCENE = 10", "", ""}));
+    Overlay("data\\storyShow\\testWin.txt",
+            test::CrLf({"#USE_FIELD", "qeuCall", "#NEW_STORYSHOWSCRIPT", "TIME = 60",
+                        "COMMAND = 500", "SCENE = 10", "", ""}));
     for (const bool story : {false, true}) {
         SCOPED_TRACE(story ? "with a win story" : "without a win story");
         std::filesystem::remove(dir.path() / "scoreNote.dat");
@@ -494,8 +503,7 @@ TEST_F(MainGame, AClearedStageFilesItsClearAndOpensTheNextStage) {
                                           "",
                                           ""};
         if (story) stage.insert(stage.begin(), {"#USE_WIN_STORYSHOW", "testWin"});
-        test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
-                        test::CrLf(stage));
+        Overlay("data\\gameDetail\\stage\\stage1_normal.txt", test::CrLf(stage));
         const std::string script =
             "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
             "300 mouse 640 492\n301 down left\n303 up left\n"
@@ -534,17 +542,17 @@ TEST_F(MainGame, AClearedStageFilesItsClearAndOpensTheNextStage) {
 // --stage plays one stage file on its own and ends with its outcome: one line on standard output
 // and the exit status (0 cleared, 3 failed, 4 when the run ends first).
 TEST_F(MainGame, AStageRunPrintsItsOutcomeAndExitsWithIt) {
-    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_normal.txt",
-                    test::CrLf({"#USE_FIELD", "stage1_reedmoor", "#NEW_STAGESCRIPT", "TIME = 30",
-                                "COMMAND = 500", "1", "", ""}));
+    Overlay("data\\gameDetail\\stage\\stage1_normal.txt",
+            test::CrLf({"#USE_FIELD", "stage1_reedmoor", "#NEW_STAGESCRIPT", "TIME = 30",
+                        "COMMAND = 500", "1", "", ""}));
     // Not a name the stage select builds: played all the same.
-    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\arena.txt",
-                    test::CrLf({"#OK_USE_PLAYER_VORSK", "#NEW_STAGESCRIPT", "TIME = 10",
-                                "COMMAND = 500", "1", "", ""}));
-    // vorsk alone, led off the screen by the mouse: it lingers there until it falls.
-    test::WriteFile(dir.path(), "data\\gameDetail\\stage\\stage1_hard.txt",
-                    test::CrLf({"#OK_USE_PLAYER_VORSK"}));
-    test::WriteFile(dir.path(), "away.txt", "1 mouse -300 -300\n");
+    Overlay("data\\gameDetail\\stage\\arena.txt",
+            test::CrLf({"#OK_USE_PLAYER_VORSK", "#NEW_STAGESCRIPT", "TIME = 10", "COMMAND = 500",
+                        "1", "", ""}));
+    // vorsk alone, led off the screen by the mouse: it lingers there until it falls. (The file
+    // replaces the shipped one in this tree only.)
+    Overlay("data\\gameDetail\\stage\\stage1_hard.txt", test::CrLf({"#OK_USE_PLAYER_VORSK"}));
+    Overlay("away.txt", "1 mouse -300 -300\n");
     struct Case {
         std::string stage;
         int frames;
