@@ -45,6 +45,7 @@ PICTURE_MODULES = [
     "stage_title",
     "hollow_creatures",
     "wisphollow",
+    "bosses",
 ]
 
 # Data modules: the text files the game reads about units, weapons, bullets, effects and
@@ -56,6 +57,7 @@ DATA_MODULES = [
     "character_data",
     "arsenal_data",
     "items_data",
+    "boss_data",
     "stages",
 ]
 

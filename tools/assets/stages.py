@@ -13,14 +13,22 @@ the creatures it spawns; one block listing two creatures is two generators shari
 A script command is its time (frames at 60 a second), its number and three argument lines, read
 whole (numbers from the line's start, no '=' splitting); unused ones are '-'.
 
+Every stage ends with its boss: once the waves are over every generator stops, the music fades,
+and a few seconds later the boss rises (command 70), its music starts on track 1 and the stage
+is cleared once every boss is beaten (rule 2). A boss switches every generator back on now and
+then (Mudjaw while it roars, the fen giant between its summonings), so just before it comes the
+script sets how many creatures each generator sends (command 31) and at what level (command 11):
+the fight's own small waves, feeding the heroes love points. Carnival brings two bosses at once.
+
 ``simulate`` replays a script against its generators the way the game ticks them (without the
-creatures' deaths), so the tests and whoever tunes a stage can see how many creatures each
-difficulty sends, and when.
+creatures' deaths), bosses switching generators and calling minions included, so the tests and
+whoever tunes a stage can see how many creatures each difficulty sends, and when.
 """
 
 import math
 import random
 
+import boss_data
 import creature_data
 import hollow_data
 import reedmoor
@@ -33,7 +41,9 @@ HALF_TURN = 3.14159
 QUARTER = 1.570795
 RIGHT, DOWN, LEFT, UP = 0.0, QUARTER, HALF_TURN, 4.712385
 END = 10800  # the waves stop at three minutes
-CLEAR_AT = END + 60
+BOSS_AT = END + 360  # then a breath while the music fades, and the boss comes
+BOSS_MUSIC = "stage1_boss"
+BOSS_TRACK = 1
 
 DIFFICULTIES = ("easy", "normal", "hard", "carnival")
 STARTING_WEAPONS = {"tavik": "needleStream", "vorsk": "petalFan"}  # arsenal_data.WEAPONS
@@ -122,6 +132,17 @@ PLANS = {
                      start_count=2, shuffle=(900, 480)),
 }
 
+# The boss fight at each difficulty: the bosses (boss file, x, y; each faces the viewer), then
+# what the generators send while a boss has them running: units per spawn and their level.
+# Mudjaw rises among the reeds at the top of the marsh; at the carnival a pair of them, left
+# and right.
+BOSS_FIGHTS = {
+    "easy": ([("mudjaw_easy", 512, 150)], 1, 2),
+    "normal": ([("mudjaw_normal", 512, 150)], 1, 3),
+    "hard": ([("mudjaw_hard", 512, 150)], 1, 5),
+    "carnival": ([("mudjaw_carnival", 300, 160), ("mudjaw_carnivalTwin", 724, 160)], 1, 7),
+}
+
 # Spots for dust bursts: the pools' middles and the open middle of the marsh.
 POOL_DUST = [(280, 400), (750, 390), (430, 180), (580, 580)]
 
@@ -181,25 +202,45 @@ def _shuffle(s, plan):
              "off at random." % period)
 
 
-def _ending(s, plan, end, clear_at, slot, pulse):
-    """Stop every generator for good, calm the field's light, clear when none are left."""
-    s.at(end, 4, note="The waves end: nothing spawns again, whatever is switched on.")
+def _ending(s, plan, end, slot, pulse):
+    """Stop every generator, calm the field's light and let the music fade: the waves are over."""
+    s.at(end, 4, note="The waves end: every generator stops and the marsh falls quiet.")
     s.at(end, 56, plan.places[0], plan.table[plan.places[0]].units[0], 1)
     s.at(end, 31, 0)
     s.at(end, 400, 120)
     s.at(end, 460, "chime002")
     s.at(end, 411, "bottom", slot, pulse)
     s.at(end, 410, "bottom", slot, 0.0)
-    s.at(clear_at, 500, 1, note="Cleared once no creature is left.")
+    s.at(end, 310, 240)
 
 
-def _stage_file(title, flags, field, win_story, music, plan, script):
-    """A stage file: its title, flags, field, the story shown once it is cleared and its music,
-    the creatures, the places they come from and the timed script."""
+def _boss(s, fight, at, slot, pulse, centre):
+    """The boss comes: a flash and a burst of dust, its music, the generators set for the fight
+    it will switch them on for, the boss itself, and the clear rule that waits for it."""
+    bosses, count, level = fight
+    names = " and ".join(name for name, _x, _y in bosses)
+    s.at(at, 400, 220, note="The boss rises: %s." % names)
+    s.at(at, 450, _pose(*centre), 2.5)
+    s.at(at, 411, "bottom", slot, pulse)
+    s.at(at, 300, BOSS_TRACK)
+    s.at(at, 31, count, note="What the generators send whenever a boss switches them on: "
+         "%d a spawn at level %d." % (count, level))
+    s.at(at, 11, level)
+    for name, x, y in bosses:
+        s.at(at, 70, name, _pose(x, y, DOWN))
+    s.at(at, 500, 2, note="Cleared once every boss is beaten.")
+
+
+def _stage_file(title, flags, field, win_story, music, boss_music, plan, bosses, script):
+    """A stage file: its title, flags, field, the story shown once it is cleared, its music and
+    its boss's, the creatures, the bosses, the places the creatures come from and the timed
+    script."""
     lines = ([title, "#OK_USE_PLAYER_TAVIK", "#OK_USE_PLAYER_VORSK"] + flags
              + ["#USE_FIELD", field, "#USE_WIN_STORYSHOW", win_story,
-                "#USE_BGM", "TRACK = 0", music, "#UNIT_LIST_DATA_START"]
-             + list(plan.kinds) + ["#UNIT_LIST_DATA_END"])
+                "#USE_BGM", "TRACK = 0", music,
+                "#USE_BGM", "TRACK = %d" % BOSS_TRACK, boss_music, "#UNIT_LIST_DATA_START"]
+             + list(plan.kinds) + ["#UNIT_LIST_DATA_END", "#BOSSUNIT_LIST_DATA_START"]
+             + [name for name, _x, _y in bosses] + ["#BOSSUNIT_LIST_DATA_END"])
     for place in plan.places:
         g = plan.table[place]
         lines += g.lines(plan.interval[g.units[0]], plan.level_period, 1)
@@ -288,14 +329,16 @@ def script_for(difficulty):
 
     _shuffle(s, plan)
 
-    # The end: stop every generator for good, calm the water, clear when none are left.
-    _ending(s, plan, END, CLEAR_AT, reedmoor.SHIMMER_SLOT, 0.012)
+    # The end of the waves, then Old Mudjaw.
+    _ending(s, plan, END, reedmoor.SHIMMER_SLOT, 0.012)
+    _boss(s, BOSS_FIGHTS[difficulty], BOSS_AT, reedmoor.SHIMMER_SLOT, 0.04, (512, 200))
     return s
 
 
 def stage_lines(difficulty):
     return _stage_file("Stage 1, the Reed Maze, %s." % difficulty, [], reedmoor.NAME,
-                       WIN_STORY, MUSIC, PLANS[difficulty], script_for(difficulty))
+                       WIN_STORY, MUSIC, BOSS_MUSIC, PLANS[difficulty],
+                       BOSS_FIGHTS[difficulty][0], script_for(difficulty))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -306,7 +349,8 @@ def stage_lines(difficulty):
 MUSIC2 = "stage2_wisphollow"
 WIN_STORY2 = "stage2_win"
 END2 = 14400  # the waves stop at four minutes
-CLEAR2_AT = END2 + 60
+BOSS2_AT = END2 + 360
+BOSS_MUSIC2 = "stage2_boss"
 
 # Walkers (grubs, toads) come in along the two open lanes (wisphollow.LANES) so nothing stands
 # between them and the heroes; moths and shades float over the roots, so they come from
@@ -342,6 +386,19 @@ PLANS2 = {
     "carnival": Plan(list(PLACES2), {"grub": 230, "toad": 300, "moth": 250, "shade": 330}, 5,
                      900, (3600, 1, 2400, FIRST_SHADE), ["grub", "toad", "moth", "shade"],
                      start_count=2, shuffle=(1200, 480), table=PLACES2),
+}
+
+
+# The fen giant rises in the middle of the pool: on this night stage a creature shows only near a
+# hero's light, so it stands where the heroes fight round it. At the carnival Old Mudjaw comes up
+# in the pool's near edge as well. The hollow's own generators send nothing while the giant fights
+# on easy and normal (its mosslings are the fight's creatures), one at a time on hard and at the
+# carnival.
+BOSS_FIGHTS2 = {
+    "easy": ([("fenGiant_easy", 512, 330)], 0, 2),
+    "normal": ([("fenGiant_normal", 512, 330)], 0, 3),
+    "hard": ([("fenGiant_hard", 512, 330)], 0, 4),
+    "carnival": ([("fenGiant_carnival", 512, 330), ("mudjaw_hollow", 512, 560)], 1, 6),
 }
 
 
@@ -408,14 +465,17 @@ def script2_for(difficulty):
 
     _shuffle(s, plan)
 
-    _ending(s, plan, END2, CLEAR2_AT, glow, 0.01)
+    # The end of the waves, then the fen giant.
+    _ending(s, plan, END2, glow, 0.01)
+    _boss(s, BOSS_FIGHTS2[difficulty], BOSS2_AT, glow, 0.04, (512, 400))
     return s
 
 
 def stage2_lines(difficulty):
     return _stage_file("Stage 2, Wisp Hollow, %s. A night stage." % difficulty,
-                       ["#OK_DARK_STAGE"], wisphollow.NAME, WIN_STORY2, MUSIC2,
-                       PLANS2[difficulty], script2_for(difficulty))
+                       ["#OK_DARK_STAGE"], wisphollow.NAME, WIN_STORY2, MUSIC2, BOSS_MUSIC2,
+                       PLANS2[difficulty], BOSS_FIGHTS2[difficulty][0],
+                       script2_for(difficulty))
 
 
 def build(out):
@@ -435,6 +495,69 @@ class _Gen:
         self.active = 0
         self.level, self.level_counter, self.counter = 1, 0, 0
         self.stop_mark = 0
+
+
+class _BossRun:
+    """A boss's routine as the game steps it, for what it does to the generators and the
+    minions it calls up (its body never falls here)."""
+
+    def __init__(self, name):
+        self.routine, self.lengths, self.period = boss_data.phases_of(name)
+        boss = boss_data.find(name)
+        self.minion = boss.units[0] if boss.units else None
+        body = boss.body_unit()
+        self.minion_level = body.boss[1] if body.boss else 1
+        self.phase, self.timer, self.length = 0, 0, 0
+
+    def _count(self):
+        if self.timer < self.length:
+            self.timer += 1
+        return self.timer >= self.length
+
+    def tick(self, gens, now, spawns):
+        p0, p1, p2 = self.lengths
+        if self.routine == boss_data.POSE_ON_HURT:
+            if self.phase == 0:
+                self.phase, self.timer = 10, 0
+            elif self.phase == 10:
+                self.length, self.phase = p0, 11
+                for g in gens:
+                    g.active = 0
+            elif self.phase == 11:
+                if self._count():
+                    self.phase, self.timer = 20, 0
+            elif self.phase == 20:
+                self.length, self.phase = p1, 21
+            elif self.phase == 21:
+                if self._count():
+                    self.phase, self.timer = 30, 0
+            elif self.phase == 30:
+                self.length, self.phase = p2, 31
+                for g in gens:
+                    g.active = 1
+            elif self.phase == 31:
+                if self._count():
+                    self.phase, self.timer = 10, 0
+        elif self.routine == boss_data.SUMMONER:
+            if self.phase == 0:
+                self.timer, self.length, self.phase = 0, p0, 11
+            elif self.phase == 10:
+                self.timer, self.length, self.phase = 0, p1, 11
+                for g in gens:
+                    g.active = 1
+            elif self.phase == 11:
+                if self._count():
+                    self.phase, self.timer = 20, 0
+            elif self.phase == 20:
+                self.length, self.phase = p2, 21
+                for g in gens:
+                    g.active = 0
+            elif self.phase == 21:
+                if self.period > 0 and self.timer % self.period == 0 and self.minion:
+                    spawns.append((now, self.minion, self.minion_level, 1))
+                if self._count():
+                    self.phase, self.timer = 10, 0
+                    self.minion_level += 1
 
 
 def parse_stage(lines):
@@ -489,6 +612,7 @@ def simulate(lines, frames=END + 1200, seed=7):
     generators, commands = parse_stage(lines)
     gens = [_Gen(label, unit, interval, period, count)
             for label, unit, _x, _y, _sx, _sy, _h, interval, period, count in generators]
+    bosses = []
     rnd = random.Random(seed)
     pending = sorted(((t, k) + tuple(c[2:]) for k, c in enumerate(commands) for t in [c[0]]),
                      key=lambda c: (c[0], c[1]))
@@ -556,6 +680,8 @@ def simulate(lines, frames=END + 1200, seed=7):
             elif number == 56:
                 for g in pick(a1, a2)[:1]:
                     g.stop_mark = int(int(_num(a3)) == 1)
+            elif number == 70:
+                bosses.append(_BossRun(a1))
         pending.sort(key=lambda c: (c[0], c[1]))
         for g in gens:
             if not g.active:
@@ -570,6 +696,8 @@ def simulate(lines, frames=END + 1200, seed=7):
             if g.counter >= g.interval:
                 g.counter = 0
                 spawn(g, now)
+        for boss in bosses:
+            boss.tick(gens, now, spawns)
     return spawns
 
 
@@ -578,7 +706,9 @@ def simulate(lines, frames=END + 1200, seed=7):
 STAY = {"newt": 720, "beetle": 720, "wisp": 720,
         "eel": int((reedmoor.W + 80) / next(u.speed for u in creature_data.UNITS if u.name == "eel")),
         # A moth speeds up as it crosses: about this long from one side to the other.
-        "moth": 330, "grub": 720, "toad": 720, "shade": 720}
+        "moth": 330, "grub": 720, "toad": 720, "shade": 720,
+        # A mossling glides across from beyond the right edge and out the left.
+        "mossling": int((reedmoor.W + 64 + 20) / boss_data.MINIONS[0].speed)}
 
 
 def crowd(spawns, frames=END + 1200, step=60):
@@ -589,13 +719,29 @@ def crowd(spawns, frames=END + 1200, step=60):
     return counts
 
 
+FIGHT = 7200  # how long a boss fight is replayed for: two minutes
+
+
+def fight_spawns(spawns, boss_at, frames=FIGHT):
+    """The spawns of a replay that fall in the first `frames` of the boss fight."""
+    return [sp for sp in spawns if boss_at <= sp[0] < boss_at + frames]
+
+
 if __name__ == "__main__":
-    for stage, make, end in (("stage1", stage_lines, END), ("stage2", stage2_lines, END2)):
-      for difficulty in DIFFICULTIES:
-        spawns = simulate(make(difficulty), frames=end + 1200)
-        c = crowd(spawns, frames=end + 1200)
-        print(stage, end=" ")
-        total = sum(n for *_x, n in spawns)
-        top = max(lvl for _t, _u, lvl, _n in spawns)
-        print("%-9s %4d creatures, crowd peak %3d, by minute %s, top level %d" % (
-            difficulty, total, max(c), [max(c[k:k + 60]) for k in range(0, len(c), 60)], top))
+    for stage, make, end, boss_at in (("stage1", stage_lines, END, BOSS_AT),
+                                      ("stage2", stage2_lines, END2, BOSS2_AT)):
+        for difficulty in DIFFICULTIES:
+            spawns = simulate(make(difficulty), frames=boss_at + FIGHT)
+            waves = [sp for sp in spawns if sp[0] <= end]
+            c = crowd(waves, frames=end + 1200)
+            print(stage, end=" ")
+            total = sum(n for *_x, n in waves)
+            top = max(lvl for _t, _u, lvl, _n in waves)
+            print("%-9s %4d creatures, crowd peak %3d, by minute %s, top level %d" % (
+                difficulty, total, max(c), [max(c[k:k + 60]) for k in range(0, len(c), 60)],
+                top))
+            fight = fight_spawns(spawns, boss_at)
+            fc = crowd(fight, frames=boss_at + FIGHT)[boss_at // 60:]
+            kinds = sorted({u for _t, u, _l, _n in fight})
+            print("       boss fight: %3d creatures in two minutes (%s), crowd peak %3d" % (
+                sum(n for *_x, n in fight), ", ".join(kinds), max(fc) if fc else 0))

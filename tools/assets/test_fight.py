@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import arsenal  # noqa: E402
 import arsenal_data  # noqa: E402
+import boss_data  # noqa: E402
 import character_data  # noqa: E402
 import characters  # noqa: E402
 import creature_data  # noqa: E402
@@ -285,7 +286,9 @@ class FightDataTest(unittest.TestCase):
         return os.path.isfile(repo_path("data", *parts))
 
     def test_every_name_a_weapon_or_bullet_uses_exists(self):
-        self.assertEqual(list(self.weapons), arsenal_data.WEAPON_NAMES)
+        # The arsenal's weapons, then the bosses' (boss_data.py adds them after what it finds).
+        self.assertEqual(list(self.weapons),
+                         arsenal_data.WEAPON_NAMES + [w.name for w in boss_data.WEAPONS])
         self.assertLessEqual(len(self.effects), creature_data.MAX_SLOTS)
         marks = set()
         for name, w in self.weapons.items():
@@ -298,11 +301,15 @@ class FightDataTest(unittest.TestCase):
                 self.assertIn(effect, self.effects)
                 sound = block(w["lines"], "#EXTRA_DATA_SOUND", 1)[0]
                 self.assertTrue(self.exists("audio/se", sound + ".wav"), sound)
+                if name not in arsenal_data.WEAPON_NAMES:
+                    # A boss's weapon is never dropped, so it has no mark.
+                    self.assertNotIn("#EXTRA_DATA_ITEM_MARK", w["lines"])
+                    continue
                 mark = int(number(block(w["lines"], "#EXTRA_DATA_ITEM_MARK", 1)[0]))
                 self.assertTrue(0 <= mark < len(arsenal.MARK_ORDER))
                 self.assertEqual(arsenal.MARK_ORDER[mark], name)
                 marks.add(mark)
-        self.assertEqual(len(marks), len(self.weapons))
+        self.assertEqual(len(marks), len(arsenal_data.WEAPON_NAMES))
         for name, b in self.bullets.items():
             with self.subTest(bullet=name):
                 self.assertTrue(self.exists("graphic/animation", b["animation"] + ".txt"))

@@ -312,14 +312,23 @@ class DataFilesTest(unittest.TestCase):
                         self.assertTrue(self.exists("graphic/plain", image, ".png"), image)
                 dust = block(field_lines, "#EFFECTDUST_DATA", 1)[0]
                 self.assertTrue(self.exists("gameDetail/effectDust", dust, ".txt"))
-                track, music = block(lines, "#USE_BGM", 2)
-                self.assertEqual(int(number(track)), 0)
-                self.assertTrue(self.exists("audio/bgm", music, ".ogg"))
-                self.assertTrue(self.exists("audio/bgm", music, ".txt"))
+                tracks = {}
+                for k, line in enumerate(lines):
+                    if line == "#USE_BGM":
+                        tracks[int(number(lines[k + 1]))] = lines[k + 2]
+                self.assertEqual(tracks, {0: stages.MUSIC, stages.BOSS_TRACK: stages.BOSS_MUSIC})
+                for music in tracks.values():
+                    self.assertTrue(self.exists("audio/bgm", music, ".ogg"))
+                    self.assertTrue(self.exists("audio/bgm", music, ".txt"))
                 start = lines.index("#UNIT_LIST_DATA_START")
                 units = lines[start + 1:lines.index("#UNIT_LIST_DATA_END")]
                 for unit in units:
                     self.assertTrue(self.exists("gameDetail/unit", unit, ".txt"), unit)
+                start = lines.index("#BOSSUNIT_LIST_DATA_START")
+                bosses = lines[start + 1:lines.index("#BOSSUNIT_LIST_DATA_END")]
+                self.assertTrue(1 <= len(bosses) <= 3)
+                for boss in bosses:
+                    self.assertTrue(self.exists("gameDetail/bossUnit", boss, ".txt"), boss)
                 gens, commands = stages.parse_stage(lines)
                 pairs = {(g[0], g[1]) for g in gens}
                 labels = {g[0] for g in gens}
@@ -345,9 +354,14 @@ class DataFilesTest(unittest.TestCase):
                         self.assertIn(a1, ("vorsk", "tavik"))
                         if num == 110:
                             self.assertTrue(self.exists("gameDetail/weapon", a2, ".txt"), where)
+                    elif num == 70:
+                        self.assertIn(a1, bosses, where)  # FindBoss finds only listed ones
+                        self.assertEqual(len(a2.split(",")), 4, where)
+                    elif num == 300:
+                        self.assertIn(int(a1), tracks, where)
                     self.assertIn(num, (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23,
-                                        31, 50, 55, 56, 100, 110, 300, 400, 410, 411, 450, 460,
-                                        500),
+                                        31, 50, 55, 56, 70, 100, 110, 300, 310, 400, 410, 411,
+                                        450, 460, 500),
                                   where)
 
 
@@ -360,7 +374,7 @@ class StageCourseTest(unittest.TestCase):
         cls.runs = {d: [stages.simulate(cls.lines[d], seed=s) for s in range(3)]
                     for d in stages.DIFFICULTIES}
 
-    def test_each_stage_runs_three_minutes_then_asks_for_a_clear(self):
+    def test_three_minutes_of_waves_then_the_boss(self):
         for difficulty, lines in self.lines.items():
             with self.subTest(difficulty):
                 _gens, commands = stages.parse_stage(lines)
@@ -368,24 +382,48 @@ class StageCourseTest(unittest.TestCase):
                 for time, num, a1, _a2, _a3 in commands:
                     times.setdefault(num, []).append((time, a1))
                 self.assertIn((1, "0"), times[300])
-                clear = times[500]
-                self.assertEqual([a for _t, a in clear], ["1"])
-                self.assertGreaterEqual(clear[0][0], 10800)
+                # The waves stop at three minutes and the music fades...
                 last_stop = max(t for t, _a in times[4])
-                self.assertGreaterEqual(last_stop, 10800)
-                self.assertGreater(clear[0][0], last_stop)
-                self.assertEqual(max(t for t, *_ in commands), clear[0][0])
+                self.assertEqual(last_stop, stages.END)
+                self.assertIn((stages.END, "240"), times[310])
+                # ...then the boss comes with its music, and only beating it clears the stage.
+                boss_at = stages.BOSS_AT
+                self.assertGreater(boss_at, last_stop)
+                self.assertEqual(times[500], [(boss_at, "2")])
+                self.assertIn((boss_at, str(stages.BOSS_TRACK)), times[300])
+                self.assertEqual({t for t, _a in times[70]}, {boss_at})
+                self.assertEqual(max(t for t, *_ in commands), boss_at)
                 for needed in (1, 5, 7, 8, 9, 11, 12, 13, 20, 22, 23, 31, 55, 56, 400, 410, 411,
                                450, 460):
                     self.assertIn(needed, times, "command %d" % needed)
                 self.assertEqual(50 in times, difficulty == "carnival")
 
-    def test_nothing_spawns_once_the_waves_are_over(self):
+    def test_nothing_spawns_between_the_waves_and_the_boss(self):
         for difficulty, runs in self.runs.items():
             for spawns in runs:
                 with self.subTest(difficulty):
                     self.assertTrue(spawns)
-                    self.assertLessEqual(max(t for t, *_ in spawns), stages.END)
+                    self.assertFalse([sp for sp in spawns if stages.END < sp[0] < stages.BOSS_AT])
+
+    def test_the_boss_fight_is_calmer_than_the_waves(self):
+        # The generators Mudjaw switches on while it roars send a trickle, at the fight's level
+        # (a level or two more if they run long enough to grow), never the waves' crowd. At the
+        # carnival the coin tosses keep switching generators on as well, so they grow on.
+        for difficulty in stages.DIFFICULTIES:
+            _bosses, count, level = stages.BOSS_FIGHTS[difficulty]
+            for seed in range(2):
+                spawns = stages.simulate(self.lines[difficulty],
+                                         frames=stages.BOSS_AT + stages.FIGHT, seed=seed)
+                waves = [sp for sp in spawns if sp[0] <= stages.END]
+                fight = stages.fight_spawns(spawns, stages.BOSS_AT)
+                with self.subTest(difficulty, seed=seed):
+                    self.assertTrue(fight, "the boss lets the marsh send a few")
+                    self.assertEqual({n for *_x, n in fight}, {count})
+                    top = level + 2 if difficulty != "carnival" else level + 10
+                    self.assertTrue(all(level <= lvl <= top for _t, _u, lvl, _n in fight))
+                    peak = max(stages.crowd(waves, frames=stages.END + 1200))
+                    calm = max(stages.crowd(fight, frames=stages.BOSS_AT + stages.FIGHT))
+                    self.assertLessEqual(calm, peak * 0.6)
 
     def test_difficulty_rises(self):
         order = stages.DIFFICULTIES

@@ -183,21 +183,42 @@ class HollowStagesTest(unittest.TestCase):
                         self.assertTrue(os.path.isfile(repo_path("data/audio/se", a1 + ".wav")))
                 self.assertLessEqual(len(commands), 512)
 
-    def test_four_minutes_of_waves_then_the_clear_rule(self):
+    def test_four_minutes_of_waves_then_the_fen_giant(self):
         for d, lines in self.lines.items():
             with self.subTest(d):
                 _gens, commands = stages.parse_stage(lines)
                 clear = [(t, a1) for t, n, a1, *_ in commands if n == 500]
-                self.assertEqual([a for _t, a in clear], ["1"])
+                self.assertEqual(clear, [(stages.BOSS2_AT, "2")])
                 last_stop = max(t for t, n, *_ in commands if n == 4)
                 self.assertGreaterEqual(last_stop, 4 * 60 * 60)
-                self.assertGreater(clear[0][0], last_stop)
-                self.assertEqual(max(t for t, *_ in commands), clear[0][0])
+                self.assertGreater(stages.BOSS2_AT, last_stop)
+                self.assertEqual(max(t for t, *_ in commands), stages.BOSS2_AT)
+                self.assertEqual({t for t, n, *_ in commands if n == 70}, {stages.BOSS2_AT})
+                tracks = {int(number(lines[k + 1])): lines[k + 2]
+                          for k, line in enumerate(lines) if line == "#USE_BGM"}
+                self.assertEqual(tracks, {0: stages.MUSIC2, stages.BOSS_TRACK: stages.BOSS_MUSIC2})
+                self.assertTrue(os.path.isfile(repo_path("data/audio/bgm",
+                                                         stages.BOSS_MUSIC2 + ".ogg")))
                 for spawns in self.runs[d]:
-                    self.assertLessEqual(max(t for t, *_ in spawns), stages.END2)
-                    kinds = {u for _t, u, _l, _n in spawns}
+                    waves = [sp for sp in spawns if sp[0] <= stages.END2]
+                    self.assertFalse([sp for sp in spawns if stages.END2 < sp[0] < stages.BOSS2_AT])
+                    kinds = {u for _t, u, _l, _n in waves}
                     self.assertEqual(kinds, set(hollow_data.UNIT_NAMES))
                 self.assertEqual(any(n == 50 for _t, n, *_ in commands), d == "carnival")
+
+    def test_the_giant_brings_its_own_creatures(self):
+        # While the giant fights, the hollow's generators send nothing but at the carnival: the
+        # mosslings it calls are the fight's creatures, a round of them each summoning.
+        for d in stages.DIFFICULTIES:
+            spawns = stages.simulate(self.lines[d], frames=stages.BOSS2_AT + stages.FIGHT)
+            fight = stages.fight_spawns(spawns, stages.BOSS2_AT)
+            kinds = {u for _t, u, _l, _n in fight}
+            with self.subTest(d):
+                self.assertIn("mossling", kinds)
+                self.assertEqual(kinds == {"mossling"}, d != "carnival")
+                levels = [lvl for _t, u, lvl, _n in fight if u == "mossling"]
+                self.assertEqual(levels, sorted(levels))  # each round a level stronger
+                self.assertGreater(levels[-1], levels[0])
 
     def test_difficulty_rises(self):
         order = stages.DIFFICULTIES

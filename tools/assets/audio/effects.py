@@ -866,6 +866,292 @@ def crumble000():
     return s.fade(out, 0.001, 0.08)
 
 
+# ---------------------------------------------------------------------------------------------
+# The bosses: Old Mudjaw of the Reed Maze and the fen giant of Wisp Hollow. Their coming and
+# going are big and heard once; their shots come in volleys, so those stay short and round.
+
+
+def _low_rumble(n, seed, lo=38.0, hi=110.0):
+    """Rolling low noise, levelled to unit deviation."""
+    pad = s.n_samples(0.5)
+    low = s.noise(n + pad, seed)
+    low = s.fft_filter(low, lambda f: s.lowpass_resp(f, hi, 3) * s.highpass_resp(f, lo, 3))
+    low = low[pad:]
+    return low / np.std(low)
+
+
+def _groan(t, f_start, f_end, length, formants, seed, buzz=0.5):
+    """A big throat's voice sliding from f_start to f_end: buzzy harmonics shaped by formant
+    peaks, with a slow wobble."""
+    glide = np.clip(t / length, 0, 1)
+    f = f_start * (f_end / f_start) ** glide * (1.0 + 0.015 * np.sin(s.TAU * 5.5 * t))
+    ph = s.phase_track(f)
+    out = np.zeros_like(t)
+    for k in range(1, 40):
+        centre = k * np.mean(f)
+        gain = sum(np.exp(-0.5 * ((centre - fc) / bw) ** 2) * lv for fc, bw, lv in formants)
+        gain = gain / k ** (1.0 - buzz * 0.5) + 0.02 / k
+        out += gain * np.sin(s.TAU * k * ph + 0.3 * k)
+    return out / max(s.peak(out), 1e-9)
+
+
+def _surge(n, seed, centre_from, centre_to, tau_in, tau_out):
+    """Water heaving: noise through a band that moves, swelling and dying away."""
+    t = s.timeline(n)
+    length = n / s.SR
+    x = s.noise(n, seed) * (1.0 - np.exp(-t / tau_in)) * np.exp(-t / tau_out)
+    x = s.moving_filter(x, lambda at: (lambda f, c=centre_from * (centre_to / centre_from) **
+                                       min(at / length, 1.0):
+                                       s.bandpass_resp(f, c, 0.7) * s.lowpass_resp(f, 5000.0, 2)))
+    return x / max(s.peak(x), 1e-9)
+
+
+def _bells(notes, length, spacing, seed, levels=(1.0, 0.3, 0.1), decays=(0.6, 0.2, 0.08)):
+    """A rising spread of soft glassy bells, panned across."""
+    n = s.n_samples(length)
+    out = np.zeros((2, n))
+    for i, p in enumerate(notes):
+        ring_ = strike(s.midi_hz(p), length - spacing * i, (1.0, 2.0, 3.01), levels, decays,
+                       seed=seed + i, attack=0.004)
+        s.mix_into(out, s.pan(ring_ * (1.0 - 0.05 * i), -0.6 + 1.2 * i / max(1, len(notes) - 1)),
+                   s.n_samples(spacing * i))
+    return out
+
+
+def mudjawRise000():
+    """Old Mudjaw comes up: a rumble, the water heaving up off its back, a deep croaking
+    bellow and the spray falling back."""
+    length = 2.4
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    out = np.zeros((2, n))
+    swell = np.sin(np.pi * np.clip(t / 1.6, 0, 1)) ** 1.2
+    s.mix_into(out, s.pan(0.5 * _low_rumble(n, 1701) * swell, 0.0), 0)
+    surge = _surge(n, 1702, 300.0, 1400.0, 0.15, 0.5)
+    s.mix_into(out, s.pan(0.8 * surge, -0.15), 0)
+    bellow_len = 1.3
+    bn = s.n_samples(bellow_len)
+    bt = s.timeline(bn)
+    bellow = _groan(bt, 78.0, 58.0, bellow_len, ((420.0, 160.0, 1.0), (900.0, 220.0, 0.5),
+                                                 (2200.0, 400.0, 0.12)), 1703)
+    bellow *= np.clip(bt / 0.12, 0, 1) * np.exp(-np.maximum(bt - 0.6, 0) / 0.3)
+    s.mix_into(out, s.pan(0.75 * bellow, 0.05), s.n_samples(0.35))
+    r = np.random.default_rng(1704)
+    for i in range(12):
+        at = r.uniform(0.9, 2.0)
+        b = bubble(r.uniform(400.0, 1300.0), 0.14, r.uniform(0.3, 0.8), r.uniform(0.015, 0.04),
+                   seed=1705 + i)
+        s.mix_into(out, s.pan(r.uniform(0.15, 0.35) * b, r.uniform(-0.7, 0.7)), s.n_samples(at))
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 32.0, 2) * s.lowpass_resp(f, 7000.0, 2))
+    return s.fade(_small_room(out, 1.0, -10.0, 1720), 0.005, 0.4)
+
+
+def mudjawSpit000():
+    """Mudjaw spits a pellet of mud: a thick, low ptoo."""
+    length = 0.2
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 240.0 + 260.0 * (1.0 - np.exp(-t / 0.025))
+    body = np.sin(s.TAU * s.phase_track(freq)) * (1.0 - np.exp(-t / 0.002)) * np.exp(-t / 0.035)
+    wet = s.noise(n, 1731) * np.exp(-t / 0.015)
+    wet = s.fft_filter(wet, lambda f: s.bandpass_resp(f, 900.0, 0.8))
+    out = body + 0.45 * wet / s.peak(wet)
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 90.0, 2) * s.lowpass_resp(f, 3000.0, 2))
+
+
+def mudjawWave000():
+    """Mudjaw slaps the water: a heavy slap and a wave rolling away."""
+    length = 0.45
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    slap = s.noise(n, 1741) * (1.0 - np.exp(-t / 0.003)) * np.exp(-t / 0.05)
+    slap = s.fft_filter(slap, lambda f: s.bandpass_resp(f, 700.0, 0.6))
+    thud = np.sin(s.TAU * s.phase_track(90.0 + 60.0 * np.exp(-t / 0.02))) * np.exp(-t / 0.08)
+    roll = _surge(n, 1742, 1600.0, 500.0, 0.04, 0.18)
+    out = 0.8 * slap / s.peak(slap) + 0.6 * thud + 0.45 * roll
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 60.0, 2) * s.lowpass_resp(f, 4500.0, 2))
+    return s.fade(_small_room(s.pan(out, 0.0), 0.5, -14.0, 1743), 0.001, 0.08)
+
+
+def mudjawBubble000():
+    """Mudjaw blows a big bubble: a deep, round blorp."""
+    length = 0.32
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    freq = 150.0 * (1.0 + 1.2 * (1.0 - np.exp(-t / 0.08)))
+    body = np.sin(s.TAU * s.phase_track(freq)) * (1.0 - np.exp(-t / 0.01)) * np.exp(-t / 0.09)
+    out = body.copy()
+    s.mix_into(out, 0.3 * bubble(420.0, 0.2, 0.7, 0.05, seed=1751), s.n_samples(0.04))
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 70.0, 2) * s.lowpass_resp(f, 2500.0, 2))
+
+
+def bubblePop000():
+    """A big bubble or a moon orb bursts: a soft pop and a sprinkle of droplets."""
+    length = 0.25
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    pop = s.noise(n, 1761) * np.exp(-t / 0.006)
+    pop = s.fft_filter(pop, lambda f: s.bandpass_resp(f, 1400.0, 0.8))
+    ring_ = np.sin(s.TAU * s.phase_track(700.0 + 500.0 * t / length)) * np.exp(-t / 0.03)
+    out = 0.6 * pop / s.peak(pop) + 0.5 * ring_
+    r = np.random.default_rng(1762)
+    for i in range(4):
+        s.mix_into(out, 0.2 * bubble(r.uniform(1200.0, 2200.0), 0.06, 0.5, 0.012,
+                                     seed=1763 + i), s.n_samples(r.uniform(0.03, 0.14)))
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 150.0, 2) * s.lowpass_resp(f, 4000.0, 2))
+
+
+def mudjawSink000():
+    """Old Mudjaw is beaten: a long groan sinking away, a great splash, bubbles rising, and
+    the marsh at peace again in a warm chord of bells."""
+    length = 2.8
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    out = np.zeros((2, n))
+    gl = 1.4
+    gn = s.n_samples(gl)
+    gt = s.timeline(gn)
+    groan = _groan(gt, 92.0, 46.0, gl, ((380.0, 150.0, 1.0), (800.0, 200.0, 0.4)), 1771)
+    groan *= np.clip(gt / 0.1, 0, 1) * np.exp(-np.maximum(gt - 0.7, 0) / 0.3)
+    s.mix_into(out, s.pan(0.7 * groan, 0.0), 0)
+    splash = _surge(s.n_samples(1.2), 1772, 1800.0, 400.0, 0.01, 0.3)
+    s.mix_into(out, s.pan(0.7 * splash, 0.1), s.n_samples(0.5))
+    s.mix_into(out, s.pan(0.5 * _low_rumble(n, 1773) * np.exp(-t / 0.8) *
+                          np.clip(t / 0.3, 0, 1), 0.0), 0)
+    r = np.random.default_rng(1774)
+    for i in range(16):
+        at = 0.7 + 0.07 * i + r.uniform(0, 0.04)
+        b = bubble(380.0 * 1.06 ** i, 0.16, 0.6, 0.03, seed=1775 + i)
+        s.mix_into(out, s.pan(0.3 * b, r.uniform(-0.6, 0.6)), s.n_samples(at))
+    bells = _bells((72, 76, 79, 84, 88), 1.3, 0.09, 1795)  # C major, rising: peace
+    s.mix_into(out, 0.45 * bells, s.n_samples(1.45))
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 32.0, 2) * s.lowpass_resp(f, 8000.0, 2))
+    return s.fade(_small_room(out, 1.2, -9.0, 1799), 0.005, 0.4)
+
+
+def giantRise000():
+    """The fen giant rises: a rumble from under the pool, water pouring off its back, a low
+    moaning horn and a cold dyad hanging over it."""
+    length = 2.8
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    out = np.zeros((2, n))
+    swell = np.sin(np.pi * np.clip(t / 2.2, 0, 1)) ** 1.3
+    s.mix_into(out, s.pan(0.55 * _low_rumble(n, 1801) * swell, 0.0), 0)
+    pour = _surge(n, 1802, 500.0, 2200.0, 0.4, 0.9)
+    s.mix_into(out, s.pan(0.45 * pour, -0.2), 0)
+    hl = 1.8
+    hn = s.n_samples(hl)
+    ht = s.timeline(hn)
+    horn = _groan(ht, 55.0, 61.7, hl, ((300.0, 120.0, 1.0), (650.0, 160.0, 0.5)), 1803,
+                  buzz=0.8)
+    horn *= np.clip(ht / 0.4, 0, 1) * np.exp(-np.maximum(ht - 1.2, 0) / 0.25)
+    s.mix_into(out, s.pan(0.7 * horn, 0.0), s.n_samples(0.5))
+    dyad = sum(strike(s.midi_hz(p), 1.6, (1.0, 2.0), (1.0, 0.15), (0.7, 0.2), seed=1804 + p,
+                      attack=0.2) for p in (74, 80))  # D and G sharp: uneasy
+    s.mix_into(out, s.pan(0.2 * dyad, 0.3), s.n_samples(1.0))
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 32.0, 2) * s.lowpass_resp(f, 7000.0, 2))
+    return s.fade(_small_room(out, 1.4, -8.0, 1809), 0.005, 0.4)
+
+
+def giantSpore000():
+    """The giant flicks out clods of moss: a damp, soft thup."""
+    length = 0.18
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    breath = s.noise(n, 1811) * (1.0 - np.exp(-t / 0.004)) * np.exp(-t / 0.04)
+    breath = s.fft_filter(breath, lambda f: s.bandpass_resp(f, 700.0, 0.7))
+    body = np.sin(s.TAU * s.phase_track(140.0 + 90.0 * np.exp(-t / 0.02))) * np.exp(-t / 0.03)
+    out = breath / s.peak(breath) + 0.5 * body
+    return s.fft_filter(out, lambda f: s.highpass_resp(f, 70.0, 2) * s.lowpass_resp(f, 2500.0, 2))
+
+
+def giantLantern000():
+    """The giant looses its lanterns: a ghostly breath and a cold glassy tone."""
+    length = 0.4
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    air = s.noise(n, 1821) * np.sin(np.pi * np.clip(t / 0.3, 0, 1)) ** 2
+    air = s.fft_filter(air, lambda f: s.bandpass_resp(f, 1800.0, 1.0))
+    tone = strike(s.midi_hz(80), length, (1.0, 2.0), (1.0, 0.1), (0.12, 0.05), seed=1822,
+                  attack=0.03)
+    out = 0.5 * air / s.peak(air) + 0.5 * tone
+    out = s.fft_filter(out, lambda f: s.lowpass_resp(f, 5000.0, 2) * s.highpass_resp(f, 200.0, 2))
+    return s.fade(_small_room(s.pan(out, 0.0), 0.6, -12.0, 1823), 0.002, 0.1)
+
+
+def giantOrb000():
+    """The giant lets go a moon orb: a low hum swelling under a faint shimmer."""
+    length = 0.6
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    env = np.sin(np.pi * np.clip(t / length, 0, 1)) ** 1.5
+    hum = (np.sin(s.TAU * 110.0 * t) + 0.5 * np.sin(s.TAU * 111.2 * t + 1.0) +
+           0.3 * np.sin(s.TAU * 220.0 * t)) * env
+    shimmer = np.sin(s.TAU * s.midi_hz(91) * t) * env * (0.5 + 0.5 * np.sin(s.TAU * 12.0 * t))
+    out = hum / s.peak(hum) + 0.12 * shimmer
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 60.0, 2))
+    return s.fade(_small_room(s.pan(out, 0.0), 0.6, -12.0, 1831), 0.01, 0.1)
+
+
+def giantCall000():
+    """A mossling is called in: the giant's low hoot from across the hollow, and a rustle."""
+    length = 0.55
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    hoot = _groan(t, 118.0, 104.0, length, ((320.0, 90.0, 1.0), (700.0, 150.0, 0.25)), 1841,
+                  buzz=0.2)
+    hoot *= np.clip(t / 0.06, 0, 1) * np.exp(-np.maximum(t - 0.2, 0) / 0.1)
+    rustle = s.noise(n, 1842) * np.sin(np.pi * np.clip(t / length, 0, 1)) ** 2
+    rustle = s.fft_filter(rustle, lambda f: s.bandpass_resp(f, 2200.0, 0.8))
+    out = 0.8 * hoot + 0.12 * rustle / s.peak(rustle)
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 80.0, 2) * s.lowpass_resp(f, 4000.0, 2))
+    return s.fade(_small_room(s.pan(out, 0.3), 0.7, -10.0, 1843), 0.003, 0.1)
+
+
+def giantFall000():
+    """The fen giant falls: moss and stone crumbling away, a long sigh, the rumble sinking,
+    and a high, clear chord of moonlight."""
+    length = 3.0
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    out = np.zeros((2, n))
+    s.mix_into(out, s.pan(0.55 * _low_rumble(n, 1851) * np.exp(-t / 0.9) *
+                          np.clip(t / 0.2, 0, 1), 0.0), 0)
+    r = np.random.default_rng(1852)
+    for i in range(18):
+        at = 0.05 + 0.06 * i + r.uniform(0.0, 0.03)
+        bit = knock(r.uniform(110.0, 260.0) * 0.97 ** i, 0.12, (0.04, 0.02, 0.012, 0.008), 0.6,
+                    seed=1853 + i)
+        s.mix_into(out, s.pan(0.5 * 0.9 ** i * bit / s.peak(bit), r.uniform(-0.7, 0.7)),
+                   s.n_samples(at))
+    sl = 1.6
+    sn = s.n_samples(sl)
+    st = s.timeline(sn)
+    sigh = s.noise(sn, 1872) * np.sin(np.pi * np.clip(st / sl, 0, 1)) ** 1.5
+    sigh = s.moving_filter(sigh, lambda at: (lambda f, c=900.0 - 500.0 * min(at / sl, 1.0):
+                                             s.bandpass_resp(f, c, 1.2)))
+    s.mix_into(out, s.pan(0.35 * sigh / s.peak(sigh), 0.0), s.n_samples(0.4))
+    bells = _bells((74, 78, 81, 85, 88, 93), 1.5, 0.11, 1880)  # D major 9, rising
+    s.mix_into(out, 0.4 * bells, s.n_samples(1.45))
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 32.0, 2) * s.lowpass_resp(f, 8000.0, 2))
+    return s.fade(_small_room(out, 1.4, -8.0, 1889), 0.005, 0.4)
+
+
+def lilyBloom000():
+    """The lily opens where the giant sank: a slow, warm climb of bells over a soft swell."""
+    length = 1.6
+    n = s.n_samples(length)
+    t = s.timeline(n)
+    out = _bells((69, 73, 76, 81, 85), length, 0.12, 1891, levels=(1.0, 0.2, 0.06),
+                 decays=(0.7, 0.25, 0.1))
+    swell = (np.sin(s.TAU * s.midi_hz(57) * t) + 0.4 * np.sin(s.TAU * s.midi_hz(64) * t)) * \
+        np.sin(np.pi * np.clip(t / length, 0, 1)) ** 2
+    out += s.pan(0.2 * swell, 0.0)
+    out = s.fft_filter(out, lambda f: s.highpass_resp(f, 120.0, 2) * s.lowpass_resp(f, 7000.0, 2))
+    return s.fade(_small_room(out, 1.0, -10.0, 1899), 0.003, 0.3)
+
+
 # name -> (recipe, peak dBFS)
 EFFECTS = {
     "glass000": (glass000, PEAK_DB),
@@ -917,6 +1203,19 @@ EFFECTS = {
     "pickUp000": (pickUp000, -10.0),
     "dump000": (dump000, -11.0),
     "crumble000": (crumble000, -12.0),
+    "mudjawRise000": (mudjawRise000, PEAK_DB),
+    "mudjawSpit000": (mudjawSpit000, -13.0),
+    "mudjawWave000": (mudjawWave000, -11.0),
+    "mudjawBubble000": (mudjawBubble000, -12.0),
+    "bubblePop000": (bubblePop000, -11.0),
+    "mudjawSink000": (mudjawSink000, PEAK_DB),
+    "giantRise000": (giantRise000, PEAK_DB),
+    "giantSpore000": (giantSpore000, -13.0),
+    "giantLantern000": (giantLantern000, -12.0),
+    "giantOrb000": (giantOrb000, -11.0),
+    "giantCall000": (giantCall000, -11.0),
+    "giantFall000": (giantFall000, PEAK_DB),
+    "lilyBloom000": (lilyBloom000, -8.0),
 }
 
 

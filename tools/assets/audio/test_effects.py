@@ -24,7 +24,13 @@ LONGEST = {"shot002": 0.05, "paku001": 0.09, "glass000": 0.3, "glass001": 0.15, 
            "petal000": 0.25, "wisp000": 0.35, "spore000": 0.25, "spit000": 0.25,
            "glob000": 0.3, "splat000": 0.25, "vorskDown000": 1.0, "lanternBreak000": 1.2,
            # items: eaten, taken, dumped and lost many times a minute
-           "munch000": 0.2, "pickUp000": 0.3, "dump000": 0.25, "crumble000": 0.4}
+           "munch000": 0.2, "pickUp000": 0.3, "dump000": 0.25, "crumble000": 0.4,
+           # the bosses: their coming and going heard once, their volleys over and over
+           "mudjawRise000": 2.5, "mudjawSink000": 2.9, "giantRise000": 2.9,
+           "giantFall000": 3.1, "lilyBloom000": 1.7, "mudjawSpit000": 0.25,
+           "mudjawWave000": 0.5, "mudjawBubble000": 0.35, "bubblePop000": 0.3,
+           "giantSpore000": 0.2, "giantLantern000": 0.45, "giantOrb000": 0.65,
+           "giantCall000": 0.6}
 VOICES = ("voice_ready", "voice_go", "voice_unh")
 
 
@@ -82,6 +88,14 @@ class EffectsTest(unittest.TestCase):
             "spit000": [(4000, 22050, 0.0, 0.02)],
             "glob000": [(4000, 22050, 0.0, 0.02)],
             "splat000": [(4000, 22050, 0.0, 0.02)],
+            # a boss's volleys and its minions' calls come all through the fight: soft on top
+            "mudjawSpit000": [(4000, 22050, 0.0, 0.01)],
+            "giantSpore000": [(4000, 22050, 0.0, 0.01)],
+            "bubblePop000": [(6000, 22050, 0.0, 0.01)],
+            "giantCall000": [(4000, 22050, 0.0, 0.01)],
+            # the boss's coming rumbles low: most of it under 200 Hz
+            "mudjawRise000": [(40, 200, 0.5, 1.0)],
+            "giantRise000": [(40, 200, 0.5, 1.0)],
             # item sounds come with every bite and every weapon: soft on top
             "munch000": [(4000, 22050, 0.0, 0.01)],
             "pickUp000": [(8000, 22050, 0.0, 0.01)],

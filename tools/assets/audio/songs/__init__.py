@@ -8,7 +8,7 @@ import importlib
 
 NAMES = ("title000", "stageSelect000", "tutorial003", "gameclear000", "gameover000",
          "story_qeuCall", "stage1_reedmoor", "stage2_wisphollow", "story_stage1_win",
-         "story_stage2_win")
+         "story_stage2_win", "stage1_boss", "stage2_boss")
 
 
 def __getattr__(name):
