@@ -1,5 +1,7 @@
 #include "game/main_game.h"
 
+#include <algorithm>
+
 #include "combat/effects.h"
 #include "combat/walls.h"
 #include "game/session.h"
@@ -206,6 +208,7 @@ void DrawMainGame(Session& s, MainGameState& game) {
     DrawScorePopups(s, game);
     DrawRateAndKills(s, game);
     DrawCharacterHud(s, game);
+    DrawBossGauges(s, game);
     DrawResultScreen(s, game);
     DrawStageTitleIntro(s, game.intro);
 }
@@ -220,6 +223,29 @@ void TickBosses(Session& s, MainGameState& game) {
                    }};
     for (Boss& b : game.bosses.slots) {
         if (b.loaded) BossTick(cx, b);
+    }
+}
+
+// A long gauge of each boss's life under the score row, so a giant's fall can be watched coming:
+// its own life bar, like every unit's, is a few pixels above a body far larger than it.
+void DrawBossGauges(Session& s, MainGameState& game) {
+    if (game.outcome != kInPlay) return;
+    int row = 0;
+    for (Boss& b : game.bosses.slots) {
+        if (!b.loaded || b.defeated) continue;
+        const Unit* body = BossBody(game.units, b);
+        if (body == nullptr || body->dead || body->maxLife <= 0) continue;
+        constexpr int kLeft = 312, kWidth = 400, kHeight = 8;
+        const int y = 52 + row * 14;
+        const double share = std::clamp(static_cast<double>(body->life) / body->maxLife, 0.0, 1.0);
+        SetBlend(s, kBlendAlpha, 160);
+        s.platform.DrawRect(kLeft - 2, y - 2, kLeft + kWidth + 2, y + kHeight + 2, 0x1a0c08, true);
+        SetBlend(s, kBlendAlpha, 255);
+        s.platform.DrawRect(kLeft, y, kLeft + static_cast<int>(kWidth * share), y + kHeight,
+                            0xd8503a, true);
+        s.platform.DrawRect(kLeft, y, kLeft + static_cast<int>(kWidth * share), y + 2, 0xf4a070,
+                            true);
+        ++row;
     }
 }
 

@@ -68,6 +68,8 @@ void FileResult(Session& s, MainGameState& game);
 void FileResult(RecordTable& records, const char* name, int score, int kills, bool cleared);
 // The bosses' step, with the generator switch their routines throw.
 void TickBosses(Session& s, MainGameState& game);
+// The life gauges of the bosses on the field, drawn after the display.
+void DrawBossGauges(Session& s, MainGameState& game);
 // Every boss loaded for the stage has fallen (true while none was loaded).
 bool AllBossesDefeated(const MainGameState& game);
 // The name of the stage file the scene plays: the forced one, or the one the choice builds.

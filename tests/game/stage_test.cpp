@@ -7,6 +7,7 @@
 
 #include "game/main_game.h"
 #include "game/stage_script.h"
+#include "platform/recording/recording_platform.h"
 #include "testkit/testkit.h"
 
 namespace mf {
@@ -587,6 +588,26 @@ TEST_F(BossStageTest, ABodySweptByAnotherBossStillCountsAsDefeated) {
     Frames(1);
     EXPECT_EQ(slot(0).defeated, 1);
     EXPECT_EQ(state().outcome, kCleared);
+}
+
+TEST_F(BossStageTest, EachBossOnTheFieldShowsItsLifeInAGauge) {
+    BossStage({"one", "two"}, {Command(1, 70, "one", "700,200,0,0"), Command(1, 500, "2")});
+    Frames(2);
+    body(0)->life = body(0)->maxLife / 4;
+    game.platform->draws.clear();
+    DrawBossGauges(*game, state());
+    std::vector<int> ends;
+    for (const DrawCall& d : game.platform->draws) {
+        if (d.kind == DrawKind::Rect && d.colour == 0xd8503a) ends.push_back(d.x2);
+    }
+    EXPECT_EQ(ends, std::vector<int>{312 + 100});  // a quarter of 400; "two" never came
+    // Gone with the boss.
+    DamageUnit(*game, game->effects, state().units, 100000, *body(0), kPlayerNone);
+    Frames(1);
+    ASSERT_EQ(slot(0).defeated, 1);
+    game.platform->draws.clear();
+    DrawBossGauges(*game, state());
+    EXPECT_TRUE(game.platform->draws.empty());
 }
 
 TEST_F(BossStageTest, ALoadedBossNeverBroughtInKeepsTheStageOpen) {
