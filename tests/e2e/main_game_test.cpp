@@ -165,11 +165,15 @@ class MainGame : public ::testing::Test {
     test::TempDir dir;
 };
 
-// Story skipped, the title's menu, the stage select, Start!; the stage begins about 25 frames
-// after the click. Then Escape, back to the stage select, and Start! again.
-const char* const kPlayTwice =
-    "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
+// Story skipped, the title brought up, its Start; the stage select follows (normal chosen).
+#define TO_THE_STAGE_SELECT \
+    "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n" \
     "300 mouse 640 492\n301 down left\n303 up left\n"
+
+// Then Start!; the stage begins about 25 frames after the click. Then Escape, back to the stage
+// select, and Start! again.
+const char* const kPlayTwice =
+    TO_THE_STAGE_SELECT
     "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
     "800 keydown escape\n801 keyup escape\n"
     "830 mouse 250 490\n831 down left\n833 up left\n840 mouse -100 -100\n"
@@ -233,8 +237,7 @@ TEST_F(MainGame, AStageRunsItsScriptLeavesAndStartsAgain) {
 // vorsk is steered around the middle while tavik stands. They kill what comes.
 TEST_F(MainGame, TheCharactersFightOnTheirOwn) {
     const std::string script =
-        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
-        "300 mouse 640 492\n301 down left\n303 up left\n"
+        TO_THE_STAGE_SELECT
         "360 mouse 172 480\n361 down left\n363 up left\n"  // easy
         "380 mouse 512 630\n381 down left\n383 up left\n400 mouse 512 330\n"
         "1000 mouse 620 300\n1400 mouse 420 460\n1800 mouse 640 480\n2200 mouse 380 300\n";
@@ -353,8 +356,7 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
     Overlay("data\\gameDetail\\bullet\\_slotList.txt", test::CrLf({"sentryShot", "needle"}));
 
     const std::string script =
-        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
-        "300 mouse 640 492\n301 down left\n303 up left\n"
+        TO_THE_STAGE_SELECT
         "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
         "450 keydown d\n";
     const RunResult r = Run(script, 2600, {2590});
@@ -448,8 +450,7 @@ TEST_F(MainGame, FoodIsEatenAndAWeaponTakenAndThrownAway) {
     // The stage begins at frame 406 (clock 1 = frame 406). vorsk waits up left, then flies to
     // where the piñatas fell and back, and holds the right button for 70 frames.
     const std::string script =
-        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
-        "300 mouse 640 492\n301 down left\n303 up left\n"
+        TO_THE_STAGE_SELECT
         "380 mouse 512 630\n381 down left\n383 up left\n400 mouse 300 200\n"
         "700 mouse 560 384\n760 mouse 300 200\n800 down right\n870 up right\n";
     const RunResult r = Run(script, 1000, {620});
@@ -505,8 +506,7 @@ TEST_F(MainGame, AClearedStageFilesItsClearAndOpensTheNextStage) {
         if (story) stage.insert(stage.begin(), {"#USE_WIN_STORYSHOW", "testWin"});
         Overlay("data\\gameDetail\\stage\\stage1_normal.txt", test::CrLf(stage));
         const std::string script =
-            "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
-            "300 mouse 640 492\n301 down left\n303 up left\n"
+            TO_THE_STAGE_SELECT
             "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
             "2000 mouse 752 260\n2001 down left\n2003 up left\n"
             "2100 mouse 512 630\n2101 down left\n2103 up left\n2200 mouse -100 -100\n";
