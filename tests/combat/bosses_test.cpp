@@ -108,7 +108,9 @@ TEST_F(BossTest, RoutineOneCyclesPauseVolleyAndShow) {
     for (int i = 0; i < 214; ++i) {
         Tick(b);
         frames[b.phase] += 1;
-        if (i == 1) EXPECT_EQ(switches, std::vector<bool>{false});  // the pause starts
+        if (i == 1) {
+            EXPECT_EQ(switches, std::vector<bool>{false});  // the pause starts
+        }
     }
     EXPECT_EQ(frames[10], 1 + 1);  // the first frame and the cycle's return
     EXPECT_EQ(frames[11], 60);
