@@ -10,8 +10,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMARROWFEN_TESTS=OFF -DMARROWFEN_BENCHMARKS=OFF >/dev/null
-cmake --build build --target marrowfen -j "$(nproc)" >/dev/null
+log=$(mktemp)
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMARROWFEN_TESTS=OFF \
+           -DMARROWFEN_BENCHMARKS=OFF && cmake --build build --target marrowfen -j "$(nproc)"; } \
+        >"$log" 2>&1; then
+    cat "$log"
+    exit 2
+fi
+rm -f "$log"
 
 stages=("$@")
 if [ ${#stages[@]} -eq 0 ]; then
