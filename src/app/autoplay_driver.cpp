@@ -64,7 +64,6 @@ Hands StageHands(Game& g, AutoplayDriver& d) {
     h.mouseX = in.mouseX;
     h.mouseY = in.mouseY;
     if (in.chargeVorsk) h.buttons |= kMouseLeft;
-    if (in.dumpVorsk) h.buttons |= kMouseRight;
     if (in.walkX < 0) h.keys.push_back(kKeyA);
     if (in.walkX > 0) h.keys.push_back(kKeyD);
     if (in.walkY < 0) h.keys.push_back(kKeyW);
@@ -94,12 +93,10 @@ void DriveAutoplay(Game& g, AutoplayDriver& d) {
         d.mouseX = h.mouseX;
         d.mouseY = h.mouseY;
     }
-    for (const int bit : {kMouseLeft, kMouseRight}) {
-        const bool want = (h.buttons & bit) != 0;
-        const bool held = (d.buttons & bit) != 0;
-        if (want != held) {
-            events.push_back({next, want ? InputEventKind::Down : InputEventKind::Up, bit, 0});
-        }
+    // The left button alone: clicks in the menus, vorsk's charge in a stage.
+    const bool want = (h.buttons & kMouseLeft) != 0;
+    if (want != ((d.buttons & kMouseLeft) != 0)) {
+        events.push_back({next, want ? InputEventKind::Down : InputEventKind::Up, kMouseLeft, 0});
     }
     d.buttons = h.buttons;
     std::uint8_t wanted[256] = {};

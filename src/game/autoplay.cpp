@@ -80,9 +80,8 @@ bool WallAt(const WallGrid& walls, float x, float y) {
     return walls.at(static_cast<int>(x) / 8, static_cast<int>(y) / 8) != 0;
 }
 
-struct Enemies {
-    std::vector<Target> all;  // on the field
-};
+// The creatures on the field (or just off it).
+using Enemies = std::vector<Target>;
 
 Enemies FindEnemies(MainGameState& game) {
     Enemies e;
@@ -92,14 +91,14 @@ Enemies FindEnemies(MainGameState& game) {
             u.pose.y > kScreenH + 20.0f) {
             continue;
         }
-        e.all.push_back({u.pose.x, u.pose.y});
+        e.push_back({u.pose.x, u.pose.y});
     }
     return e;
 }
 
 int EnemiesWithin(const Enemies& e, float x, float y, float range) {
     int n = 0;
-    for (const Target& t : e.all) n += Distance(x, y, t.x, t.y) <= range ? 1 : 0;
+    for (const Target& t : e) n += Distance(x, y, t.x, t.y) <= range ? 1 : 0;
     return n;
 }
 
@@ -154,7 +153,7 @@ void WalkTavik(Session& s, MainGameState& game, AutoplayMemory& mem, const Enemi
     const bool armed = c.tavik.slot.weapon.armed != 0;
     const float range = Range(c.tavik.slot);
     const WeaponItem* weapon = BestWeaponNear(game, t.pose.x, t.pose.y, armed ? 0.0f : 600.0f);
-    const Target* prey = Nearest(enemies.all, t.pose.x, t.pose.y);
+    const Target* prey = Nearest(enemies, t.pose.x, t.pose.y);
     const bool preyInReach =
         prey != nullptr && Distance(t.pose.x, t.pose.y, prey->x, prey->y) <= range * 0.9f;
     const bool wantsAura = v != nullptr && c.lovePoints > 0 && (Hurt(&t) || Hurt(v));
@@ -179,7 +178,7 @@ void WalkTavik(Session& s, MainGameState& game, AutoplayMemory& mem, const Enemi
             score -= EdgePenalty(end.x, end.y, 40.0f, 72.0f, 72.0f);
             if (WallAt(s.walls, t.pose.x + ux * 6.0f, t.pose.y + uy * 6.0f)) score -= 6.0f;
             // Crowds block the way and shoot from close by.
-            for (const Target& e : enemies.all) {
+            for (const Target& e : enemies) {
                 const float d = Distance(end.x, end.y, e.x, e.y);
                 if (d < 90.0f) score -= (90.0f - d) / 90.0f * 1.5f;
             }
@@ -221,7 +220,7 @@ void AimVorsk(MainGameState& game, AutoplayMemory& mem, const Enemies& enemies, 
     const bool armed = c.vorsk.slot.weapon.armed != 0;
     const WeaponItem* weapon = armed ? nullptr : BestWeaponNear(game, v.pose.x, v.pose.y, 900.0f);
     const bool wantsAura = t != nullptr && c.lovePoints > 0 && (Hurt(t) || Hurt(&v));
-    const Target* prey = Nearest(enemies.all, v.pose.x, v.pose.y);
+    const Target* prey = Nearest(enemies, v.pose.x, v.pose.y);
 
     std::vector<Target> candidates = {{v.pose.x, v.pose.y}, {mem.aimX, mem.aimY}};
     for (const float r : {45.0f, 100.0f, 170.0f}) {
@@ -323,8 +322,6 @@ AutoInput DecideAutoInput(Session& s, MainGameState& game, AutoplayMemory& mem) 
         mem.tavikDumping = 0;
     }
 
-    if (out.walkX != mem.walkX || out.walkY != mem.walkY) mem.walkFrames = 0;
-    mem.walkFrames += 1;
     mem.walkX = out.walkX;
     mem.walkY = out.walkY;
     mem.aimX = static_cast<float>(out.mouseX);

@@ -16,7 +16,6 @@ struct AutoInput {
     int mouseX = 512;
     int mouseY = 384;
     bool chargeVorsk = false;  // the left button
-    bool dumpVorsk = false;    // the right button
     int walkX = 0;             // -1 left, 0, 1 right (A / D)
     int walkY = 0;             // -1 up, 0, 1 down (W / S)
     bool chargeTavik = false;  // Left Shift
