@@ -50,7 +50,9 @@ void FireWeapons(BossContext& cx, Boss& b, const Unit& body) {
 // The body fell: the generators stop and every enemy still standing falls with it, its score,
 // drops and kill counted and its experience going to vorsk. Units already dead this frame had
 // their death counted once and are passed over.
-void Defeat(BossContext& cx, Boss& b, int routineNumber) {
+void Summoner(BossContext& cx, Boss& b);
+
+void Defeat(BossContext& cx, Boss& b) {
     if (b.defeated) return;
     b.defeated = 1;
     SwitchGenerators(cx, false);
@@ -59,7 +61,7 @@ void Defeat(BossContext& cx, Boss& b, int routineNumber) {
         if (unit.dead || unit.def == nullptr || unit.def->kind != kUnitKindEnemy) continue;
         KillUnit(u.media, u.effects, u.world, unit, kPlayerVorsk);
     }
-    if (routineNumber == 10) {
+    if (b.routine == &Summoner) {  // the summoner leaves its extra unit 1 behind
         Pose at = b.pose;
         at.pushX = at.pushY = 0.0f;
         SpawnUnit(u.media, u.effects, u.world, at, &b.extraUnits[1], 1);
@@ -69,13 +71,13 @@ void Defeat(BossContext& cx, Boss& b, int routineNumber) {
 // After each phase step: the body stays where the boss stands, its death is noticed, and it
 // heals by R a frame up to its full life. A defeat may spawn, which can move the live list: the
 // body is looked up again after it.
-void CommonSteps(BossContext& cx, Boss& b, int routineNumber) {
+void CommonSteps(BossContext& cx, Boss& b) {
     UnitWorld& world = cx.units.world;
     Unit* body = BossBody(world, b);
     if (body == nullptr) return;
     body->pose = b.pose;
     if (body->dead) {
-        Defeat(cx, b, routineNumber);
+        Defeat(cx, b);
         body = BossBody(world, b);
         if (body == nullptr) return;
     }
@@ -129,7 +131,7 @@ void PoseOnHurt(BossContext& cx, Boss& b) {
         b.phase != kBossShow) {
         SwitchBossAnimation(world, b, b.extraAnimations[0]);
     }
-    CommonSteps(cx, b, 1);
+    CommonSteps(cx, b);
 }
 
 void Summon(BossContext& cx, Boss& b) {
@@ -184,7 +186,7 @@ void Summoner(BossContext& cx, Boss& b) {
             break;
     }
     // Summoning and a defeat spawn units, which can move the list: look the body up again.
-    CommonSteps(cx, b, 10);
+    CommonSteps(cx, b);
     if (Unit* now = BossBody(world, b)) FireWeapons(cx, b, *now);
 }
 
@@ -299,7 +301,7 @@ void BossTick(BossContext& cx, Boss& b) {
         // The body left the field without this boss seeing it fall (killed after the bosses'
         // step, or by another boss's sweep in an earlier slot): it has fallen all the same.
         if (b.routine != nullptr && !b.defeated) {
-            Defeat(cx, b, b.routine == &Summoner ? 10 : 1);
+            Defeat(cx, b);
         }
         return;
     }

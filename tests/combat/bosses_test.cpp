@@ -249,7 +249,6 @@ TEST_F(BossTest, TheDefeatSweepsTheFieldOnce) {
     Unit& a = SpawnEnemy(100, 100, minion);
     SpawnEnemy(200, 200, minion);
     Unit& fallen = SpawnEnemy(300, 300, minion);
-    UnitContext cx = Context();
     KillUnit(*game, game->effects, *world, fallen, kPlayerNone);  // killed earlier this frame
     DamageUnit(*game, game->effects, *world, 1000, Body(), kPlayerTavik);  // the killing blow
     ASSERT_EQ(kills, 2);
@@ -270,7 +269,6 @@ TEST_F(BossTest, TheDefeatSweepsTheFieldOnce) {
     Tick(b);
     EXPECT_EQ(b.phase, phase);
     EXPECT_EQ(kills, 4);
-    (void)cx;
 }
 
 // The body may leave the field before its boss looked at it (killed after the bosses' step, or
