@@ -256,10 +256,9 @@ void ReleaseHud(Session& s, HudState& hud) {
 void LookUpPreviousRecord(Session& s, MainGameState& game) {
     CurrentPlay& play = game.play;
     ResetCurrentPlay(play);
-    // The stage is keyed by the name it was chosen by, even when its file could not be read.
-    const std::string key = game.stage.name.isSet && game.stage.name.text[0] != '\0'
-                                ? std::string(game.stage.name.text)
-                                : PlayedStageName(game);
+    // The stage is keyed by the name it was played by (the one its file was read by), which it
+    // keeps even when that file could not be read.
+    const std::string key = PlayedStageName(game);
     const char* name = key.c_str();
     if (const ScoreRecord* record = FindRecord(s.records, name)) {
         play.hasRecord = record->hasRecord;

@@ -219,6 +219,7 @@ TEST_F(HudTest, LookingUpThePreviousRecordTakesTheFirstOfTheStagesName) {
         SCOPED_TRACE(c.stage);
         Kill();  // leaves a score and a raised rate behind, which a new play forgets
         SetName(mg().stage.name, c.stage);
+        ASSERT_TRUE(ParseStageName(c.stage, mg().choice));  // as the stage select chose it
         LookUpPreviousRecord(*game, mg());
         EXPECT_EQ(play().isSet, 1);
         EXPECT_STREQ(play().name, c.stage);
