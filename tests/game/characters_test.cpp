@@ -15,7 +15,6 @@
 namespace mf {
 namespace {
 
-
 using test::UnitFile;
 
 // The main game entered with both characters, the looked-up effects loaded, a bullet "pea" and
@@ -24,12 +23,7 @@ class CharactersTest : public ::testing::Test {
   protected:
     CharactersTest() {
         const auto& root = game.root();
-        test::WriteFile(root, "data\\gameDetail\\unit\\vorsk.txt",
-                        UnitFile(kUnitKindPlayer, 100, 10, 10.0f, 0.0f));
-        test::WriteFile(root, "data\\gameDetail\\unit\\tavik.txt",
-                        UnitFile(kUnitKindPlayer, 100, 10, 8.0f, 2.0f));
-        test::WriteFile(root, "data\\gameDetail\\unit\\tavik_dead.txt",
-                        UnitFile(kUnitKindNoLifeBar, 1, 1, 8.0f, 0.0f));
+        test::WriteCharacters(root);
         test::WriteFile(root, "data\\gameDetail\\unit\\newt.txt",
                         UnitFile(kUnitKindEnemy, 5, 10, 10.0f, 0.0f));
         test::WriteEffects(

@@ -13,7 +13,6 @@
 namespace mf {
 namespace {
 
-
 using test::UnitFile;
 
 // The main game entered with both characters (vorsk radius 10, tavik radius 8), the items'
@@ -23,12 +22,7 @@ class ItemsTest : public ::testing::Test {
   protected:
     ItemsTest() {
         const auto& root = game.root();
-        test::WriteFile(root, "data\\gameDetail\\unit\\vorsk.txt",
-                        UnitFile(kUnitKindPlayer, 100, 10, 10.0f, 0.0f));
-        test::WriteFile(root, "data\\gameDetail\\unit\\tavik.txt",
-                        UnitFile(kUnitKindPlayer, 100, 10, 8.0f, 2.0f));
-        test::WriteFile(root, "data\\gameDetail\\unit\\tavik_dead.txt",
-                        UnitFile(kUnitKindNoLifeBar, 1, 10, 8.0f, 0.0f));
+        test::WriteCharacters(root);
         test::WriteEffects(root, {"eatFood", "getWeaponItem", "dumpWeaponItem", "weaponItemBreak",
                                   "weaponLevelUp", "vorskDeath", "breakTavik"});
         test::WriteGun(root);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/units.h"
 #include "testkit/testkit.h"
 
 namespace mf::test {
@@ -33,6 +34,18 @@ inline std::string UnitFile(int kind, int life, int experience = 10, float radiu
                  "SCORE = 10",
                  "FOOD = 0",
                  "DROPS = 0"});
+}
+
+// The two characters, 100 life each (vorsk radius 10; tavik radius 8, walking 2 a frame), and
+// the shell tavik leaves.
+template <class Root>
+void WriteCharacters(const Root& root) {
+    WriteFile(root, "data\\gameDetail\\unit\\vorsk.txt",
+              UnitFile(kUnitKindPlayer, 100, 10, 10.0f, 0.0f));
+    WriteFile(root, "data\\gameDetail\\unit\\tavik.txt",
+              UnitFile(kUnitKindPlayer, 100, 10, 8.0f, 2.0f));
+    WriteFile(root, "data\\gameDetail\\unit\\tavik_dead.txt",
+              UnitFile(kUnitKindNoLifeBar, 1, 1, 8.0f, 0.0f));
 }
 
 // Effects with no picture, and the effect list naming them.
