@@ -22,6 +22,11 @@ struct Target {
     float x, y;
 };
 
+// A creature on the field, and how far its shots reach (0 when it never fires).
+struct Enemy {
+    float x, y, reach;
+};
+
 // The frames ahead at which a path is checked against the bullets, nearest first.
 constexpr int kLookAhead[] = {1, 3, 6, 10, 15, 22};
 
@@ -76,12 +81,20 @@ float EdgePenalty(float x, float y, float marginX, float marginTop, float margin
     return p * 0.2f;
 }
 
+// Grows toward each corner of the field, where a crowd traps whoever it drives there.
+float CornerPenalty(float x, float y) {
+    const float dx = std::min(x, kScreenW - x);
+    const float dy = std::min(y, kScreenH - y);
+    const float d = std::hypot(dx, dy);
+    return d < 260.0f ? (260.0f - d) / 260.0f * 3.0f : 0.0f;
+}
+
 bool WallAt(const WallGrid& walls, float x, float y) {
     return walls.at(static_cast<int>(x) / 8, static_cast<int>(y) / 8) != 0;
 }
 
 // The creatures on the field (or just off it).
-using Enemies = std::vector<Target>;
+using Enemies = std::vector<Enemy>;
 
 Enemies FindEnemies(MainGameState& game) {
     Enemies e;
@@ -91,21 +104,23 @@ Enemies FindEnemies(MainGameState& game) {
             u.pose.y > kScreenH + 20.0f) {
             continue;
         }
-        e.push_back({u.pose.x, u.pose.y});
+        const bool fires = u.weaponRoutine != nullptr && u.weapon.armed && u.weapon.def != nullptr;
+        e.push_back({u.pose.x, u.pose.y, fires ? u.weapon.def->range : 0.0f});
     }
     return e;
 }
 
 int EnemiesWithin(const Enemies& e, float x, float y, float range) {
     int n = 0;
-    for (const Target& t : e) n += Distance(x, y, t.x, t.y) <= range ? 1 : 0;
+    for (const Enemy& t : e) n += Distance(x, y, t.x, t.y) <= range ? 1 : 0;
     return n;
 }
 
-const Target* Nearest(const std::vector<Target>& list, float x, float y) {
-    const Target* best = nullptr;
+template <typename T>
+const T* Nearest(const std::vector<T>& list, float x, float y) {
+    const T* best = nullptr;
     float bestD = 0.0f;
-    for (const Target& t : list) {
+    for (const T& t : list) {
         const float d = Distance(x, y, t.x, t.y);
         if (best == nullptr || d < bestD) {
             best = &t;
@@ -137,6 +152,28 @@ const WeaponItem* BestWeaponNear(MainGameState& game, float x, float y, float re
     return best;
 }
 
+constexpr float kSwapReach = 140.0f;
+
+const WeaponItem* BetterWeaponNear(MainGameState& game, float x, float y, const WeaponSlot& slot) {
+    const WeaponItem* better = BestWeaponNear(game, x, y, kSwapReach);
+    return better != nullptr && better->weapon.level >= slot.weapon.level + 2 ? better : nullptr;
+}
+
+// The nearest boss body still standing, if any.
+const Unit* NearestBoss(MainGameState& game, float x, float y) {
+    const Unit* best = nullptr;
+    for (Boss& b : game.bosses.slots) {
+        if (!b.loaded || b.defeated || !b.unit.IsSet()) continue;
+        const Unit* body = BossBody(game.units, b);
+        if (body == nullptr || body->dead) continue;
+        if (best == nullptr || Distance(x, y, body->pose.x, body->pose.y) <
+                                   Distance(x, y, best->pose.x, best->pose.y)) {
+            best = body;
+        }
+    }
+    return best;
+}
+
 bool Hurt(const Unit* u) { return u != nullptr && u->life < u->maxLife; }
 float LifeShare(const Unit* u) {
     return u != nullptr && u->maxLife > 0 ? static_cast<float>(u->life) / u->maxLife : 1.0f;
@@ -152,11 +189,16 @@ void WalkTavik(Session& s, MainGameState& game, AutoplayMemory& mem, const Enemi
     const Characters& c = game.characters;
     const bool armed = c.tavik.slot.weapon.armed != 0;
     const float range = Range(c.tavik.slot);
-    const WeaponItem* weapon = BestWeaponNear(game, t.pose.x, t.pose.y, armed ? 0.0f : 600.0f);
-    const Target* prey = Nearest(enemies, t.pose.x, t.pose.y);
+    // Unarmed: the best weapon lying about. Armed: one at least two levels better close by,
+    // to stand on while the carried one is thrown away.
+    const WeaponItem* weapon = armed ? BetterWeaponNear(game, t.pose.x, t.pose.y, c.tavik.slot)
+                                     : BestWeaponNear(game, t.pose.x, t.pose.y, 600.0f);
+    const Enemy* prey = Nearest(enemies, t.pose.x, t.pose.y);
     const bool preyInReach =
         prey != nullptr && Distance(t.pose.x, t.pose.y, prey->x, prey->y) <= range * 0.9f;
     const bool wantsAura = v != nullptr && c.lovePoints > 0 && (Hurt(&t) || Hurt(v));
+    // Healthy, tavik walks into the shooters' reach to fight them; hurt, it keeps clear.
+    const float caution = 0.3f + (1.0f - LifeShare(&t)) * 2.0f;
 
     float bestScore = 0.0f;
     int bestX = 0, bestY = 0;
@@ -176,19 +218,30 @@ void WalkTavik(Session& s, MainGameState& game, AutoplayMemory& mem, const Enemi
             float score = -Danger(threats, t.radius, at);
             const Target end = at(20);
             score -= EdgePenalty(end.x, end.y, 40.0f, 72.0f, 72.0f);
+            // Open ground round the middle leaves ways out; a corner leaves none.
+            score -= Distance(end.x, end.y, kScreenW * 0.5f, kScreenH * 0.5f) / 400.0f;
+            score -= CornerPenalty(end.x, end.y);
             if (WallAt(s.walls, t.pose.x + ux * 6.0f, t.pose.y + uy * 6.0f)) score -= 6.0f;
-            // Crowds block the way and shoot from close by.
-            for (const Target& e : enemies) {
+            // Crowds block the way; a creature that shoots is kept just beyond its reach.
+            for (const Enemy& e : enemies) {
                 const float d = Distance(end.x, end.y, e.x, e.y);
                 if (d < 90.0f) score -= (90.0f - d) / 90.0f * 1.5f;
+                if (e.reach > 0.0f && d < e.reach + 24.0f) {
+                    score -= std::min(e.reach + 24.0f - d, 120.0f) / 120.0f * caution;
+                }
             }
             if (const Target* f = Nearest(food, t.pose.x, t.pose.y)) {
                 const float d = Distance(end.x, end.y, f->x, f->y);
                 if (d < 320.0f) score += (320.0f - d) / 320.0f * 2.0f;
             }
             if (weapon != nullptr) {
-                score += (600.0f - Distance(end.x, end.y, weapon->pose.x, weapon->pose.y)) /
-                         600.0f * 6.0f;
+                // The closest this way passes to it, so a step onto it beats walking past.
+                float d = Distance(t.pose.x, t.pose.y, weapon->pose.x, weapon->pose.y);
+                for (const int k : kLookAhead) {
+                    const Target p = at(k);
+                    d = std::min(d, Distance(p.x, p.y, weapon->pose.x, weapon->pose.y));
+                }
+                score += (600.0f - std::min(d, 600.0f)) / 600.0f * 6.0f + (d < 24.0f ? 2.0f : 0.0f);
             }
             if (prey != nullptr && !preyInReach) {
                 score += (1024.0f - Distance(end.x, end.y, prey->x, prey->y)) / 1024.0f * 2.5f;
@@ -220,7 +273,7 @@ void AimVorsk(MainGameState& game, AutoplayMemory& mem, const Enemies& enemies, 
     const bool armed = c.vorsk.slot.weapon.armed != 0;
     const WeaponItem* weapon = armed ? nullptr : BestWeaponNear(game, v.pose.x, v.pose.y, 900.0f);
     const bool wantsAura = t != nullptr && c.lovePoints > 0 && (Hurt(t) || Hurt(&v));
-    const Target* prey = Nearest(enemies, v.pose.x, v.pose.y);
+    const Enemy* prey = Nearest(enemies, v.pose.x, v.pose.y);
 
     std::vector<Target> candidates = {{v.pose.x, v.pose.y}, {mem.aimX, mem.aimY}};
     for (const float r : {45.0f, 100.0f, 170.0f}) {
@@ -230,6 +283,15 @@ void AimVorsk(MainGameState& game, AutoplayMemory& mem, const Enemies& enemies, 
         }
     }
     if (prey != nullptr) candidates.push_back({prey->x, prey->y - range * 0.6f});
+    // A boss: the places round it from which it is in reach, below and to the sides.
+    const Unit* boss = NearestBoss(game, v.pose.x, v.pose.y);
+    if (boss != nullptr) {
+        for (int i = 0; i < 5; ++i) {
+            const float a = 0.35f + static_cast<float>(i) * 0.6f;  // from right round to left
+            candidates.push_back({boss->pose.x + std::cos(a) * range * 0.7f,
+                                  boss->pose.y + std::sin(a) * range * 0.7f});
+        }
+    }
     if (t != nullptr) candidates.push_back({t->pose.x, t->pose.y - 60.0f});
     if (weapon != nullptr) candidates.push_back({weapon->pose.x, weapon->pose.y});
 
@@ -253,9 +315,14 @@ void AimVorsk(MainGameState& game, AutoplayMemory& mem, const Enemies& enemies, 
             if (d < 56.0f) score -= (56.0f - d) / 56.0f * 3.0f;  // not into their faces
             if (d > range) score -= std::min(d - range, 500.0f) / 500.0f * 2.0f;
         }
+        if (boss != nullptr && Distance(there.x, there.y, boss->pose.x, boss->pose.y) <= range) {
+            score += 2.0f;
+        }
         if (wantsAura) {
+            // The worse off tavik is, the more the heal outweighs the hunt.
+            const float need = 3.0f + (1.0f - LifeShare(t)) * 12.0f;
             const float d = Distance(there.x, there.y, t->pose.x, t->pose.y);
-            if (d > 100.0f) score -= std::min(d - 100.0f, 400.0f) / 400.0f * 3.0f;
+            if (d > 100.0f) score -= std::min(d - 100.0f, 400.0f) / 400.0f * need;
         }
         if (weapon != nullptr) {
             score += (900.0f - Distance(there.x, there.y, weapon->pose.x, weapon->pose.y)) /
@@ -306,14 +373,17 @@ AutoInput DecideAutoInput(Session& s, MainGameState& game, AutoplayMemory& mem) 
         out.chargeVorsk = v != nullptr && c.vorsk.slot.weapon.armed;
     }
 
-    // A much better weapon lying close: throw the carried one away to take it.
+    // A much better weapon lying close: walk onto it, then stand there throwing the carried one
+    // away, so the empty hand takes the new one at once (not the one just thrown).
     if (t != nullptr && c.tavik.slot.weapon.armed) {
-        const WeaponItem* better = BestWeaponNear(game, t->pose.x, t->pose.y, 140.0f);
-        const bool swap =
-            better != nullptr && better->weapon.level >= c.tavik.slot.weapon.level + 2;
-        if ((swap || mem.tavikDumping > 0) && mem.tavikDumping < 70) {
+        const WeaponItem* better = BetterWeaponNear(game, t->pose.x, t->pose.y, c.tavik.slot);
+        const bool onIt = better != nullptr && Distance(t->pose.x, t->pose.y, better->pose.x,
+                                                        better->pose.y) < t->radius * 0.5f;
+        if ((onIt || mem.tavikDumping > 0) && mem.tavikDumping < 70) {
             out.dumpTavik = true;
             out.chargeTavik = false;
+            out.walkX = 0;
+            out.walkY = 0;
             mem.tavikDumping += 1;
         } else {
             mem.tavikDumping = 0;
