@@ -247,7 +247,7 @@ TEST_F(MainGame, TheCharactersFightOnTheirOwn) {
     ASSERT_GT(trace.size(), 2000u);
     EXPECT_EQ(trace.front().Text("stage"), "stage1_easy");
     // Placed by the script in the first update.
-    EXPECT_NE(trace.front().Text("vorsk").find("\"x\":512.000,\"y\":330.000"), std::string::npos)
+    EXPECT_NE(trace.front().Text("vorsk").find("\"x\":512.000,\"y\":170.000"), std::string::npos)
         << trace.front().Text("vorsk");
     long kills = 0, score = 0, mostBullets = 0;
     for (const TraceLine& line : trace) {

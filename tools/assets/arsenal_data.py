@@ -148,21 +148,21 @@ BULLETS = [
            routine=(0, 0.05, 0, 0)),
     # The creatures'.
     Bullet("spitBolt", "An eel's water bolt: slow and straight, easy to step aside from.",
-           "bullet_eelSpit", radius=6, speed=2.6, damage=8, growth=0, lifetime=170,
+           "bullet_eelSpit", radius=6, speed=2.6, damage=12, growth=1, lifetime=170,
            move=STRAIGHT, hit=SINGLE, effect="spitSplash", sound="splat000"),
     Bullet("globBlob", "A beetle's glob: lobbed onto the spot where the hero stood, where it "
            "lies a moment before it soaks away.",
-           "bullet_beetleGlob", radius=7, speed=0.06, damage=6, growth=0, lifetime=70,
+           "bullet_beetleGlob", radius=7, speed=0.06, damage=10, growth=1, lifetime=70,
            move=EASE, hit=SINGLE, effect="globSplat", sound="splat000", upright=True),
     # Wisp Hollow's creatures'.
     Bullet("bogBubble", "A bog toad's bubble: spat out quickly, it slows as it floats and "
            "soaks away where it comes to rest.",
-           "bullet_beetleGlob", radius=7, speed=4.0, damage=6, growth=0, lifetime=110,
+           "bullet_beetleGlob", radius=7, speed=4.0, damage=8, growth=1, lifetime=150,
            move=SLOW_DOWN, hit=SINGLE, effect="globSplat", sound="splat000",
-           routine=(0, 0.025, 0, 0)),
+           routine=(0, 0.008, 0, 0)),
     Bullet("chillMote", "A shade's chill mote: slow and cold, bending a little toward where "
            "the hero stood.",
-           "bullet_eelSpit", radius=6, speed=2.2, damage=7, growth=0, lifetime=180,
+           "bullet_eelSpit", radius=6, speed=2.2, damage=10, growth=1, lifetime=180,
            move=HOMING, hit=SINGLE, effect="spitSplash", sound="splat000",
            routine=(0, 0.012, 0, 0)),
 ]
@@ -196,7 +196,7 @@ WEAPONS = [
            "globBlob", interval=180, range_=190, spread=0, routine=AIMED, effect="muzzleGlob",
            sound="glob000", mark=7, player=False),
     Weapon("toadBubble", "A bog toad's bubble: spat at a hero in reach while it sits still.",
-           "bogBubble", interval=160, range_=280, spread=0.1, routine=AIMED, effect="muzzleGlob",
+           "bogBubble", interval=160, range_=330, spread=0.1, routine=AIMED, effect="muzzleGlob",
            sound="glob000", mark=8, player=False),
     Weapon("shadeChill", "A shade's chill: a slow cold mote now and then as it hunts vorsk.",
            "chillMote", interval=170, range_=360, spread=0.15, routine=AIMED,

@@ -120,12 +120,12 @@ class BodyUnit:
 BODIES = [
     BodyUnit("mudjaw", "Old Mudjaw: a giant snapping turtle risen among the reeds, moss and reeds "
              "on its back. It never moves; the boss fires its weapons.",
-             "unit_mudjaw", life=(7000, 6500), defence=(1, 0), experience=(300, 60), radius=92,
+             "unit_mudjaw", life=(5000, 2000), defence=(1, 0), experience=(300, 60), radius=92,
              score=5000, food=2, drops=12, dust=4.0, effects=("mudjawRise", "mudjawSink"),
              phases=MUDJAW_PHASES),
     BodyUnit("fenGiant", "The fen giant: the old mossy giant of the opening story, risen from the "
              "hollow's pool. It never moves; the boss fires its weapons and calls mosslings.",
-             "unit_fenGiant", life=(14000, 6500), defence=(0, 0), experience=(400, 80),
+             "unit_fenGiant", life=(5000, 2000), defence=(0, 0), experience=(400, 80),
              radius=96, score=8000, food=2, drops=14, dust=4.5,
              effects=("giantRise", "giantFall"), phases=GIANT_PHASES,
              boss=(0, FIRST_MINION_LEVEL, SUMMON_PERIOD)),

@@ -54,9 +54,9 @@ class Hero:
 
 HEROES = [
     Hero("vorsk", "vorsk: the pale winged spirit that flies after the pointer.",
-         "unit_vorsk", life=120, experience=20, growth=(12, 1, 10), radius=12, speed=0),
+         "unit_vorsk", life=120, experience=20, growth=(12, 0, 10), radius=12, speed=0),
     Hero("tavik", "tavik: the hooded child with the lantern, walking where the keys point.",
-         "unit_tavik", life=240, experience=20, growth=(20, 1, 10), radius=16, speed=2.6,
+         "unit_tavik", life=240, experience=20, growth=(20, 0, 10), radius=16, speed=2.6,
          dust=1.0),
     Hero("tavik_dead", "Where tavik fell: the cloak in a heap and the lantern gone out.",
          "unit_tavik_dead", life=100, experience=1, growth=(0, 0, 1), radius=16, speed=0),

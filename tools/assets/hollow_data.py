@@ -39,22 +39,22 @@ class HollowUnit(Unit):
 UNITS = [
     HollowUnit("moth", "A ghost moth: flutters in from the edge of the hollow and speeds up "
                "as it crosses, over roots and water alike, and is gone out the other side.",
-               life=28, defence=1, experience=6, growth=(6, 0, 1), radius=14, speed=0.9,
+               life=24, defence=1, experience=6, growth=(5, 0, 1), radius=14, speed=0.9,
                routine=ACCELERATE, score=20, food=1, drops=1, dust=0.5, leaves_screen=True,
                floating=True, factor=1.006, weapon="sporeSplitter", fires=False,
                weapon_drop=0.1),
     HollowUnit("toad", "A bog toad: hops toward the nearest hero and sits to spit bubbles "
                "once one is in reach.",
-               life=60, defence=2, experience=10, growth=(12, 0, 2), radius=17, speed=0.7,
+               life=45, defence=2, experience=10, growth=(8, 0, 2), radius=17, speed=0.7,
                routine=STOP_TO_SHOOT, score=30, food=2, drops=2, dust=0.6,
                weapon="toadBubble"),
     HollowUnit("grub", "A root grub: humps out of the roots and crawls after tavik alone.",
-               life=34, defence=0, experience=5, growth=(7, 0, 1), radius=13, speed=1.0,
+               life=28, defence=0, experience=5, growth=(5, 0, 1), radius=13, speed=1.0,
                routine=SEEK_TAVIK, score=10, food=0, drops=2, dust=0.4, weapon="blastSeed",
                fires=False, weapon_drop=0.08),
     HollowUnit("shade", "A shade: a cold hooded wisp that drifts after vorsk alone, through "
                "roots and over water, loosing chill motes at the nearest hero.",
-               life=30, defence=3, experience=12, growth=(6, 0, 2), radius=13, speed=1.1,
+               life=26, defence=3, experience=12, growth=(5, 0, 2), radius=13, speed=1.1,
                routine=SEEK_VORSK, score=40, food=1, drops=2, dust=0.6, floating=True,
                weapon="shadeChill"),
 ]

@@ -46,6 +46,10 @@ BOSS_MUSIC = "stage1_boss"
 BOSS_TRACK = 1
 
 DIFFICULTIES = ("easy", "normal", "hard", "carnival")
+# Where the heroes start: vorsk above tavik, too far apart for the love aura (128 pixels), so a
+# pair left standing there heals only once vorsk has been downed and comes back at tavik's side.
+VORSK_START = (512, 170)
+TAVIK_START = (512, 580)
 STARTING_WEAPONS = {"tavik": "needleStream", "vorsk": "petalFan"}  # arsenal_data.WEAPONS
 
 
@@ -171,13 +175,14 @@ def _places_of(plan, kind):
     return [p for p in plan.places if kind in plan.table[p].units]
 
 
-def _start_heroes(s, plan, where, vorsk_heading, slot, pulse):
+def _start_heroes(s, plan, where, vorsk_heading, slot, pulse, starts=(VORSK_START, TAVIK_START)):
     """Frame 1 of a stage: the music, the heroes' places and weapons, the first levels and how
     fast the field's light pulses."""
+    vorsk_start, tavik_start = starts
     s.at(1, 300, 0, note="The music starts, vorsk waits above tavik (who faces up the %s) "
          "and the first levels are set." % where)
-    s.at(1, 100, "vorsk", _pose(512, 330, vorsk_heading))
-    s.at(1, 100, "tavik", _pose(512, 430, UP))
+    s.at(1, 100, "vorsk", _pose(*vorsk_start, heading=vorsk_heading))
+    s.at(1, 100, "tavik", _pose(*tavik_start, heading=UP))
     s.at(1, 110, "tavik", STARTING_WEAPONS["tavik"],
          note="Each hero starts with a weapon: tavik a needle stream, vorsk a petal fan.")
     s.at(1, 110, "vorsk", STARTING_WEAPONS["vorsk"])
@@ -371,19 +376,22 @@ PLACES2 = {
     "shadeSouthWest": Generator("shadeSouthWest", -20, 728, (0, 60), 5.68, ["shade"]),
 }
 FIRST_SHADE = "shadeNorthWest"  # the growth stop mark: shades never grow in number
+# The heroes start in the open middle of the hollow, where the toads' way in from both lanes is
+# clear of roots, still too far apart for the love aura.
+STARTS2 = ((512, 280), (512, 440))
 
 PLANS2 = {
     "easy": Plan(["west", "east", "north", "south", "mothWest", "mothEast", "shadeNorthWest"],
-                 {"grub": 480, "toad": 600, "moth": 540, "shade": 720}, 1, 2400,
+                 {"grub": 600, "toad": 600, "moth": 540, "shade": 720}, 1, 3000,
                  (9600, 1, 3600, "mothWest"), ["grub", "toad", "moth", "shade"], table=PLACES2),
     "normal": Plan(["west", "east", "north", "south", "northLeft", "southRight", "mothWest",
                     "mothEast", "shadeNorthWest", "shadeSouthEast"],
-                   {"grub": 400, "toad": 500, "moth": 450, "shade": 600}, 2, 1800,
+                   {"grub": 640, "toad": 560, "moth": 450, "shade": 600}, 2, 2400,
                    (7200, 1, 2400, "mothWest"), ["grub", "toad", "moth", "shade"],
                    table=PLACES2),
-    "hard": Plan(list(PLACES2), {"grub": 330, "toad": 420, "moth": 360, "shade": 480}, 3, 1500,
-                 (6000, 1, 2400, "mothNorth"), ["grub", "toad", "moth", "shade"], table=PLACES2),
-    "carnival": Plan(list(PLACES2), {"grub": 230, "toad": 300, "moth": 250, "shade": 330}, 5,
+    "hard": Plan(list(PLACES2), {"grub": 660, "toad": 720, "moth": 480, "shade": 600}, 3, 2000,
+                 (7200, 1, 2400, "mothNorth"), ["grub", "toad", "moth", "shade"], table=PLACES2),
+    "carnival": Plan(list(PLACES2), {"grub": 400, "toad": 420, "moth": 300, "shade": 400}, 5,
                      900, (3600, 1, 2400, FIRST_SHADE), ["grub", "toad", "moth", "shade"],
                      start_count=2, shuffle=(1200, 480), table=PLACES2),
 }
@@ -408,7 +416,7 @@ def script2_for(difficulty):
     s = Script()
     lvl = plan.start_level
     glow = wisphollow.GLOW_SLOT
-    _start_heroes(s, plan, "hollow", UP, glow, 0.01)
+    _start_heroes(s, plan, "hollow", UP, glow, 0.01, STARTS2)
 
     # Wave 1: grubs crawl in down the middle lane after tavik.
     s.at(300, 460, "chitter000", note="Wave 1: grubs crawl out of the roots after tavik.")
@@ -460,7 +468,7 @@ def script2_for(difficulty):
     s.at(12000, 411, "bottom", glow, 0.05)
     s.at(12000, 450, _pose(512, 400), 2.0)
     s.at(12000, 3)
-    s.at(12000, 11, lvl + 3)
+    s.at(12000, 11, lvl + 2)
     s.at(12000, 21, 0)
 
     _shuffle(s, plan)

@@ -362,7 +362,7 @@ class FightDataTest(unittest.TestCase):
                 self.assertGreater(volley_damage(w, self.bullets, 120, level=3),
                                    volley_damage(w, self.bullets, 120))
 
-    def test_creature_shots_stay_gentle(self):
+    def test_creature_shots_come_singly_and_grow_a_point_a_level(self):
         for name, unit in (("eelSpit", "eel"), ("beetleGlob", "beetle")):
             w = self.weapons[name]
             b = self.bullets[w["bullet"]]
@@ -371,14 +371,15 @@ class FightDataTest(unittest.TestCase):
                 v = block(lines, "#DATA", 19)
                 self.assertEqual(int(number(v[13])), 1)  # it fires
                 self.assertEqual(v[15], name)
-                self.assertEqual(b["growth"], 0)  # harder stages send more, not stronger
-                self.assertLessEqual(b["damage"], 10)
+                # A point more a level, so later waves bite through the heroes' growing life.
+                self.assertEqual(b["growth"], 1)
+                self.assertLessEqual(b["damage"], 12)
                 self.assertGreaterEqual(w["interval"], 120)
                 self.assertEqual(w["ways"], 1)
                 self.assertGreater(volley_damage(w, self.bullets, w["range"] * 0.9), 0)
         tavik = next(h for h in character_data.HEROES if h.name == "tavik")
         # tavik takes a good many bolts before it falls.
-        self.assertGreaterEqual(tavik.life / self.bullets["spitBolt"]["damage"], 25)
+        self.assertGreaterEqual(tavik.life / self.bullets["spitBolt"]["damage"], 20)
         self.assertEqual(self.bullets["globBlob"]["move"], arsenal_data.EASE)
         self.assertEqual(self.bullets["spitBolt"]["move"], arsenal_data.STRAIGHT)
 
@@ -410,7 +411,7 @@ class FightDataTest(unittest.TestCase):
                 self.assertEqual(set(places), {"vorsk", "tavik"})
                 x, y, heading, speed = places["tavik"].split(",")
                 self.assertEqual((int(x), int(y), float(heading), float(speed)),
-                                 (512, 430, 4.712385, 0.0))
+                                 (512, 580, 4.712385, 0.0))
                 arms = {a1: a2 for n, a1, a2 in first if n == 110}
                 self.assertEqual(arms, {"tavik": "needleStream", "vorsk": "petalFan"})
                 for weapon in arms.values():

@@ -40,7 +40,7 @@ class HollowFieldTest(unittest.TestCase):
         self.assertTrue(0.03 < self.grid.mean() < 0.3, "roots cover a fair part, not all")
 
     def test_heroes_start_in_the_open(self):
-        for x, y in ((512, 330), (512, 430)):
+        for x, y in stages.STARTS2:
             self.assertFalse(self.wall_near(x, y, 40), (x, y))
         cx, cy, r = wisphollow.CLEARING
         import numpy as np
@@ -63,7 +63,7 @@ class HollowFieldTest(unittest.TestCase):
             for unit in g.units:
                 if unit in floating:
                     continue
-                for tx, ty in ((512, 330), (512, 430)):
+                for tx, ty in stages.STARTS2:
                     with self.subTest(g.label, unit=unit, target=(tx, ty)):
                         for dx in (-g.spread_x / 2, 0, g.spread_x / 2):
                             for dy in (-g.spread_y / 2, 0, g.spread_y / 2):
@@ -172,8 +172,8 @@ class HollowStagesTest(unittest.TestCase):
                 first = [(n, a1, a2) for t, n, a1, a2, _a3 in commands if t <= 1]
                 self.assertIn((300, "0", "-"), first)
                 places = {a1: a2 for n, a1, a2 in first if n == 100}
-                self.assertEqual(places, {"vorsk": "512,330,4.712385,0",
-                                          "tavik": "512,430,4.712385,0"})
+                self.assertEqual(places, {"vorsk": "512,280,4.712385,0",
+                                          "tavik": "512,440,4.712385,0"})
                 arms = {a1: a2 for n, a1, a2 in first if n == 110}
                 self.assertEqual(arms, {"tavik": "needleStream", "vorsk": "petalFan"})
                 for time, num, a1, a2, _a3 in commands:
