@@ -166,7 +166,7 @@ BULLETS = [
            move=HOMING, hit=SINGLE, effect="spitSplash", sound="splat000",
            routine=(0, 0.012, 0, 0)),
 ]
-# The creatures' shots: cold or sickly, the same at every level.
+# The creatures' shots: cold or sickly, a point stronger with each level of the creature.
 CREATURE_BULLETS = ("spitBolt", "globBlob", "bogBubble", "chillMote")
 
 WEAPONS = [

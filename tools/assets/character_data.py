@@ -6,8 +6,9 @@ The unit files have the creatures' layout (creature_data.py). Both heroes are ki
 aims at them as an enemy, the unit update leaves their moving to the game's hero code, and they
 carry no weapon of their own (the stage hands them one). vorsk follows the pointer, so its
 initial speed is 0; tavik walks by the keys at its initial speed, in pixels a frame. A hero
-levels up on the experience value (line 6, growing by line 9), gaining max life (line 7) and
-defence (line 8).
+levels up on the experience value (line 6, growing by line 9), gaining max life (line 7); its
+defence does not grow (line 8), so the creatures' shots, which grow a point a level, keep biting
+as the stage goes on.
 
 The looked-up effects (playerLevelUp, weaponLevelUp, vorskDeath, vorskComeBack, breakTavik)
 go in the effect slot list; the heroes' own effects (vorskFlyingTail, loveAura0..2,
