@@ -152,7 +152,8 @@ const WeaponItem* BestWeaponNear(MainGameState& game, float x, float y, float re
     return best;
 }
 
-constexpr float kSwapReach = 140.0f;
+constexpr float kSwapReach = 140.0f;     // how near a better weapon must lie to swap for it
+constexpr float kWeaponSearch = 600.0f;  // how far an empty-handed tavik goes for one
 
 const WeaponItem* BetterWeaponNear(MainGameState& game, float x, float y, const WeaponSlot& slot) {
     const WeaponItem* better = BestWeaponNear(game, x, y, kSwapReach);
@@ -192,7 +193,7 @@ void WalkTavik(Session& s, MainGameState& game, AutoplayMemory& mem, const Enemi
     // Unarmed: the best weapon lying about. Armed: one at least two levels better close by,
     // to stand on while the carried one is thrown away.
     const WeaponItem* weapon = armed ? BetterWeaponNear(game, t.pose.x, t.pose.y, c.tavik.slot)
-                                     : BestWeaponNear(game, t.pose.x, t.pose.y, 600.0f);
+                                     : BestWeaponNear(game, t.pose.x, t.pose.y, kWeaponSearch);
     const Enemy* prey = Nearest(enemies, t.pose.x, t.pose.y);
     const bool preyInReach =
         prey != nullptr && Distance(t.pose.x, t.pose.y, prey->x, prey->y) <= range * 0.9f;
@@ -241,7 +242,9 @@ void WalkTavik(Session& s, MainGameState& game, AutoplayMemory& mem, const Enemi
                     const Target p = at(k);
                     d = std::min(d, Distance(p.x, p.y, weapon->pose.x, weapon->pose.y));
                 }
-                score += (600.0f - std::min(d, 600.0f)) / 600.0f * 6.0f + (d < 24.0f ? 2.0f : 0.0f);
+                // One to swap for lies close by: the pull is as strong over its short way.
+                const float reach = armed ? kSwapReach : kWeaponSearch;
+                score += (reach - std::min(d, reach)) / reach * 6.0f + (d < 24.0f ? 2.0f : 0.0f);
             }
             if (prey != nullptr && !preyInReach) {
                 score += (1024.0f - Distance(end.x, end.y, prey->x, prey->y)) / 1024.0f * 2.5f;

@@ -28,9 +28,7 @@ struct AutoplayMemory {
     float aimY = 384.0f;
     int walkX = 0;
     int walkY = 0;
-    int walkFrames = 0;    // frames the current walk has been kept
     int tavikDumping = 0;  // frames the dump control has been held for tavik
-    int vorskDumping = 0;
 };
 
 AutoInput DecideAutoInput(Session& s, MainGameState& game, AutoplayMemory& memory);
