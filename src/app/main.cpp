@@ -9,6 +9,7 @@
 #include "app/frame_loop.h"
 #include "app/game.h"
 #include "app/options.h"
+#include "platform/game_places.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -26,10 +27,19 @@ std::string ExecutableDirectory(const char* argv0) {
 int main(int argc, char** argv) {
     mf::CommandLine command;
     std::string error;
-    if (!mf::ParseCommandLine(argc, argv, ExecutableDirectory(argv[0]), command, error)) {
+    const std::string programDir = ExecutableDirectory(argv[0]);
+    if (!mf::ParseCommandLine(argc, argv, programDir, command, error)) {
         std::fprintf(stderr, "marrowfen: %s\n", error.c_str());
         return 2;
     }
+    if (!command.rootGiven) {
+        command.platform.root = mf::FindDataRoot(programDir, MARROWFEN_INSTALLED_DATA_DIR);
+    }
+    const mf::SavePlace saves = mf::ChooseSavePlace(
+        mf::ProcessSaveFacts(programDir, command.rootGiven ? command.platform.root : ""));
+    command.platform.saveDir = saves.dir;
+    command.platform.oldSaveDir = saves.oldDir;
+    command.platform.createSaveDir = saves.create;
     if (command.help) {
         std::fputs(mf::UsageText(), stdout);
         return 0;

@@ -151,6 +151,7 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
                 return false;
             }
             out.platform.root = value;
+            out.rootGiven = true;
         } else if (flag == "--record-audio") {
             if (!takeValue()) return false;
             if (!ParentDirectoryExists(value)) {

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string tracePath;  // empty: no trace
     std::string stage;      // --stage: play this stage file alone, then exit with its outcome
     bool autoplay = false;  // the game drives its own input
+    bool rootGiven = false;  // --root: data and saved files both there
     PlatformOptions platform;
 };
 

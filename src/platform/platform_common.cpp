@@ -60,9 +60,15 @@ void PlatformCommon::SetArchiveExtension(const char* extension) {
 }
 void PlatformCommon::SetArchiveKey(const char* key) { files_.SetArchiveKey(key); }
 
+const std::filesystem::path& PlatformCommon::SaveDir() const {
+    return options_.saveDir.empty() ? options_.root : options_.saveDir;
+}
+
 long PlatformCommon::ReadSavedFile(const char* name, void* buffer, std::size_t capacity) {
     if (!IsPlainFileName(name)) return -1;
-    std::ifstream in(options_.root / name, std::ios::binary);
+    std::ifstream in(SaveDir() / name, std::ios::binary);
+    // Not written here yet: the copy an older run left beside the program, if any.
+    if (!in && !options_.oldSaveDir.empty()) in.open(options_.oldSaveDir / name, std::ios::binary);
     if (!in) return -1;
     in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(capacity));
     return static_cast<long>(in.gcount());
@@ -70,10 +76,15 @@ long PlatformCommon::ReadSavedFile(const char* name, void* buffer, std::size_t c
 
 int PlatformCommon::WriteSavedFile(const char* name, const void* data, std::size_t size) {
     if (!IsPlainFileName(name)) return -1;
+    const std::filesystem::path& dir = SaveDir();
+    if (options_.createSaveDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+    }
     // Write beside the old file and swap it in only once the new bytes are safely on disk, so
     // a crash or a full disk never leaves a half-written file behind.
-    const std::filesystem::path target = options_.root / name;
-    const std::filesystem::path temp = options_.root / (std::string(name) + ".new");
+    const std::filesystem::path target = dir / name;
+    const std::filesystem::path temp = dir / (std::string(name) + ".new");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     const auto* bytes = static_cast<const std::uint8_t*>(data);

@@ -25,6 +25,12 @@ struct PlatformOptions {
     std::vector<InputEvent> inputEvents;
     std::uint32_t seed = 0;
     std::string recordAudioPath;  // headless only: the mixed sound as a WAV file
+    // Where config.ini and scoreNote.dat are kept (empty: in root), where an older run may have
+    // left them (read until written anew; empty for none), and whether the place may have to be
+    // made on the first write.
+    std::filesystem::path saveDir;
+    std::filesystem::path oldSaveDir;
+    bool createSaveDir = false;
 };
 
 class PlatformCommon : public Platform {
@@ -75,6 +81,9 @@ class PlatformCommon : public Platform {
     virtual void DeviceKeys(std::uint8_t keys[256]);
     virtual void DeviceMousePosition(int* x, int* y);
     virtual void DeviceSetMousePosition(int, int) {}
+
+    // Where the saved files are written.
+    const std::filesystem::path& SaveDir() const;
 
     // Whether a screenshot is due for the picture of this frame.
     bool AnyScreenshotForFrame(int frame) const;
