@@ -5,6 +5,7 @@
 #include "app/autoplay_driver.h"
 #include "app/game.h"
 #include "app/scene_table.h"
+#include "app/shortcuts.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
 
@@ -145,10 +146,12 @@ void SceneStep(Game& g) {
 
 void RunFrameLoop(Game& g) {
     AutoplayDriver autoplay;
+    ShortcutState shortcuts;
     for (;;) {
         BeginFrame(g);
         if (g.request.quit) break;
         if (g.platform.ProcessMessages() != 0) break;
+        HandleShortcuts(g, shortcuts);
         SceneStep(g);
         UpdateFade(g.fade);
         DrawFade(g, g.fade);

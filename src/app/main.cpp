@@ -58,6 +58,13 @@ int main(int argc, char** argv) {
     }
 
     mf::SdlPlatform platform(command.platform);
+    if (!command.platform.recordInputPath.empty() &&
+        !platform.RecordInputTo(command.platform.recordInputPath)) {
+        std::fprintf(stderr, "marrowfen: --record-input: cannot write '%s'\n",
+                     command.platform.recordInputPath.c_str());
+        if (trace != nullptr) std::fclose(trace);
+        return 2;
+    }
     auto game = mf::MakeGame(platform);
     game->trace = trace;
     game->stageRun = command.stage;

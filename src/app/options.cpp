@@ -18,6 +18,8 @@ const char* UsageText() {
            "  --seed N              seed of the random numbers\n"
            "  --root DIR            directory holding data/, config.ini and scoreNote.dat\n"
            "  --record-audio PATH   headless: write the mixed sound to a WAV file\n"
+           "  --record-input FILE   write every input event of the run as an input script\n"
+           "                        (replay it with --input FILE and the same --seed)\n"
            "  --trace FILE          write one JSON line per frame of the main game\n"
            "  --stage NAME          play the stage file NAME (e.g. stage1_easy) straight away; "
            "when\n"
@@ -159,6 +161,13 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
                 return false;
             }
             out.platform.recordAudioPath = value;
+        } else if (flag == "--record-input") {
+            if (!takeValue()) return false;
+            if (!ParentDirectoryExists(value)) {
+                error = "--record-input: the directory of '" + value + "' does not exist";
+                return false;
+            }
+            out.platform.recordInputPath = value;
         } else if (flag == "--trace") {
             if (!takeValue()) return false;
             if (!ParentDirectoryExists(value)) {

@@ -69,6 +69,19 @@ constexpr int kLetterCodes[26] = {
 
 }  // namespace
 
+const char* KeyNameFromCode(int code) {
+    static constexpr const char* kLetters[26] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                                 "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                                 "s", "t", "u", "v", "w", "x", "y", "z"};
+    for (int i = 0; i < 26; ++i) {
+        if (kLetterCodes[i] == code) return kLetters[i];
+    }
+    for (const NamedKey& k : kNamedKeys) {
+        if (k.code == code) return k.name;  // the first name of a key with two ("return")
+    }
+    return nullptr;
+}
+
 int KeyCodeFromName(const char* name) {
     if (name == nullptr) return -1;
     if (name[0] >= 'a' && name[0] <= 'z' && name[1] == '\0') return kLetterCodes[name[0] - 'a'];

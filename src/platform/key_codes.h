@@ -144,5 +144,7 @@ enum KeyCode : int {
 
 // The lower-case names of scripted input ("escape", "a", "kp6", ...); -1 for an unknown name.
 int KeyCodeFromName(const char* name);
+// The name scripted input knows a key code by, or null for a key it has no name for.
+const char* KeyNameFromCode(int code);
 
 }  // namespace mf

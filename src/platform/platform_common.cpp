@@ -41,6 +41,7 @@ PlatformCommon::PlatformCommon(const PlatformOptions& options)
     : options_(options),
       files_(options.root),
       scripted_input_(options.scriptedInput),
+      recorder_(options.seed),
       shotTaken_(options.screenshots.size(), false),
       rng_(options.seed) {
     script_.Reset(options.inputEvents);
@@ -114,10 +115,22 @@ void PlatformCommon::SampleInput() {
     if (options_.frameLimit > 0 && frame_ > options_.frameLimit) closed_ = true;
     if (scripted_input_) {
         script_.ApplyThrough(frame_, scripted_);
-        if (scripted_.closeRequested) closed_ = true;
+        if (scripted_.closeRequested) WindowClosed();
+        recorder_.Note(frame_, scripted_);
     } else {
         SampleDevices();
+        InputSnapshot now;
+        now.buttons = DeviceMouseButtons();
+        DeviceKeys(now.keys);
+        DeviceMousePosition(&now.mouseX, &now.mouseY);
+        recorder_.Note(frame_, now);
     }
+}
+
+void PlatformCommon::WindowClosed() {
+    closed_ = true;
+    if (!closeRecorded_) recorder_.NoteClose(frame_);
+    closeRecorded_ = true;
 }
 
 int PlatformCommon::GetMouseButtons() {
@@ -127,9 +140,15 @@ int PlatformCommon::GetMouseButtons() {
 int PlatformCommon::DeviceWheel(bool) { return 0; }
 
 int PlatformCommon::GetWheelDelta(bool clear) {
-    if (!scripted_input_) return DeviceWheel(clear);
-    const int w = scripted_.wheel;
-    if (clear) scripted_.wheel = 0;
+    int w = 0;
+    if (!scripted_input_) {
+        w = DeviceWheel(clear);
+    } else {
+        w = scripted_.wheel;
+        if (clear) scripted_.wheel = 0;
+    }
+    // Taken: the recording adds the steps in the frame they were read in.
+    if (clear) recorder_.NoteWheel(frame_, w);
     return w;
 }
 
@@ -193,6 +212,9 @@ int PlatformCommon::Random(int n) {
 
 bool PlatformCommon::AnyScreenshotForFrame(int frame) const {
     for (const auto& shot : options_.screenshots) {
+        if (shot.first == frame) return true;
+    }
+    for (const auto& shot : requestedShots_) {
         if (shot.first == frame) return true;
     }
     return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_layer.h"
+#include "platform/input_recorder.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
 
@@ -31,6 +32,7 @@ struct PlatformOptions {
     std::filesystem::path saveDir;
     std::filesystem::path oldSaveDir;
     bool createSaveDir = false;
+    std::string recordInputPath;  // --record-input: the run's input written as a script
 };
 
 class PlatformCommon : public Platform {
@@ -72,6 +74,20 @@ class PlatformCommon : public Platform {
     void QueueInput(const std::vector<InputEvent>& events) { script_.Append(events); }
     bool closeRequested() const { return closed_; }
 
+    // Everything the game has read as input so far, as an input script with its seed.
+    const std::string& InputRecording() const { return recorder_.text(); }
+    // Streams the recording to a file as it grows; false when the file cannot be written.
+    bool RecordInputTo(const std::string& path) { return recorder_.StreamTo(path); }
+    // Where the saved files are written (the player's own directory for an installed game).
+    const std::filesystem::path& SaveDir() const;
+    // Switches a window between full screen and a window while the game runs (backends with a
+    // window).
+    virtual void SwitchFullScreen(bool) {}
+    // Writes the picture of this frame as a PNG once it is drawn (backends that draw).
+    void RequestScreenshot(const std::filesystem::path& path) {
+        requestedShots_.emplace_back(frame_, path);
+    }
+
   protected:
     // Real devices, for backends that have them: called by SampleInput when input is not
     // scripted.
@@ -82,8 +98,8 @@ class PlatformCommon : public Platform {
     virtual void DeviceMousePosition(int* x, int* y);
     virtual void DeviceSetMousePosition(int, int) {}
 
-    // Where the saved files are written.
-    const std::filesystem::path& SaveDir() const;
+    // The window's close button: ends the run, and the recording says so.
+    void WindowClosed();
 
     // Whether a screenshot is due for the picture of this frame.
     bool AnyScreenshotForFrame(int frame) const;
@@ -97,6 +113,9 @@ class PlatformCommon : public Platform {
     bool scripted_input_ = false;
     bool closed_ = false;
     int frame_ = 0;
+    InputRecorder recorder_;
+    bool closeRecorded_ = false;
+    std::vector<std::pair<int, std::filesystem::path>> requestedShots_;  // frame, PNG path
     std::vector<bool> shotTaken_;
     std::mt19937 rng_;
     // The blend state every draw is made in; the parameter is always within 0..255.

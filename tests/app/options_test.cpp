@@ -26,6 +26,7 @@ void ExpectSameCommandLine(const CommandLine& got, const CommandLine& want) {
     EXPECT_EQ(got.seedGiven, want.seedGiven);
     EXPECT_EQ(got.stage, want.stage);
     EXPECT_EQ(got.autoplay, want.autoplay);
+    EXPECT_EQ(got.rootGiven, want.rootGiven);
     const PlatformOptions& g = got.platform;
     const PlatformOptions& w = want.platform;
     EXPECT_EQ(g.root.string(), w.root.string());
@@ -35,6 +36,7 @@ void ExpectSameCommandLine(const CommandLine& got, const CommandLine& want) {
     EXPECT_EQ(g.scriptedInput, w.scriptedInput);
     EXPECT_EQ(g.seed, w.seed);
     EXPECT_EQ(g.recordAudioPath, w.recordAudioPath);
+    EXPECT_EQ(g.recordInputPath, w.recordInputPath);
     ASSERT_EQ(g.inputEvents.size(), w.inputEvents.size());
     for (std::size_t i = 0; i < g.inputEvents.size(); ++i) {
         SCOPED_TRACE(i);
@@ -116,13 +118,19 @@ TEST_F(CommandLineTest, GoodCommandLines) {
              c.platform.seed = 4294967295u;
              c.seedGiven = true;
          }},
-        {{"--root", dir.path().string()}, [&](CommandLine& c) { c.platform.root = dir.path(); }},
+        {{"--root", dir.path().string()},
+         [&](CommandLine& c) {
+             c.platform.root = dir.path();
+             c.rootGiven = true;
+         }},
         {{"--headless", "--record-audio", wav},
          [&](CommandLine& c) {
              c.platform.headless = true;
              c.platform.recordAudioPath = wav;
          }},
         {{"--trace", At("trace.jsonl")}, [&](CommandLine& c) { c.tracePath = At("trace.jsonl"); }},
+        {{"--record-input", At("run.txt")},
+         [&](CommandLine& c) { c.platform.recordInputPath = At("run.txt"); }},
         {{"--stage", "stage2_hard"}, [](CommandLine& c) { c.stage = "stage2_hard"; }},
         {{"--stage=my-Own_stage7"}, [](CommandLine& c) { c.stage = "my-Own_stage7"; }},
         // The automated player speaks through scripted input.
@@ -196,6 +204,8 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
         {{"--record-audio"}, "--record-audio"},
         {{"--record-audio", At("run.wav")}, "--headless"},
         {{"--headless", "--record-audio", At("no/such/run.wav")}, At("no/such/run.wav")},
+        {{"--record-input"}, "--record-input"},
+        {{"--record-input", At("no/such/run.txt")}, At("no/such/run.txt")},
         {{"--trace"}, "--trace"},
         {{"--trace", At("no/such/trace.jsonl")}, At("no/such/trace.jsonl")},
         {{"--stage"}, "--stage"},

@@ -55,6 +55,12 @@ int SdlPlatform::SetScreenMode(int width, int height, int bits, int) {
 
 void SdlPlatform::SetWindowed(bool windowed) { windowed_ = windowed; }
 
+void SdlPlatform::SwitchFullScreen(bool fullScreen) {
+    windowed_ = !fullScreen;
+    if (window_ == nullptr) return;
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void SdlPlatform::SetWindowIcon(int resourceId) { iconResource_ = resourceId; }
 
 int SdlPlatform::InitPlatform() {
@@ -163,6 +169,12 @@ void SdlPlatform::TakeScreenshots() {
                              kScreenWidth * 4);
     }
     for (std::size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;
+    for (const auto& [frame, path] : requestedShots_) {
+        if (frame == frame_ && !EncodePngFile(path.string(), shot)) {
+            std::fprintf(stderr, "marrowfen: cannot write screenshot %s\n", path.c_str());
+        }
+    }
+    std::erase_if(requestedShots_, [&](const auto& r) { return r.first <= frame_; });
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         if (options_.screenshots[i].first != frame_) continue;
         if (EncodePngFile(options_.screenshots[i].second, shot)) {
@@ -198,10 +210,10 @@ int SdlPlatform::ProcessMessages() {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
-                    closed_ = true;
+                    WindowClosed();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) WindowClosed();
                     break;
                 case SDL_MOUSEWHEEL:
                     wheel_ +=

@@ -23,6 +23,7 @@ class SdlPlatform final : public PlatformCommon {
     void SetPlatformLog(bool enabled) override;
     int SetScreenMode(int width, int height, int bits, int refreshRate) override;
     void SetWindowed(bool windowed) override;
+    void SwitchFullScreen(bool fullScreen) override;
     void SetWindowIcon(int resourceId) override;
     int InitPlatform() override;
     void SetDrawFilter(bool bilinear) override;

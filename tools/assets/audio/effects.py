@@ -1152,6 +1152,17 @@ def lilyBloom000():
     return s.fade(_small_room(out, 1.0, -10.0, 1899), 0.003, 0.3)
 
 
+def shutter000():
+    """A screenshot taken: a soft double click, like a small camera's shutter, low and short."""
+    first = tick_noise(0.06, 2200.0, 1.0, 0.0012, seed=2101)
+    second = tick_noise(0.06, 1500.0, 1.0, 0.0016, seed=2102)
+    out = np.zeros(s.n_samples(0.12))
+    out[: len(first)] += first / s.peak(first)
+    at = s.n_samples(0.045)
+    out[at: at + len(second)] += 0.7 * second[: len(out) - at] / s.peak(second)
+    return s.fft_filter(out, lambda f: s.lowpass_resp(f, 5000.0, 2))
+
+
 # name -> (recipe, peak dBFS)
 EFFECTS = {
     "glass000": (glass000, PEAK_DB),
@@ -1216,6 +1227,7 @@ EFFECTS = {
     "giantCall000": (giantCall000, -11.0),
     "giantFall000": (giantFall000, PEAK_DB),
     "lilyBloom000": (lilyBloom000, -8.0),
+    "shutter000": (shutter000, -14.0),
 }
 
 

@@ -1,0 +1,92 @@
+#include "app/shortcuts.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "app/game.h"
+#include "platform/key_codes.h"
+#include "platform/platform_common.h"
+
+namespace mf {
+
+namespace {
+
+// A key that went down in this frame.
+bool Pressed(const std::uint8_t keys[256], int code, bool& held) {
+    const bool down = keys[code] != 0;
+    const bool pressed = down && !held;
+    held = down;
+    return pressed;
+}
+
+void PlayClick(Game& g, ShortcutState& state) {
+    // Every scene switch frees every sound: load it again when the old handle is gone.
+    if (state.clickSound < 0 || g.platform.IsSoundPlaying(state.clickSound) < 0) {
+        state.clickSound = g.platform.LoadSound("data\\audio\\se\\shutter000.wav", 1, -1);
+    }
+    if (state.clickSound < 0) return;
+    g.platform.SetSoundVolume(g.settings.seVolume, state.clickSound);
+    g.platform.PlaySound(state.clickSound, true);
+}
+
+bool MakeDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
+
+}  // namespace
+
+std::filesystem::path DatedFileName(const std::filesystem::path& dir, const std::string& kind,
+                                    const std::string& extension) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = "marrowfen-" + kind + "-" + stamp;
+    std::filesystem::path path = dir / (base + extension);
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
+        path = dir / (base + "-" + std::to_string(n) + extension);
+    }
+    return path;
+}
+
+void HandleShortcuts(Game& g, ShortcutState& state) {
+    auto* platform = dynamic_cast<PlatformCommon*>(&g.platform);
+    if (platform == nullptr) return;
+    std::uint8_t keys[256];
+    g.platform.GetKeyboardState(keys);
+
+    if (Pressed(keys, kKeyF12, state.f12)) {
+        const std::filesystem::path dir = platform->SaveDir();
+        if (MakeDir(dir)) {
+            platform->RequestScreenshot(DatedFileName(dir, "screenshot", ".png"));
+            PlayClick(g, state);
+        }
+    }
+
+    if (Pressed(keys, kKeyF2, state.f2) && g.currentScene == kSceneMainGame) {
+        const std::filesystem::path dir = platform->SaveDir();
+        const std::filesystem::path path = DatedFileName(dir, "replay", ".txt");
+        std::ofstream out;
+        if (MakeDir(dir)) out.open(path, std::ios::binary);
+        out << platform->InputRecording();
+        if (out) {
+            std::fprintf(stderr, "marrowfen: replay saved to %s\n", path.c_str());
+            PlayClick(g, state);
+        } else {
+            std::fprintf(stderr, "marrowfen: cannot write the replay %s\n", path.c_str());
+        }
+    }
+
+    const bool alt = keys[kKeyLeftAlt] != 0 || keys[kKeyRightAlt] != 0;
+    if (Pressed(keys, kKeyReturn, state.enter) && alt) {
+        g.settings.fullScreen = g.settings.fullScreen ? 0 : 1;
+        platform->SwitchFullScreen(g.settings.fullScreen != 0);
+    }
+}
+
+}  // namespace mf

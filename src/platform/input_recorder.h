@@ -1,0 +1,42 @@
+// Writes the input a run sees, frame by frame, as an input script ("FRAME EVENT ..." lines), so
+// `--input FILE --seed N` plays the run again exactly. Only changes are written: the state
+// persists between events, as the script reader keeps it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/input_script.h"
+
+namespace mf {
+
+class InputRecorder {
+  public:
+    explicit InputRecorder(std::uint32_t seed);
+    ~InputRecorder();
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    // Also writes every line to this file as it comes (the lines so far first); false when it
+    // cannot be opened.
+    bool StreamTo(const std::string& path);
+    // The state the game reads in this frame: what changed since the last is written.
+    void Note(int frame, const InputSnapshot& now);
+    // Wheel steps the game took in this frame.
+    void NoteWheel(int frame, int steps);
+    // The window's close button.
+    void NoteClose(int frame);
+
+    // The whole recording so far: a header naming the seed, then the events.
+    const std::string& text() const { return text_; }
+
+  private:
+    void Line(int frame, const std::string& event);
+
+    std::string text_;
+    InputSnapshot last_;
+    std::FILE* stream_ = nullptr;
+};
+
+}  // namespace mf
