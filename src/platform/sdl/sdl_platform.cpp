@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "core/endian.h"
 #include "platform/audio/wav.h"
+#include "platform/gamepad.h"
 #include "platform/png_codec.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_keys.h"
@@ -72,6 +74,11 @@ int SdlPlatform::InitPlatform() {
     if (SDL_Init(systems) != 0) {
         std::fprintf(stderr, "marrowfen: cannot start SDL: %s\n", SDL_GetError());
         return -1;
+    }
+    // Game controllers are a bonus: without them the game plays on with mouse and keys. Pads
+    // already plugged in announce themselves like ones plugged in later.
+    if (!options_.headless && !options_.scriptedInput) {
+        padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
     sdlStarted_ = true;
     InstallStopSignals();
@@ -215,6 +222,12 @@ int SdlPlatform::ProcessMessages() {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) WindowClosed();
                     break;
+                case SDL_CONTROLLERDEVICEADDED:
+                    if (padsStarted_) OpenPad(e.cdevice.which);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    if (padsStarted_) ClosePad(e.cdevice.which);
+                    break;
                 case SDL_MOUSEWHEEL:
                     wheel_ +=
                         (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) ? -e.wheel.y : e.wheel.y;
@@ -228,8 +241,71 @@ int SdlPlatform::ProcessMessages() {
     return closed_ ? 1 : 0;
 }
 
+void SdlPlatform::OpenPad(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    for (SDL_GameController* p : pads_) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) {
+            SDL_GameControllerClose(pad);  // announced twice: keep the one already open
+            return;
+        }
+    }
+    pads_.push_back(pad);
+}
+
+void SdlPlatform::ClosePad(int instanceId) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
+            SDL_GameControllerClose(*it);
+            pads_.erase(it);
+            return;
+        }
+    }
+}
+
+void SdlPlatform::ApplyPads() {
+    if (pads_.empty()) return;
+    float px = static_cast<float>(deviceX_);
+    float py = static_cast<float>(deviceY_);
+    for (SDL_GameController* c : pads_) {
+        auto axis = [c](SDL_GameControllerAxis a) {
+            return std::max(-1.0f, SDL_GameControllerGetAxis(c, a) / 32767.0f);
+        };
+        auto button = [c](SDL_GameControllerButton b) {
+            return SDL_GameControllerGetButton(c, b) != 0;
+        };
+        PadState pad;
+        pad.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+        pad.leftY = axis(SDL_CONTROLLER_AXIS_LEFTY);
+        pad.rightX = axis(SDL_CONTROLLER_AXIS_RIGHTX);
+        pad.rightY = axis(SDL_CONTROLLER_AXIS_RIGHTY);
+        pad.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        pad.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        pad.a = button(SDL_CONTROLLER_BUTTON_A);
+        pad.b = button(SDL_CONTROLLER_BUTTON_B);
+        pad.x = button(SDL_CONTROLLER_BUTTON_X);
+        pad.y = button(SDL_CONTROLLER_BUTTON_Y);
+        pad.leftShoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        pad.rightShoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        pad.start = button(SDL_CONTROLLER_BUTTON_START);
+        pad.back = button(SDL_CONTROLLER_BUTTON_BACK);
+        pad.up = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+        pad.down = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        pad.left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        pad.right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        ApplyPad(pad, deviceKeys_, deviceButtons_, px, py);
+    }
+    const int x = static_cast<int>(px);
+    const int y = static_cast<int>(py);
+    // The stick moved the pointer: the system's pointer goes there too, so the two agree.
+    if (x != deviceX_ || y != deviceY_) DeviceSetMousePosition(x, y);
+}
+
 void SdlPlatform::ShutdownPlatform() {
     if (!sdlStarted_) return;
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
     ReportMissedScreenshots();
     DeleteAllSounds();
     CloseAudio();
@@ -578,6 +654,7 @@ void SdlPlatform::SampleDevices() {
         const int code = KeyCodeFromScancode(static_cast<SDL_Scancode>(s));
         if (code >= 0 && code < 256) deviceKeys_[code] = 1;
     }
+    ApplyPads();
 }
 
 int SdlPlatform::DeviceMouseButtons() { return deviceButtons_; }

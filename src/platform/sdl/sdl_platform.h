@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/mixer.h"
 #include "platform/platform_common.h"
@@ -92,6 +93,11 @@ class SdlPlatform final : public PlatformCommon {
     };
     PointScale WindowScale() const;
     void TakeScreenshots();
+    // Game controllers: opened as they are plugged in, closed as they are pulled out, and read
+    // into the keys, buttons and pointer each frame.
+    void OpenPad(int deviceIndex);
+    void ClosePad(int instanceId);
+    void ApplyPads();
 
     std::string title_ = "Marrowfen";
     bool windowed_ = false;
@@ -100,6 +106,8 @@ class SdlPlatform final : public PlatformCommon {
     int iconResource_ = 0;
 
     bool sdlStarted_ = false;
+    bool padsStarted_ = false;
+    std::vector<SDL_GameController*> pads_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* backBuffer_ = nullptr;       // windowed: the render target
