@@ -81,6 +81,9 @@ void BeginFrame(Game& g) {
     PaceFrame(g);
     g.platform.Present();
     UpdateInput(g.platform, g.input);
+    // The desktop keys and the menus' focus work in every loop, the pause menu's included.
+    HandleShortcuts(g, g.shortcuts);
+    StepMenuFocus(g, g.shortcuts);
 }
 
 void HandleSceneRequest(Game& g) {
@@ -146,12 +149,10 @@ void SceneStep(Game& g) {
 
 void RunFrameLoop(Game& g) {
     AutoplayDriver autoplay;
-    ShortcutState shortcuts;
     for (;;) {
         BeginFrame(g);
         if (g.request.quit) break;
         if (g.platform.ProcessMessages() != 0) break;
-        HandleShortcuts(g, shortcuts);
         SceneStep(g);
         UpdateFade(g.fade);
         DrawFade(g, g.fade);

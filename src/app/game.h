@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/shortcuts.h"
 #include "game/main_game.h"
 #include "game/session.h"
 #include "scenes/pause_menu.h"
@@ -45,6 +46,8 @@ struct Game : Session {
     int exitStatus = 0;
     // --autoplay: the game drives its own input.
     bool autoplay = false;
+    // F2, F12, Alt+Enter and the menus' arrow-key focus.
+    ShortcutState shortcuts;
 };
 
 // The one line a --stage run prints: stage, outcome, score, kills and the stage frame at which

@@ -10,9 +10,9 @@ namespace mf {
 struct CommandLine {
     bool help = false;
     bool seedGiven = false;
-    std::string tracePath;  // empty: no trace
-    std::string stage;      // --stage: play this stage file alone, then exit with its outcome
-    bool autoplay = false;  // the game drives its own input
+    std::string tracePath;   // empty: no trace
+    std::string stage;       // --stage: play this stage file alone, then exit with its outcome
+    bool autoplay = false;   // the game drives its own input
     bool rootGiven = false;  // --root: data and saved files both there
     PlatformOptions platform;
 };

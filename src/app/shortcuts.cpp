@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <vector>
 
 #include "app/game.h"
 #include "platform/key_codes.h"
@@ -52,6 +53,58 @@ std::filesystem::path DatedFileName(const std::filesystem::path& dir, const std:
         path = dir / (base + "-" + std::to_string(n) + extension);
     }
     return path;
+}
+
+int NextFocus(const FocusTarget* targets, int count, int pointerX, int pointerY, int dx, int dy) {
+    int best = -1;
+    long bestCost = 0;
+    for (int i = 0; i < count; ++i) {
+        const long ax = targets[i].x - pointerX;
+        const long ay = targets[i].y - pointerY;
+        const long along = ax * dx + ay * dy;
+        if (along <= 8) continue;  // not that way (or the one already under the pointer)
+        const long side = dx != 0 ? (ay < 0 ? -ay : ay) : (ax < 0 ? -ax : ax);
+        if (2 * along <= side) continue;  // more aside than that way
+        const long cost = along + 2 * side;
+        if (best < 0 || cost < bestCost) {
+            best = i;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+void StepMenuFocus(Game& g, ShortcutState& state) {
+    std::uint8_t keys[256];
+    g.platform.GetKeyboardState(keys);
+    static constexpr int kArrows[4][3] = {
+        {kKeyUp, 0, -1}, {kKeyDown, 0, 1}, {kKeyLeft, -1, 0}, {kKeyRight, 1, 0}};
+    int dx = 0;
+    int dy = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (Pressed(keys, kArrows[i][0], state.arrows[i])) {
+            dx = kArrows[i][1];
+            dy = kArrows[i][2];
+        }
+    }
+    if (dx == 0 && dy == 0) return;
+    WidgetList* list = nullptr;
+    if (!g.pauseWidgets.empty()) {
+        list = &g.pauseWidgets;
+    } else if (g.currentScene == kSceneTitle || g.currentScene == kSceneStageSelect ||
+               g.currentScene == kSceneTutorial) {
+        list = &g.sceneWidgets;
+    }
+    if (list == nullptr) return;
+    std::vector<FocusTarget> targets;
+    for (const ClickableWidget& w : *list) {
+        const bool control =
+            w.kind == kWidgetButton || w.kind == kWidgetToggle || w.kind == kWidgetSlider;
+        if (w.loaded && w.enabled && control) targets.push_back({w.box.x, w.box.y});
+    }
+    const int next = NextFocus(targets.data(), static_cast<int>(targets.size()), g.input.mouseX,
+                               g.input.mouseY, dx, dy);
+    if (next >= 0) g.platform.SetMousePosition(targets[next].x, targets[next].y);
 }
 
 void HandleShortcuts(Game& g, ShortcutState& state) {

@@ -103,5 +103,21 @@ TEST_F(ReplayTest, TheDesktopKeysSaveAPictureAReplayAndTheScreenMode) {
     EXPECT_NE(config.find("FULLSCREENMODE   = 0"), std::string::npos) << config;
 }
 
+// The menus without a mouse: the arrow keys (a pad's d-pad) move the focus onto Start, a press
+// where the pointer now is takes it, and the stage select's Start! leads into a stage.
+TEST_F(ReplayTest, TheArrowKeysMoveTheMenusFocusOntoAButton) {
+    const std::string script =
+        "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n"
+        "290 keydown down\n292 keyup down\n300 down left\n303 up left\n"
+        "380 mouse 512 630\n381 down left\n383 up left\n400 mouse 512 330\n";
+    test::WriteFile(dir.path(), "focus.txt", script);
+    const fs::path trace = dir.path() / "trace.jsonl";
+    const RunResult r = Run({"--seed", "3", "--frames", "460", "--input",
+                             (dir.path() / "focus.txt").string(), "--trace", trace.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+    EXPECT_NE(test::ReadFile(trace).find("\"stage\":\"stage1_normal\""), std::string::npos)
+        << "Start was never pressed";
+}
+
 }  // namespace
 }  // namespace mf::e2e
