@@ -16,6 +16,9 @@ for f in bin/marrowfen share/marrowfen/data/storyShow/qeuCall.txt \
     [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 grep -qx 'Exec=marrowfen' "$prefix/share/applications/marrowfen.desktop"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/marrowfen.desktop"
+fi
 
 run() { (cd / && env -u MARROWFEN_DATA_DIR -u XDG_DATA_HOME HOME="$home" "$@"); }
 
