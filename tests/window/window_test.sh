@@ -35,7 +35,10 @@ xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-SDL_AUDIODRIVER=dummy "$game" --root "$root" --seed 1 >"$root/out.txt" 2>&1 &
+# A real window brings in the desktop's libraries (D-Bus among them), whose own leftovers at exit
+# are not the game's: leak checking stays with the headless tests.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+    "$game" --root "$root" --seed 1 >"$root/out.txt" 2>&1 &
 game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^Marrowfen ver1\.0 Limited$' | head -n 1) || {
