@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     }
 
     mf::SdlPlatform platform(command.platform);
+    if (!command.stage.empty()) platform.SetReplayFlags("--stage " + command.stage);
     if (!command.platform.recordInputPath.empty() &&
         !platform.RecordInputTo(command.platform.recordInputPath)) {
         std::fprintf(stderr, "marrowfen: --record-input: cannot write '%s'\n",

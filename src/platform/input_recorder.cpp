@@ -16,11 +16,21 @@ constexpr NamedButton kButtons[] = {
 
 }  // namespace
 
-InputRecorder::InputRecorder(std::uint32_t seed) {
-    const std::string s = std::to_string(seed);
+InputRecorder::InputRecorder(std::uint32_t seed) : seed_(seed) { Header(); }
+
+void InputRecorder::Header() {
+    const std::string s = std::to_string(seed_);
     text_ = "# Marrowfen input, recorded with seed " + s +
             ".\n# Play it again with: marrowfen --seed " + s +
+            (flags_.empty() ? "" : " " + flags_) +
             " --input FILE (from the same settings and records)\n";
+    headerSize_ = text_.size();
+}
+
+void InputRecorder::SetReplayFlags(const std::string& flags) {
+    if (text_.size() != headerSize_) return;  // events are written under the header already
+    flags_ = flags;
+    Header();
 }
 
 InputRecorder::~InputRecorder() {

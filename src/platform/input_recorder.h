@@ -18,6 +18,9 @@ class InputRecorder {
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
+    // Flags the replay needs besides the seed and the file (e.g. "--stage stage1_easy"), named
+    // in the header; only before the first event.
+    void SetReplayFlags(const std::string& flags);
     // Also writes every line to this file as it comes (the lines so far first); false when it
     // cannot be opened.
     bool StreamTo(const std::string& path);
@@ -34,7 +37,12 @@ class InputRecorder {
   private:
     void Line(int frame, const std::string& event);
 
+    void Header();
+
+    std::uint32_t seed_;
+    std::string flags_;
     std::string text_;
+    std::size_t headerSize_ = 0;
     InputSnapshot last_;
     std::FILE* stream_ = nullptr;
 };

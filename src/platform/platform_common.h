@@ -78,6 +78,8 @@ class PlatformCommon : public Platform {
     const std::string& InputRecording() const { return recorder_.text(); }
     // Streams the recording to a file as it grows; false when the file cannot be written.
     bool RecordInputTo(const std::string& path) { return recorder_.StreamTo(path); }
+    // Flags a replay of this run needs besides the seed (named in the recording's header).
+    void SetReplayFlags(const std::string& flags) { recorder_.SetReplayFlags(flags); }
     // Where the saved files are written (the player's own directory for an installed game).
     const std::filesystem::path& SaveDir() const;
     // Switches a window between full screen and a window while the game runs (backends with a

@@ -77,5 +77,19 @@ TEST(InputRecorder, ARecordingReadBackGivesTheSameStateEveryFrame) {
     }
 }
 
+TEST(InputRecorder, TheHeaderNamesTheFlagsAReplayNeedsUntilTheFirstEvent) {
+    InputRecorder r(9);
+    r.SetReplayFlags("--stage stage2_hard");
+    EXPECT_NE(r.text().find("marrowfen --seed 9 --stage stage2_hard --input FILE"),
+              std::string::npos)
+        << r.text();
+    InputSnapshot s;
+    s.mouseX = 1;
+    r.Note(1, s);
+    r.SetReplayFlags("--stage other");  // too late: the events stand under the first header
+    EXPECT_EQ(r.text().find("other"), std::string::npos);
+    EXPECT_NE(r.text().find("1 mouse 1 0\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace mf
