@@ -85,6 +85,16 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
             value = argv[++i];
             return true;
         };
+        // A file the run will write: its directory must be there already.
+        auto takeOutputPath = [&](std::string& into) -> bool {
+            if (!takeValue()) return false;
+            if (!ParentDirectoryExists(value)) {
+                error = flag + ": the directory of '" + value + "' does not exist";
+                return false;
+            }
+            into = value;
+            return true;
+        };
         auto noValue = [&]() -> bool {
             if (hasValue) {
                 error = flag + " takes no value";
@@ -155,26 +165,11 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
             out.platform.root = value;
             out.rootGiven = true;
         } else if (flag == "--record-audio") {
-            if (!takeValue()) return false;
-            if (!ParentDirectoryExists(value)) {
-                error = "--record-audio: the directory of '" + value + "' does not exist";
-                return false;
-            }
-            out.platform.recordAudioPath = value;
+            if (!takeOutputPath(out.platform.recordAudioPath)) return false;
         } else if (flag == "--record-input") {
-            if (!takeValue()) return false;
-            if (!ParentDirectoryExists(value)) {
-                error = "--record-input: the directory of '" + value + "' does not exist";
-                return false;
-            }
-            out.platform.recordInputPath = value;
+            if (!takeOutputPath(out.platform.recordInputPath)) return false;
         } else if (flag == "--trace") {
-            if (!takeValue()) return false;
-            if (!ParentDirectoryExists(value)) {
-                error = "--trace: the directory of '" + value + "' does not exist";
-                return false;
-            }
-            out.tracePath = value;
+            if (!takeOutputPath(out.tracePath)) return false;
         } else if (flag == "--stage") {
             if (!takeValue()) return false;
             if (!IsStageName(value)) {
