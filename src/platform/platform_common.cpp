@@ -107,6 +107,13 @@ int PlatformCommon::WriteSavedFile(const char* name, const void* data, std::size
         std::remove(temp.c_str());
         return -1;
     }
+    // The rename itself lives in the directory: sync it too, so after a power cut the name
+    // points at the new bytes (or still at the old ones), never at nothing.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return 0;
 }
 
