@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev
           libgtest-dev libbenchmark-dev python3-cairo python3-numpy fonts-dejavu-core fonts-dejavu-extra
-          vorbis-tools xvfb xauth xdotool python3-xlib desktop-file-utils)
+          vorbis-tools xvfb xauth xdotool python3-xlib desktop-file-utils
+          espeak-ng)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
