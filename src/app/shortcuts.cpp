@@ -122,6 +122,12 @@ void HandleShortcuts(Game& g, ShortcutState& state) {
     }
 
     if (Pressed(keys, kKeyF2, state.f2) && g.currentScene == kSceneMainGame) {
+        if (!platform->InputRecordingComplete()) {
+            std::fprintf(stderr,
+                         "marrowfen: this run is too long to replay from memory; "
+                         "record it with --record-input\n");
+            return;
+        }
         const std::filesystem::path dir = platform->SaveDir();
         const std::filesystem::path path = DatedFileName(dir, "replay", ".txt");
         std::ofstream out;

@@ -48,7 +48,11 @@ bool InputRecorder::StreamTo(const std::string& path) {
 
 void InputRecorder::Line(int frame, const std::string& event) {
     const std::string line = std::to_string(frame) + " " + event + "\n";
-    text_ += line;
+    if (complete_ && text_.size() + line.size() <= keepLimit_) {
+        text_ += line;
+    } else {
+        complete_ = false;  // a run this long is kept only in the file it streams to
+    }
     if (stream_ != nullptr) std::fputs(line.c_str(), stream_);
 }
 

@@ -31,8 +31,12 @@ class InputRecorder {
     // The window's close button.
     void NoteClose(int frame);
 
-    // The whole recording so far: a header naming the seed, then the events.
+    // The whole recording so far: a header naming the seed, then the events. Memory holds at
+    // most the keep limit (hours of play); past it the kept text stops growing and is no longer
+    // complete, while a stream still gets every line.
     const std::string& text() const { return text_; }
+    bool complete() const { return complete_; }
+    void SetKeepLimit(std::size_t bytes) { keepLimit_ = bytes; }
 
   private:
     void Line(int frame, const std::string& event);
@@ -43,6 +47,8 @@ class InputRecorder {
     std::string flags_;
     std::string text_;
     std::size_t headerSize_ = 0;
+    std::size_t keepLimit_ = 16u << 20;
+    bool complete_ = true;
     InputSnapshot last_;
     std::FILE* stream_ = nullptr;
 };

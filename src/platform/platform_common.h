@@ -76,6 +76,8 @@ class PlatformCommon : public Platform {
 
     // Everything the game has read as input so far, as an input script with its seed.
     const std::string& InputRecording() const { return recorder_.text(); }
+    // False once the run outgrew what memory keeps of it (see InputRecorder).
+    bool InputRecordingComplete() const { return recorder_.complete(); }
     // Streams the recording to a file as it grows; false when the file cannot be written.
     bool RecordInputTo(const std::string& path) { return recorder_.StreamTo(path); }
     // Flags a replay of this run needs besides the seed (named in the recording's header).

@@ -1,9 +1,13 @@
 #include "platform/input_recorder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,31 @@ TEST(InputRecorder, TheHeaderNamesTheFlagsAReplayNeedsUntilTheFirstEvent) {
     r.SetReplayFlags("--stage other");  // too late: the events stand under the first header
     EXPECT_EQ(r.text().find("other"), std::string::npos);
     EXPECT_NE(r.text().find("1 mouse 1 0\n"), std::string::npos);
+}
+
+// Memory keeps a long run only up to its limit; the stream gets every line regardless.
+TEST(InputRecorder, ALongRunStopsGrowingInMemoryButStreamsOn) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("mf-recorder-" + std::to_string(::getpid()));
+    {
+        InputRecorder r(3);
+        const std::size_t header = r.text().size();
+        r.SetKeepLimit(header + 40);
+        ASSERT_TRUE(r.StreamTo(path.string()));
+        InputSnapshot s;
+        for (int f = 1; f <= 10; ++f) {
+            s.mouseX = f;
+            r.Note(f, s);
+        }
+        EXPECT_FALSE(r.complete());
+        EXPECT_LE(r.text().size(), header + 40);
+        EXPECT_EQ(r.text().find("10 mouse"), std::string::npos);
+    }  // the stream is closed with the recorder
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_NE(all.str().find("10 mouse 10 0\n"), std::string::npos) << all.str();
+    std::filesystem::remove(path);
 }
 
 }  // namespace
