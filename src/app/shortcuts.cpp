@@ -75,8 +75,7 @@ int NextFocus(const FocusTarget* targets, int count, int pointerX, int pointerY,
 }
 
 void StepMenuFocus(Game& g, ShortcutState& state) {
-    std::uint8_t keys[256];
-    g.platform.GetKeyboardState(keys);
+    const std::uint8_t* keys = g.input.keys;  // this frame's, as UpdateInput read them
     static constexpr int kArrows[4][3] = {
         {kKeyUp, 0, -1}, {kKeyDown, 0, 1}, {kKeyLeft, -1, 0}, {kKeyRight, 1, 0}};
     int dx = 0;
@@ -110,8 +109,7 @@ void StepMenuFocus(Game& g, ShortcutState& state) {
 void HandleShortcuts(Game& g, ShortcutState& state) {
     auto* platform = dynamic_cast<PlatformCommon*>(&g.platform);
     if (platform == nullptr) return;
-    std::uint8_t keys[256];
-    g.platform.GetKeyboardState(keys);
+    const std::uint8_t* keys = g.input.keys;  // this frame's, as UpdateInput read them
 
     if (Pressed(keys, kKeyF12, state.f12)) {
         const std::filesystem::path dir = platform->SaveDir();
