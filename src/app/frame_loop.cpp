@@ -50,13 +50,10 @@ int StartUp(Game& g) {
     g.effects.dustEnabled = g.settings.useDustEffect;
 
     if (!g.stageRun.empty()) {
-        // Straight into the stage: a name the stage select could build keeps its titles.
-        StageChoice choice;
-        if (ParseStageName(g.stageRun, choice)) {
-            g.stageSelect.current = choice;
-        } else {
-            g.mainGame.forcedStageName = g.stageRun;
-        }
+        // Straight into the (first) stage.
+        if (g.stageRunList.empty()) g.stageRunList.push_back(g.stageRun);
+        AimStageRun(g, g.stageRunList.front());
+        g.stageRunNext = 1;
         SwitchScene(g, kSceneMainGame);
         return 0;
     }
@@ -147,16 +144,20 @@ void SceneStep(Game& g) {
 
 }  // namespace
 
+bool RunFrame(Game& g, AutoplayDriver& autoplay) {
+    BeginFrame(g);
+    if (g.request.quit) return false;
+    if (g.platform.ProcessMessages() != 0) return false;
+    SceneStep(g);
+    UpdateFade(g.fade);
+    DrawFade(g, g.fade);
+    if (g.autoplay) DriveAutoplay(g, autoplay);
+    return true;
+}
+
 void RunFrameLoop(Game& g) {
     AutoplayDriver autoplay;
-    for (;;) {
-        BeginFrame(g);
-        if (g.request.quit) break;
-        if (g.platform.ProcessMessages() != 0) break;
-        SceneStep(g);
-        UpdateFade(g.fade);
-        DrawFade(g, g.fade);
-        if (g.autoplay) DriveAutoplay(g, autoplay);
+    while (RunFrame(g, autoplay)) {
     }
 }
 

@@ -6,6 +6,7 @@
 namespace mf {
 
 struct Game;
+struct AutoplayDriver;
 
 struct FrameClock {
     int interval = 16;
@@ -17,6 +18,8 @@ struct FrameClock {
 int StartUp(Game& g);
 // Runs until a quit is requested or the window is closed.
 void RunFrameLoop(Game& g);
+// One turn of that loop: false once the run is to end.
+bool RunFrame(Game& g, AutoplayDriver& autoplay);
 void ShutDown(Game& g);
 // Leaves the current scene, drops every picture and sound, enters the next. The frame loop
 // calls it between frames' work; scenes ask for a switch through RequestScene instead.

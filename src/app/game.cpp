@@ -16,6 +16,17 @@ std::string StageRunLine(const Game& g, const char* outcome) {
            " frames=" + std::to_string(frames);
 }
 
+void AimStageRun(Game& g, const std::string& name) {
+    g.stageRun = name;
+    StageChoice choice;
+    if (ParseStageName(name, choice)) {
+        g.stageSelect.current = choice;
+        g.mainGame.forcedStageName.clear();
+    } else {
+        g.mainGame.forcedStageName = name;
+    }
+}
+
 std::unique_ptr<Game> MakeGame(Platform& platform) { return std::make_unique<Game>(platform); }
 
 }  // namespace mf

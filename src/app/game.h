@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/shortcuts.h"
@@ -40,8 +41,15 @@ struct Game : Session {
     // Where --trace writes (not owned; null without the flag).
     std::FILE* trace = nullptr;
 
-    // --stage: the stage played on its own, and how the run ends.
+    // --stage: the stage played on its own, and how the run ends. A list is played in turn,
+    // `stageRunLaps` times through (0: until the run ends).
     std::string stageRun;
+    std::vector<std::string> stageRunList;
+    std::size_t stageRunNext = 0;  // the list's next stage after this one
+    int stageRunLaps = 1;
+    int stageRunLap = 0;
+    bool stageRunFailed = false;   // some stage of the list failed
+    bool stageRunStageEnded = false;  // this stage's line is out
     bool stageRunReported = false;
     int exitStatus = 0;
     // --autoplay: the game drives its own input.
@@ -53,6 +61,10 @@ struct Game : Session {
 // The one line a --stage run prints: stage, outcome, score, kills and the stage frame at which
 // the stage was decided (or the last one).
 std::string StageRunLine(const Game& g, const char* outcome);
+
+// Aims the stage run at this stage file: the stage select's choice when the name is one it
+// builds (so the stage keeps its titles), or the name itself.
+void AimStageRun(Game& g, const std::string& name);
 
 // A fresh game on the heap (it is large).
 std::unique_ptr<Game> MakeGame(Platform& platform);

@@ -1,5 +1,8 @@
 // Marrowfen: parse the command line, build the platform and the game, run.
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +28,12 @@ std::string ExecutableDirectory(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures and sounds come and go in blocks of megabytes at every scene switch. A fixed
+    // threshold keeps each such block in its own mapping, handed back to the system when it is
+    // freed, instead of letting the heap grow around the holes they leave.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     mf::CommandLine command;
     std::string error;
     const std::string programDir = ExecutableDirectory(argv[0]);
@@ -58,7 +67,13 @@ int main(int argc, char** argv) {
     }
 
     mf::SdlPlatform platform(command.platform);
-    if (!command.stage.empty()) platform.SetReplayFlags("--stage " + command.stage);
+    if (!command.stage.empty()) {
+        platform.SetReplayFlags("--stage " + command.stage +
+                                (command.laps != 1 ? " --laps " + std::to_string(command.laps) : ""));
+    }
+    // Nobody can press F2 while the game plays itself: memory keeps no replay of such a run
+    // (--record-input still writes one), so a long automated run does not grow.
+    if (command.autoplay) platform.KeepNoInputRecording();
     if (!command.platform.recordInputPath.empty() &&
         !platform.RecordInputTo(command.platform.recordInputPath)) {
         std::fprintf(stderr, "marrowfen: --record-input: cannot write '%s'\n",
@@ -69,6 +84,8 @@ int main(int argc, char** argv) {
     auto game = mf::MakeGame(platform);
     game->trace = trace;
     game->stageRun = command.stage;
+    if (!command.stage.empty()) game->stageRunList = mf::SplitStageList(command.stage);
+    game->stageRunLaps = command.laps;
     game->autoplay = command.autoplay;
     if (mf::StartUp(*game) != 0) {
         if (trace != nullptr) std::fclose(trace);

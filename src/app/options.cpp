@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace mf {
 
 const char* UsageText() {
     return "usage: marrowfen [options]\n"
            "  --headless            no window, no sound device, no frame sleep\n"
+           "  --paint               headless: paint every frame as a window would (only the\n"
+           "                        frames of --screenshot are painted otherwise)\n"
            "  --frames N            shut down in order after N frames\n"
            "  --screenshot F:PATH   write the picture of frame F as a PNG (repeatable)\n"
            "  --input FILE          take mouse and keys from a script (\"FRAME EVENT ...\" lines)\n"
@@ -24,7 +28,11 @@ const char* UsageText() {
            "  --stage NAME          play the stage file NAME (e.g. stage1_easy) straight away; "
            "when\n"
            "                        its result screen ends, print one line and exit with 0 on a\n"
-           "                        clear, 3 on a fail (4 if the run ended before it was decided)\n"
+           "                        clear, 3 on a fail (4 if the run ended before it was decided);\n"
+           "                        NAME,NAME,... plays them in turn, a line each, and exits with\n"
+           "                        3 if any failed\n"
+           "  --laps N              with --stage, go through its list N times (0: until the run\n"
+           "                        ends)\n"
            "  --autoplay            the game plays itself (with --stage, that stage; without, "
            "from\n"
            "                        the title through the menus)\n"
@@ -61,12 +69,36 @@ bool IsStageName(const std::string& name) {
     return true;
 }
 
+// A --stage value: one stage file's name, or several separated by commas.
+bool IsStageList(const std::string& list) {
+    if (list.empty() || list.size() > 4000) return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        if (!IsStageName(list.substr(start, comma - start))) return false;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> SplitStageList(const std::string& list) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        names.push_back(list.substr(start, comma - start));
+        if (comma == std::string::npos) return names;
+        start = comma + 1;
+    }
+}
 
 bool ParseCommandLine(int argc, const char* const* argv, const std::string& defaultRoot,
                       CommandLine& out, std::string& error) {
     out = CommandLine{};
     out.platform.root = defaultRoot;
+    bool lapsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         std::string value;
@@ -109,6 +141,9 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
         } else if (flag == "--headless") {
             if (!noValue()) return false;
             out.platform.headless = true;
+        } else if (flag == "--paint") {
+            if (!noValue()) return false;
+            out.platform.paintEveryFrame = true;
         } else if (flag == "--frames") {
             if (!takeValue()) return false;
             if (!ParseLong(value, 1, INT_MAX, n)) {
@@ -172,14 +207,23 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
             if (!takeOutputPath(out.tracePath)) return false;
         } else if (flag == "--stage") {
             if (!takeValue()) return false;
-            if (!IsStageName(value)) {
+            if (!IsStageList(value)) {
                 error =
                     "--stage needs the name of a stage file (letters, digits, '_' and '-', at "
-                    "most 95), not '" +
+                    "most 95; several separated by commas), not '" +
                     value + "'";
                 return false;
             }
             out.stage = value;
+        } else if (flag == "--laps") {
+            long long v = 0;
+            if (!takeValue()) return false;
+            if (!ParseLong(value, 0, 1000000, v)) {
+                error = "--laps needs a number from 0 to 1000000, not '" + value + "'";
+                return false;
+            }
+            out.laps = static_cast<int>(v);
+            lapsGiven = true;
         } else if (flag == "--autoplay") {
             if (!noValue()) return false;
             out.autoplay = true;
@@ -188,12 +232,20 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
             return false;
         }
     }
+    if (lapsGiven && out.stage.empty()) {
+        error = "--laps goes with --stage";
+        return false;
+    }
     if (out.autoplay && out.platform.scriptedInput) {
         error = "--autoplay and --input both drive the input: choose one";
         return false;
     }
     // The automated player speaks through scripted input, as an input file would.
     if (out.autoplay) out.platform.scriptedInput = true;
+    if (out.platform.paintEveryFrame && !out.platform.headless) {
+        error = "--paint works with --headless only (a window paints every frame anyway)";
+        return false;
+    }
     if (!out.platform.recordAudioPath.empty() && !out.platform.headless) {
         error = "--record-audio works with --headless only";
         return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform_common.h"
 
@@ -11,11 +12,15 @@ struct CommandLine {
     bool help = false;
     bool seedGiven = false;
     std::string tracePath;   // empty: no trace
-    std::string stage;       // --stage: play this stage file alone, then exit with its outcome
+    std::string stage;       // --stage: the stage file (or comma-separated files) to play alone
+    int laps = 1;            // --laps: times through the --stage list (0: until the run ends)
     bool autoplay = false;   // the game drives its own input
     bool rootGiven = false;  // --root: data and saved files both there
     PlatformOptions platform;
 };
+
+// The names of a --stage list, in order.
+std::vector<std::string> SplitStageList(const std::string& list);
 
 // On a bad flag or value, returns false with a one-line message.
 bool ParseCommandLine(int argc, const char* const* argv, const std::string& defaultRoot,

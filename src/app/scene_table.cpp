@@ -44,19 +44,34 @@ void DrawStageSelectScene(Game& g) { DrawStageSelect(g, g.stageSelect); }
 // The stage is the one the stage select last showed.
 void EnterMainGameScene(Game& g) {
     g.mainGame.choice = g.stageSelect.current;
+    g.stageRunStageEnded = false;
     StartMainGame(g, g.mainGame);
     LoadStage(g, g.mainGame, PlayedStageName(g.mainGame));
     FinishStageSetup(g, g.mainGame);
 }
 void LeaveMainGameScene(Game& g) { EndMainGame(g, g.mainGame); }
-// A --stage run ends with the stage's result screen: one line, and the outcome as exit status.
+// Each stage of a --stage run ends with its result screen and one line. Then the list's next
+// stage starts; after the last (of the last lap) the run ends, with 3 as exit status if any
+// stage failed.
 void EndStageRun(Game& g) {
+    g.stageRunStageEnded = true;
     const bool cleared = g.mainGame.outcome == kCleared;
     const std::string line = StageRunLine(g, cleared ? "cleared" : "failed");
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    g.exitStatus = cleared ? 0 : 3;
+    if (!cleared) g.stageRunFailed = true;
+    if (g.stageRunNext >= g.stageRunList.size()) {
+        ++g.stageRunLap;
+        g.stageRunNext = 0;
+    }
+    const bool more = g.stageRunLaps == 0 || g.stageRunLap < g.stageRunLaps;
+    if (more && !g.stageRunList.empty()) {
+        AimStageRun(g, g.stageRunList[g.stageRunNext++]);
+        RequestScene(g, kSceneMainGame);
+        return;
+    }
+    g.exitStatus = g.stageRunFailed ? 3 : 0;
     g.stageRunReported = true;
     g.request.next = kSceneNone;
     RequestQuit(g);
@@ -69,7 +84,7 @@ void UpdateMainGameScene(Game& g) {
         std::fputs(line.c_str(), g.trace);
         std::fputc('\n', g.trace);
     }
-    if (!g.stageRun.empty() && !g.stageRunReported &&
+    if (!g.stageRun.empty() && !g.stageRunStageEnded &&
         (g.mainGame.leaveToStory || g.mainGame.leaveToStageSelect)) {
         EndStageRun(g);
     }

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -75,6 +77,22 @@ long PlatformCommon::ReadSavedFile(const char* name, void* buffer, std::size_t c
     return static_cast<long>(in.gcount());
 }
 
+namespace {
+
+// MARROWFEN_SAVE_PACE_US: a pause in microseconds between 256-byte pieces of every saved file,
+// so the crash tests can kill the game in the middle of a write. Unset for players.
+long SaveWritePaceMicroseconds() {
+    static const long pace = [] {
+        const char* text = std::getenv("MARROWFEN_SAVE_PACE_US");
+        if (text == nullptr) return 0L;
+        const long v = std::strtol(text, nullptr, 10);
+        return v > 0 && v <= 1000000 ? v : 0L;
+    }();
+    return pace;
+}
+
+}  // namespace
+
 int PlatformCommon::WriteSavedFile(const char* name, const void* data, std::size_t size) {
     if (!IsPlainFileName(name)) return -1;
     const std::filesystem::path& dir = SaveDir();
@@ -91,8 +109,12 @@ int PlatformCommon::WriteSavedFile(const char* name, const void* data, std::size
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::size_t done = 0;
     bool ok = true;
+    const long pace = SaveWritePaceMicroseconds();
     while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+        // Paced for the crash tests: small pieces with a pause between them.
+        const std::size_t piece = pace > 0 ? std::min<std::size_t>(size - done, 256) : size - done;
+        if (pace > 0 && done > 0) ::usleep(static_cast<useconds_t>(pace));
+        const ssize_t n = ::write(fd, bytes + done, piece);
         if (n < 0) {
             if (errno == EINTR) continue;
             ok = false;

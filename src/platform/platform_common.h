@@ -33,6 +33,8 @@ struct PlatformOptions {
     std::filesystem::path oldSaveDir;
     bool createSaveDir = false;
     std::string recordInputPath;  // --record-input: the run's input written as a script
+    // Headless: paint every frame as a window would (to time what a player waits for).
+    bool paintEveryFrame = false;
 };
 
 class PlatformCommon : public Platform {
@@ -82,6 +84,8 @@ class PlatformCommon : public Platform {
     bool RecordInputTo(const std::string& path) { return recorder_.StreamTo(path); }
     // Flags a replay of this run needs besides the seed (named in the recording's header).
     void SetReplayFlags(const std::string& flags) { recorder_.SetReplayFlags(flags); }
+    // Memory keeps only the recording's header (a stream still gets every line).
+    void KeepNoInputRecording() { recorder_.SetKeepLimit(0); }
     // Where the saved files are written (the player's own directory for an installed game).
     const std::filesystem::path& SaveDir() const;
     // Switches a window between full screen and a window while the game runs (backends with a

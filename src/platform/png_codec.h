@@ -19,6 +19,13 @@ struct RgbaImage {
 constexpr int kMaxImageSide = 8192;
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, RgbaImage& out);
+// The picture's size from its signature and header chunk alone (nothing is decoded); false for
+// anything that is not a PNG or is larger than kMaxImageSide.
+bool PngSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
+// Decodes a PNG of the given size into `out` (width * height * 4 bytes, nothing read before it
+// is written); false when the file does not decode to exactly that size.
+bool DecodePngInto(const std::uint8_t* data, std::size_t size, int width, int height,
+                   std::uint8_t* out);
 bool EncodePngFile(const std::string& path, const RgbaImage& image);
 
 }  // namespace mf

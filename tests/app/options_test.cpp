@@ -25,12 +25,14 @@ void ExpectSameCommandLine(const CommandLine& got, const CommandLine& want) {
     EXPECT_EQ(got.help, want.help);
     EXPECT_EQ(got.seedGiven, want.seedGiven);
     EXPECT_EQ(got.stage, want.stage);
+    EXPECT_EQ(got.laps, want.laps);
     EXPECT_EQ(got.autoplay, want.autoplay);
     EXPECT_EQ(got.rootGiven, want.rootGiven);
     const PlatformOptions& g = got.platform;
     const PlatformOptions& w = want.platform;
     EXPECT_EQ(g.root.string(), w.root.string());
     EXPECT_EQ(g.headless, w.headless);
+    EXPECT_EQ(g.paintEveryFrame, w.paintEveryFrame);
     EXPECT_EQ(g.frameLimit, w.frameLimit);
     EXPECT_EQ(g.screenshots, w.screenshots);
     EXPECT_EQ(g.scriptedInput, w.scriptedInput);
@@ -133,6 +135,16 @@ TEST_F(CommandLineTest, GoodCommandLines) {
          [&](CommandLine& c) { c.platform.recordInputPath = At("run.txt"); }},
         {{"--stage", "stage2_hard"}, [](CommandLine& c) { c.stage = "stage2_hard"; }},
         {{"--stage=my-Own_stage7"}, [](CommandLine& c) { c.stage = "my-Own_stage7"; }},
+        {{"--headless", "--paint"},
+         [](CommandLine& c) {
+             c.platform.headless = true;
+             c.platform.paintEveryFrame = true;
+         }},
+        {{"--stage", "stage1_easy,stage2_hard", "--laps", "0"},
+         [](CommandLine& c) {
+             c.stage = "stage1_easy,stage2_hard";
+             c.laps = 0;
+         }},
         // The automated player speaks through scripted input.
         {{"--autoplay", "--stage", "stage1_easy"},
          [](CommandLine& c) {
@@ -214,6 +226,13 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
         {{"--stage", "a\\b"}, "--stage"},
         {{"--stage", "stage 1"}, "stage 1"},
         {{"--stage", std::string(96, 's')}, "--stage"},
+        {{"--stage", "stage1_easy,"}, "--stage"},  // every piece of a list is a name
+        {{"--stage", ",stage1_easy"}, "--stage"},
+        {{"--stage", "stage1_easy,../x"}, "../x"},
+        {{"--laps", "2"}, "--laps goes with --stage"},
+        {{"--paint"}, "--paint works with --headless only"},
+        {{"--stage", "s", "--laps", "-1"}, "--laps"},
+        {{"--stage", "s", "--laps", "x"}, "--laps"},
         {{"--autoplay=1"}, "--autoplay"},
         {{"--autoplay", "--input", At("script.txt")}, "--autoplay"},
         // A good flag before or after a bad one does not rescue it.

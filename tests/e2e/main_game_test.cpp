@@ -555,28 +555,72 @@ TEST_F(MainGame, AStageRunPrintsItsOutcomeAndExitsWithIt) {
     Overlay("away.txt", "1 mouse -300 -300\n");
     struct Case {
         std::string stage;
+        int laps;
         int frames;
         int status;
-        std::string line;  // its start
+        std::vector<std::string> lines;  // their starts
     };
     const Case cases[] = {
-        {"stage1_normal", 3000, 0, "stage=stage1_normal outcome=cleared score=0 kills=0 frames=30"},
-        {"arena", 3000, 0, "stage=arena outcome=cleared"},
-        {"stage1_easy_nothing", 200, 4, "stage=stage1_easy_nothing outcome=unfinished score=0"},
-        {"stage1_hard", 5000, 3, "stage=stage1_hard outcome=failed"},
+        {"stage1_normal",
+         1,
+         3000,
+         0,
+         {"stage=stage1_normal outcome=cleared score=0 kills=0 frames=30"}},
+        {"arena", 1, 3000, 0, {"stage=arena outcome=cleared"}},
+        {"stage1_easy_nothing",
+         1,
+         200,
+         4,
+         {"stage=stage1_easy_nothing outcome=unfinished score=0"}},
+        {"stage1_hard", 1, 5000, 3, {"stage=stage1_hard outcome=failed"}},
+        // A list is played in turn, lap after lap, a line a stage.
+        {"arena,stage1_normal",
+         2,
+         8000,
+         0,
+         {"stage=arena outcome=cleared", "stage=stage1_normal outcome=cleared",
+          "stage=arena outcome=cleared", "stage=stage1_normal outcome=cleared"}},
+        // One failed stage fails the run, whatever comes after it.
+        {"stage1_hard,arena",
+         1,
+         8000,
+         3,
+         {"stage=stage1_hard outcome=failed", "stage=arena outcome=cleared"}},
+        // Endless laps end with the run: the stage under way is unfinished.
+        {"arena", 0, 3500, 4, {"stage=arena outcome=cleared", "stage=arena outcome=cleared"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         std::string out;
-        std::vector<std::string> args = {
-            "--headless", "--root",   dir.path().string(),      "--seed",
-            "3",          "--frames", std::to_string(c.frames), "--stage",
-            c.stage};
-        if (c.status == 3) args.insert(args.end(), {"--input", (dir.path() / "away.txt").string()});
+        std::vector<std::string> args = {"--headless",
+                                         "--root",
+                                         dir.path().string(),
+                                         "--seed",
+                                         "3",
+                                         "--frames",
+                                         std::to_string(c.frames),
+                                         "--stage",
+                                         c.stage,
+                                         "--laps",
+                                         std::to_string(c.laps)};
+        if (c.stage.rfind("stage1_hard", 0) == 0) {
+            args.insert(args.end(), {"--input", (dir.path() / "away.txt").string()});
+        }
         const RunResult r = RunProgram(MF_GAME_BINARY, args, &out);
         EXPECT_EQ(r.exitCode, c.status) << r.errorOutput;
-        EXPECT_EQ(out.rfind(c.line, 0), 0u) << out;
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (c.laps == 0) {
+            // As many laps as the frames allowed, then the unfinished one.
+            ASSERT_GE(lines.size(), c.lines.size() + 1) << out;
+            EXPECT_NE(lines.back().find("outcome=unfinished"), std::string::npos) << out;
+            lines.resize(c.lines.size());
+        }
+        ASSERT_EQ(lines.size(), c.lines.size()) << out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << out;
+        }
     }
     // The play was filed like any other.
     EXPECT_EQ(ReadRecord(dir.path(), 0).name, "stage1_normal");

@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/endian.h"
@@ -82,11 +85,22 @@ int SdlPlatform::InitPlatform() {
     }
     sdlStarted_ = true;
     InstallStopSignals();
+    // A window shows every frame: pictures decode in the background as soon as they are
+    // loaded. A headless run draws only the frames it saves, so it decodes only what those
+    // frames show, when they show it.
+    if (!options_.headless || options_.paintEveryFrame) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        decoder_ = std::make_unique<PictureDecoder>(cores > 2 ? 2 : 1);
+    }
     OpenAudio();
 
     if (options_.headless) {
-        headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+        // Our own pixels (SDL would clear a buffer of its own first): painted black at once.
+        headlessPixels_.reset(new std::uint32_t[static_cast<std::size_t>(kScreenWidth) *
+                                                kScreenHeight]);
+        headlessSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
+            headlessPixels_.get(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4,
+            SDL_PIXELFORMAT_ARGB8888);
         if (headlessSurface_ == nullptr) return -1;
         SDL_FillRect(headlessSurface_, nullptr, SDL_MapRGB(headlessSurface_->format, 0, 0, 0));
         renderer_ = SDL_CreateSoftwareRenderer(headlessSurface_);
@@ -311,6 +325,7 @@ void SdlPlatform::ShutdownPlatform() {
     CloseAudio();
     WriteRecordedAudio();
     DeleteAllImages();
+    decoder_.reset();
     if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
     backBuffer_ = nullptr;
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -319,6 +334,7 @@ void SdlPlatform::ShutdownPlatform() {
     window_ = nullptr;
     if (headlessSurface_ != nullptr) SDL_FreeSurface(headlessSurface_);
     headlessSurface_ = nullptr;
+    headlessPixels_.reset();
     SDL_Quit();
     sdlStarted_ = false;
 }
@@ -337,50 +353,93 @@ SdlPlatform::Image* SdlPlatform::FindImage(int handle) {
     return it == images_.end() ? nullptr : &it->second;
 }
 
-int SdlPlatform::AddImage(const std::uint8_t* rgba, int width, int height, int stride) {
+int SdlPlatform::AddImage(std::shared_ptr<PictureSheet> sheet, int cellX, int cellY, int width,
+                          int height) {
     if (renderer_ == nullptr) return -1;
+    const int handle = nextImage_++;
+    Image& image = images_[handle];
+    image.width = width;
+    image.height = height;
+    image.sheet = std::move(sheet);
+    image.cellX = cellX;
+    image.cellY = cellY;
+    return handle;
+}
+
+// The file's bytes and the picture's size; the pixels come later (see picture_decoder.h).
+std::shared_ptr<PictureSheet> SdlPlatform::ReadPicture(const char* path) {
+    if (renderer_ == nullptr) return nullptr;
+    std::vector<std::uint8_t> bytes;
+    if (!files_.ReadAll(path, bytes)) return nullptr;
+    std::shared_ptr<PictureSheet> sheet = PictureSheet::FromFile(std::move(bytes), path);
+    if (sheet != nullptr && decoder_ != nullptr) decoder_->Add(sheet);
+    return sheet;
+}
+
+bool SdlPlatform::MakeTexture(Image& image) {
+    if (image.texture != nullptr) return true;
+    if (image.sheet == nullptr) return false;
+    const std::uint8_t* pixels = image.sheet->Pixels();
+    if (pixels == nullptr) {
+        std::fprintf(stderr, "marrowfen: picture '%s' does not decode; it is not drawn\n",
+                     image.sheet->name().c_str());
+        image.sheet.reset();
+        return false;
+    }
+    const int stride = image.sheet->width() * 4;
+    const std::uint8_t* rgba =
+        pixels + (static_cast<std::size_t>(image.cellY) * image.sheet->width() + image.cellX) * 4;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture == nullptr) return -1;
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (texture == nullptr) {
+        image.sheet.reset();
+        return false;
+    }
     SDL_UpdateTexture(texture, nullptr, rgba, stride);
     SDL_SetTextureScaleMode(texture, bilinear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     bool opaque = true;
-    for (int y = 0; y < height && opaque; ++y) {
+    for (int y = 0; y < image.height && opaque; ++y) {
         const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < image.width; ++x) {
             if (row[x * 4 + 3] != 255) {
                 opaque = false;
                 break;
             }
         }
     }
-    const int handle = nextImage_++;
-    images_[handle] = Image{texture, width, height, opaque};
-    return handle;
+    image.texture = texture;
+    image.opaque = opaque;
+    image.sheet.reset();  // the last cell made lets the sheet go
+    return true;
+}
+
+SdlPlatform::Image* SdlPlatform::DrawableImage(int handle) {
+    if (!Rasterising()) return nullptr;
+    Image* image = FindImage(handle);
+    if (image == nullptr || !MakeTexture(*image)) return nullptr;
+    return image;
 }
 
 int SdlPlatform::LoadImage(const char* path, int) {
-    std::vector<std::uint8_t> bytes;
-    if (!files_.ReadAll(path, bytes)) return -1;
-    RgbaImage image;
-    if (!DecodePng(bytes.data(), bytes.size(), image)) return -1;
-    return AddImage(image.pixels.data(), image.width, image.height, image.width * 4);
+    std::shared_ptr<PictureSheet> sheet = ReadPicture(path);
+    if (sheet == nullptr) return -1;
+    const int width = sheet->width();
+    const int height = sheet->height();
+    return AddImage(std::move(sheet), 0, 0, width, height);
 }
 
 int SdlPlatform::LoadImageGrid(const char* path, int count, int columns, int rows, int width,
                                int height, int* handles, int) {
     if (!IsValidGridRequest(count, columns, rows, width, height, handles)) return -1;
-    std::vector<std::uint8_t> bytes;
-    if (!files_.ReadAll(path, bytes)) return -1;
-    RgbaImage image;
-    if (!DecodePng(bytes.data(), bytes.size(), image)) return -1;
-    if (!GridFitsPicture(count, columns, width, height, image.width, image.height)) return -1;
+    std::shared_ptr<PictureSheet> sheet = ReadPicture(path);
+    if (sheet == nullptr) return -1;
+    if (!GridFitsPicture(count, columns, width, height, sheet->width(), sheet->height())) {
+        return -1;
+    }
     for (int i = 0; i < count; ++i) {
         const int cx = (i % columns) * width;
         const int cy = (i / columns) * height;
-        const std::uint8_t* start =
-            image.pixels.data() + (static_cast<std::size_t>(cy) * image.width + cx) * 4;
-        const int h = AddImage(start, width, height, image.width * 4);
+        const int h = AddImage(sheet, cx, cy, width, height);
         if (h < 0) {
             for (int j = 0; j < i; ++j) DeleteImage(handles[j]);
             return -1;
@@ -401,20 +460,24 @@ int SdlPlatform::ImageSize(int handle, int* width, int* height) {
 int SdlPlatform::DeleteImage(int handle) {
     auto it = images_.find(handle);
     if (it == images_.end()) return -1;
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     images_.erase(it);
     return 0;
 }
 
 void SdlPlatform::DeleteAllImages() {
-    for (auto& [handle, image] : images_) SDL_DestroyTexture(image.texture);
+    // Sheets still waiting for the pool are let go with their pictures.
+    if (decoder_ != nullptr) decoder_->Clear();
+    for (auto& [handle, image] : images_) {
+        if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    }
     images_.clear();
 }
 
 bool SdlPlatform::Rasterising() const {
     if (renderer_ == nullptr) return false;
     // A headless run only paints the frames somebody asked to see.
-    return !options_.headless || AnyScreenshotForFrame(frame_);
+    return !options_.headless || options_.paintEveryFrame || AnyScreenshotForFrame(frame_);
 }
 
 void SdlPlatform::ApplyTextureBlend(const Image& image) const {
@@ -434,16 +497,16 @@ void SdlPlatform::ApplyDrawBlend() const {
 }
 
 void SdlPlatform::DrawImage(int x, int y, int handle, bool) {
-    Image* image = FindImage(handle);
-    if (image == nullptr || !Rasterising()) return;
+    Image* image = DrawableImage(handle);
+    if (image == nullptr) return;
     ApplyTextureBlend(*image);
     const SDL_Rect dst{x, y, image->width, image->height};
     SDL_RenderCopy(renderer_, image->texture, nullptr, &dst);
 }
 
 void SdlPlatform::DrawImageF(float x, float y, int handle, bool) {
-    Image* image = FindImage(handle);
-    if (image == nullptr || !Rasterising()) return;
+    Image* image = DrawableImage(handle);
+    if (image == nullptr) return;
     ApplyTextureBlend(*image);
     const SDL_FRect dst{x, y, static_cast<float>(image->width), static_cast<float>(image->height)};
     SDL_RenderCopyF(renderer_, image->texture, nullptr, &dst);
@@ -451,9 +514,9 @@ void SdlPlatform::DrawImageF(float x, float y, int handle, bool) {
 
 void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool,
                                    bool mirror) {
-    Image* image = FindImage(handle);
-    if (image == nullptr || !Rasterising()) return;
     if (!std::isfinite(scale) || !std::isfinite(angle) || scale <= 0.0) return;
+    Image* image = DrawableImage(handle);
+    if (image == nullptr) return;
     const double w = image->width * scale;
     const double h = image->height * scale;
     ApplyTextureBlend(*image);
@@ -496,8 +559,8 @@ void SdlPlatform::DrawMagnified(const Image& image, double left, double top, dou
 
 void SdlPlatform::DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
                                 int handle, bool) {
-    Image* image = FindImage(handle);
-    if (image == nullptr || !Rasterising()) return;
+    Image* image = DrawableImage(handle);
+    if (image == nullptr) return;
     ApplyTextureBlend(*image);
     const Uint8 a = static_cast<Uint8>(blendParam_);
     const SDL_Color c{255, 255, 255, a};

@@ -5,12 +5,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "platform/picture_decoder.h"
 #include "platform/platform_common.h"
 
 namespace mf {
@@ -71,15 +73,24 @@ class SdlPlatform final : public PlatformCommon {
     void DeviceSetMousePosition(int x, int y) override;
 
   private:
+    // A picture, or one cell of a grid. Its texture is made the first time it is drawn, from
+    // its sheet's pixels; until then the sheet (shared by a grid's cells) holds the file.
     struct Image {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel fully opaque: plain copies need no blending
+        std::shared_ptr<PictureSheet> sheet;
+        int cellX = 0;  // where the picture sits in its sheet
+        int cellY = 0;
     };
 
     Image* FindImage(int handle);
-    int AddImage(const std::uint8_t* rgba, int width, int height, int stride);
+    // The picture ready to draw (its texture made), or null when it cannot be drawn.
+    Image* DrawableImage(int handle);
+    bool MakeTexture(Image& image);
+    int AddImage(std::shared_ptr<PictureSheet> sheet, int cellX, int cellY, int width, int height);
+    std::shared_ptr<PictureSheet> ReadPicture(const char* path);
     bool Rasterising() const;
     void ApplyTextureBlend(const Image& image) const;
     void ApplyDrawBlend() const;
@@ -112,9 +123,11 @@ class SdlPlatform final : public PlatformCommon {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* backBuffer_ = nullptr;       // windowed: the render target
     SDL_Surface* headlessSurface_ = nullptr;  // headless: the back buffer itself
+    std::unique_ptr<std::uint32_t[]> headlessPixels_;  // ... and its pixels
 
     std::unordered_map<int, Image> images_;
     int nextImage_ = 1;
+    std::unique_ptr<PictureDecoder> decoder_;
 
     int wheel_ = 0;
     int deviceButtons_ = 0;
