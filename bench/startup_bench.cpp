@@ -7,7 +7,8 @@
 //   BM_StartUpToFirstFrame: in one process, the platform's set-up, the game's start-up and every
 //     frame up to and including the first the story paints, painted as a window would.
 //   BM_SwitchScene: from the title to the stage select, from the stage select into a stage, and
-//     from a stage back to the stage select: the switch and the new scene's first painted frame.
+//     from a stage back to the stage select: the switch and the new scene's first painted frame
+//     (both together, and each on its own as the counters switch_ms and first_frame_ms).
 // Each takes the data from a loose tree (/0) or from data.qdt (/1), packed here with the game's
 // key. The bench build links the Release game; run it with
 //   build/bench/marrowfen_bench --benchmark_filter='Launch|StartUp|Switch'
@@ -94,7 +95,7 @@ PlatformOptions PaintingOptions(bool archive) {
     PlatformOptions options;
     options.root = Root(archive);
     options.headless = true;
-    options.paintEveryFrame = true;
+    options.paintEvery = 1;
     options.scriptedInput = true;
     options.seed = 1;
     return options;
@@ -145,14 +146,26 @@ void BM_SwitchScene(benchmark::State& state) {
         state.SkipWithError("no start-up");
         return;
     }
+    double enterSeconds = 0;
+    double paintSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SwitchScene(*game, from[which]);
         RunUntilPainted(*game, autoplay, from[which]);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         SwitchScene(*game, to[which]);
+        const auto entered = std::chrono::steady_clock::now();
         RunUntilPainted(*game, autoplay, to[which]);
+        enterSeconds += std::chrono::duration<double>(entered - start).count();
+        paintSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - entered).count();
     }
+    // The switch itself (leaving, loading) and the new scene's first painted frame.
+    state.counters["switch_ms"] =
+        benchmark::Counter(enterSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["first_frame_ms"] =
+        benchmark::Counter(paintSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.SetLabel(which == 0 ? "title->stage select"
                               : which == 1 ? "stage select->stage" : "stage->stage select");
 }

@@ -12,8 +12,8 @@
 #   SOAK_SAMPLE    seconds between samples (default 60)
 #   SOAK_SEED      the seed (default 1)
 #   SOAK_SLACK_KB  memory growth forgiven after the first lap, in KB (default 8192)
-#   SOAK_PAINT     1 (default): every frame is painted, as in a window, so every picture is
-#                  decoded and drawn; 0: only the game's logic runs (much faster laps)
+#   SOAK_PAINT     paint one frame in this many, as in a window, so every picture shown is
+#                  decoded and drawn (default 30); 0: only the game's logic runs (faster laps)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-60}"
@@ -40,7 +40,7 @@ trap '[ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 ln -s "$PWD/data" "$work/data"
 
 paint=()
-[ "${SOAK_PAINT:-1}" = 1 ] && paint=(--paint)
+[ "${SOAK_PAINT:-30}" != 0 ] && paint=(--paint "${SOAK_PAINT:-30}")
 "$SOAK_BIN" --headless "${paint[@]}" --seed "$seed" --root "$work" --autoplay --stage "$SOAK_STAGES" --laps 0 \
   >"$work/lines.txt" 2>"$work/errors.txt" &
 pid=$!

@@ -14,8 +14,8 @@ namespace mf {
 const char* UsageText() {
     return "usage: marrowfen [options]\n"
            "  --headless            no window, no sound device, no frame sleep\n"
-           "  --paint               headless: paint every frame as a window would (only the\n"
-           "                        frames of --screenshot are painted otherwise)\n"
+           "  --paint N             headless: paint every Nth frame as a window would (1: every\n"
+           "                        frame; otherwise only the frames of --screenshot)\n"
            "  --frames N            shut down in order after N frames\n"
            "  --screenshot F:PATH   write the picture of frame F as a PNG (repeatable)\n"
            "  --input FILE          take mouse and keys from a script (\"FRAME EVENT ...\" lines)\n"
@@ -142,8 +142,13 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
             if (!noValue()) return false;
             out.platform.headless = true;
         } else if (flag == "--paint") {
-            if (!noValue()) return false;
-            out.platform.paintEveryFrame = true;
+            long long v = 0;
+            if (!takeValue()) return false;
+            if (!ParseLong(value, 1, 1000000, v)) {
+                error = "--paint needs a number of frames from 1 to 1000000, not '" + value + "'";
+                return false;
+            }
+            out.platform.paintEvery = static_cast<int>(v);
         } else if (flag == "--frames") {
             if (!takeValue()) return false;
             if (!ParseLong(value, 1, INT_MAX, n)) {
@@ -242,7 +247,7 @@ bool ParseCommandLine(int argc, const char* const* argv, const std::string& defa
     }
     // The automated player speaks through scripted input, as an input file would.
     if (out.autoplay) out.platform.scriptedInput = true;
-    if (out.platform.paintEveryFrame && !out.platform.headless) {
+    if (out.platform.paintEvery > 0 && !out.platform.headless) {
         error = "--paint works with --headless only (a window paints every frame anyway)";
         return false;
     }

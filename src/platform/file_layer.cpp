@@ -112,6 +112,26 @@ bool FileLayer::SplitGamePath(const char* path, std::vector<std::string>& compon
     return !components.empty();
 }
 
+const FileLayer::Listing* FileLayer::ListDirectory(const std::filesystem::path& dir) const {
+    std::error_code ec;
+    const std::filesystem::file_time_type changed = std::filesystem::last_write_time(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) return nullptr;
+    auto found = listings_.find(dir.string());
+    if (found != listings_.end() && found->second.changed == changed) return &found->second;
+    Listing listing;
+    listing.changed = changed;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        // The first of several names that differ only in case wins, as a walk in order would.
+        listing.byLowerName.emplace(Lower(entry.path().filename().string()),
+                                    entry.path().filename().string());
+    }
+    if (ec) return nullptr;
+    if (listings_.size() > 512) listings_.clear();  // a bound for trees walked far and wide
+    Listing& kept = listings_[dir.string()];
+    kept = std::move(listing);
+    return &kept;
+}
+
 std::optional<std::filesystem::path> FileLayer::ResolveLoose(
     const std::vector<std::string>& components) const {
     std::filesystem::path path = root_;
@@ -120,18 +140,11 @@ std::optional<std::filesystem::path> FileLayer::ResolveLoose(
         std::filesystem::path next = path / component;
         if (!std::filesystem::exists(next, ec)) {
             // The data was written on a system whose file names ignore case; accept any case.
-            const std::string wanted = Lower(component);
-            bool found = false;
-            if (std::filesystem::is_directory(path, ec)) {
-                for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
-                    if (Lower(entry.path().filename().string()) == wanted) {
-                        next = entry.path();
-                        found = true;
-                        break;
-                    }
-                }
-            }
-            if (!found) return std::nullopt;
+            const Listing* listing = ListDirectory(path);
+            if (listing == nullptr) return std::nullopt;
+            const auto it = listing->byLowerName.find(Lower(component));
+            if (it == listing->byLowerName.end()) return std::nullopt;
+            next = path / it->second;
         }
         path = next;
     }

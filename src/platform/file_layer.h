@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace mf::archive {
@@ -71,7 +72,17 @@ class FileLayer {
     OpenFile* Get(int handle);
     const OpenFile* Get(int handle) const;
 
+    // A directory's names by their lower case, kept while the directory stays unchanged: a
+    // name looked up in another case (or missing, as most archive names are) costs one look at
+    // the directory's time instead of a walk through it.
+    struct Listing {
+        std::filesystem::file_time_type changed;
+        std::unordered_map<std::string, std::string> byLowerName;
+    };
+    const Listing* ListDirectory(const std::filesystem::path& dir) const;
+
     std::filesystem::path root_;
+    mutable std::unordered_map<std::string, Listing> listings_;
     std::string archiveExtension_ = "DXA";
     std::string archiveKey_;
     std::vector<OpenFile> files_;

@@ -33,8 +33,8 @@ struct PlatformOptions {
     std::filesystem::path oldSaveDir;
     bool createSaveDir = false;
     std::string recordInputPath;  // --record-input: the run's input written as a script
-    // Headless: paint every frame as a window would (to time what a player waits for).
-    bool paintEveryFrame = false;
+    // Headless: paint every this many frames as a window would (0: only the screenshots' frames).
+    int paintEvery = 0;
 };
 
 class PlatformCommon : public Platform {

@@ -32,7 +32,7 @@ void ExpectSameCommandLine(const CommandLine& got, const CommandLine& want) {
     const PlatformOptions& w = want.platform;
     EXPECT_EQ(g.root.string(), w.root.string());
     EXPECT_EQ(g.headless, w.headless);
-    EXPECT_EQ(g.paintEveryFrame, w.paintEveryFrame);
+    EXPECT_EQ(g.paintEvery, w.paintEvery);
     EXPECT_EQ(g.frameLimit, w.frameLimit);
     EXPECT_EQ(g.screenshots, w.screenshots);
     EXPECT_EQ(g.scriptedInput, w.scriptedInput);
@@ -135,10 +135,10 @@ TEST_F(CommandLineTest, GoodCommandLines) {
          [&](CommandLine& c) { c.platform.recordInputPath = At("run.txt"); }},
         {{"--stage", "stage2_hard"}, [](CommandLine& c) { c.stage = "stage2_hard"; }},
         {{"--stage=my-Own_stage7"}, [](CommandLine& c) { c.stage = "my-Own_stage7"; }},
-        {{"--headless", "--paint"},
+        {{"--headless", "--paint", "20"},
          [](CommandLine& c) {
              c.platform.headless = true;
-             c.platform.paintEveryFrame = true;
+             c.platform.paintEvery = 20;
          }},
         {{"--stage", "stage1_easy,stage2_hard", "--laps", "0"},
          [](CommandLine& c) {
@@ -230,7 +230,9 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
         {{"--stage", ",stage1_easy"}, "--stage"},
         {{"--stage", "stage1_easy,../x"}, "../x"},
         {{"--laps", "2"}, "--laps goes with --stage"},
-        {{"--paint"}, "--paint works with --headless only"},
+        {{"--paint", "1"}, "--paint works with --headless only"},
+        {{"--headless", "--paint"}, "--paint"},
+        {{"--headless", "--paint", "0"}, "--paint"},
         {{"--stage", "s", "--laps", "-1"}, "--laps"},
         {{"--stage", "s", "--laps", "x"}, "--laps"},
         {{"--autoplay=1"}, "--autoplay"},

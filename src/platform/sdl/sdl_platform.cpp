@@ -88,7 +88,7 @@ int SdlPlatform::InitPlatform() {
     // A window shows every frame: pictures decode in the background as soon as they are
     // loaded. A headless run draws only the frames it saves, so it decodes only what those
     // frames show, when they show it.
-    if (!options_.headless || options_.paintEveryFrame) {
+    if (!options_.headless || options_.paintEvery > 0) {
         const unsigned cores = std::thread::hardware_concurrency();
         decoder_ = std::make_unique<PictureDecoder>(cores > 2 ? 2 : 1);
     }
@@ -477,7 +477,9 @@ void SdlPlatform::DeleteAllImages() {
 bool SdlPlatform::Rasterising() const {
     if (renderer_ == nullptr) return false;
     // A headless run only paints the frames somebody asked to see.
-    return !options_.headless || options_.paintEveryFrame || AnyScreenshotForFrame(frame_);
+    if (!options_.headless) return true;
+    if (options_.paintEvery > 0 && frame_ % options_.paintEvery == 0) return true;
+    return AnyScreenshotForFrame(frame_);
 }
 
 void SdlPlatform::ApplyTextureBlend(const Image& image) const {
