@@ -108,7 +108,7 @@ std::vector<std::uint8_t> MakeWav(const std::vector<float>& s, int channels, int
     return v;
 }
 
-std::vector<std::uint8_t> MakeOgg(const std::vector<float>& s, int channels, int rate) {
+std::vector<std::uint8_t> MakeOgg(const std::vector<float>& s, int channels, int rate, int serial) {
     std::vector<std::uint8_t> out;
     vorbis_info vi;
     vorbis_info_init(&vi);
@@ -120,7 +120,7 @@ std::vector<std::uint8_t> MakeOgg(const std::vector<float>& s, int channels, int
     vorbis_block vb;
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
+    ogg_stream_init(&os, serial);
     ogg_packet header, comments, code;
     vorbis_analysis_headerout(&vd, &vc, &header, &comments, &code);
     ogg_stream_packetin(&os, &header);

@@ -64,7 +64,9 @@ namespace mf::test {
 // Sound fixtures: a 16-bit PCM WAV file and an Ogg Vorbis stream made from samples in -1..1.
 std::vector<std::uint8_t> MakeWav(const std::vector<float>& interleaved, int channels, int rate,
                                   int bits = 16);
-std::vector<std::uint8_t> MakeOgg(const std::vector<float>& interleaved, int channels, int rate);
+// Streams with their own serial numbers, one after the other, make a chained file.
+std::vector<std::uint8_t> MakeOgg(const std::vector<float>& interleaved, int channels, int rate,
+                                  int serial = 1234);
 std::vector<float> SineWave(double hz, double amplitude, int frames, int rate, int channels);
 
 }  // namespace mf::test

@@ -103,9 +103,13 @@ bool OggDecoder::Refill() {
             pendingIndex_ = 0;
             return false;
         }
+        // The links of a chained file may differ in their channel count: the pcm holds the
+        // channels of the link just read, not those of the first.
+        const vorbis_info* link = ov_info(&file_, section);
+        const bool stereo = link != nullptr && link->channels > 1;
         for (long i = 0; i < got; ++i) {
             const float l = pcm[0][i];
-            const float r = channels_ > 1 ? pcm[1][i] : l;
+            const float r = stereo ? pcm[1][i] : l;
             pending_[(start + static_cast<std::size_t>(i)) * 2] = l;
             pending_[(start + static_cast<std::size_t>(i)) * 2 + 1] = r;
         }
