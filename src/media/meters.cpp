@@ -1,5 +1,6 @@
 #include "media/meters.h"
 
+#include <climits>
 #include <string>
 
 #include "media/media.h"
@@ -46,6 +47,16 @@ void FreeStretchMeter(Media& m, StretchMeter& meter) {
     meter = StretchMeter{};
 }
 
+namespace {
+
+// Margins and values from a file can put the bar's edges past what an int holds; they are worked
+// out wide and held at its ends.
+int Clamped(long long v) {
+    return v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : static_cast<int>(v));
+}
+
+}  // namespace
+
 void DrawStretchMeter(Media& m, const StretchMeter& meter, int x, int y, int value, int maximum) {
     if (meter.frame.loaded) m.platform.DrawImage(x, y, meter.frame.handle, true);
     int mode = 0;
@@ -54,36 +65,40 @@ void DrawStretchMeter(Media& m, const StretchMeter& meter, int x, int y, int val
     // The bar is drawn three times as strong as the frame, so it stays vivid while a fading
     // display group dims the frame.
     SetBlend(m, m.blend.mode, 3 * p);
-    const int left = x + meter.leftMargin;
-    const int right = x + meter.width - meter.rightMargin;
-    const int top = y + meter.topMargin;
-    const int bottom = y + meter.height - meter.bottomMargin;
+    const long long left = static_cast<long long>(x) + meter.leftMargin;
+    const long long right = static_cast<long long>(x) + meter.width - meter.rightMargin;
+    const long long top = static_cast<long long>(y) + meter.topMargin;
+    const long long bottom = static_cast<long long>(y) + meter.height - meter.bottomMargin;
     const double fraction = maximum != 0 ? static_cast<double>(value) / maximum : 0.0;
     const int h = meter.bar.handle;
-    auto filled = [&](int length) { return TruncToInt(length * fraction); };
+    auto filled = [&](long long length) {
+        return static_cast<long long>(TruncToInt(static_cast<double>(length) * fraction));
+    };
+    auto quad = [&](long long x1, long long y1, long long x2, long long y2, long long x3,
+                    long long y3, long long x4, long long y4) {
+        m.platform.DrawImageQuad(Clamped(x1), Clamped(y1), Clamped(x2), Clamped(y2), Clamped(x3),
+                                 Clamped(y3), Clamped(x4), Clamped(y4), h, true);
+    };
     switch (meter.fillDirection) {
         case 0: {
-            const int f = filled(right - left);
-            m.platform.DrawImageQuad(left, top, left + f, top, left + f, bottom, left, bottom, h,
-                                     true);
+            const long long f = filled(right - left);
+            quad(left, top, left + f, top, left + f, bottom, left, bottom);
             break;
         }
         case 1: {
-            const int f = filled(bottom - top);
-            m.platform.DrawImageQuad(left, top, right, top, right, top + f, left, top + f, h, true);
+            const long long f = filled(bottom - top);
+            quad(left, top, right, top, right, top + f, left, top + f);
             break;
         }
         case 2: {
             // Grows from the right edge, with the picture mirrored so its left edge leads.
-            const int f = filled(right - left);
-            m.platform.DrawImageQuad(right, top, right - f, top, right - f, bottom, right, bottom,
-                                     h, true);
+            const long long f = filled(right - left);
+            quad(right, top, right - f, top, right - f, bottom, right, bottom);
             break;
         }
         case 3: {
-            const int f = filled(bottom - top);
-            m.platform.DrawImageQuad(left, bottom - f, right, bottom - f, right, bottom, left,
-                                     bottom, h, true);
+            const long long f = filled(bottom - top);
+            quad(left, bottom - f, right, bottom - f, right, bottom, left, bottom);
             break;
         }
         default:

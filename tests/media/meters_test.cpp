@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "testkit/testkit.h"
 
 namespace mf {
@@ -59,10 +63,12 @@ TEST_F(DigitsTest, PaddedNumbersAlwaysShowTenDigits) {
 
 class MeterTest : public ::testing::Test {
   protected:
-    void Make(int direction) {
+    // Margins right, bottom, left, top as the file gives them.
+    void Make(int direction, const std::vector<std::string>& margins = {"4", "2", "6", "3"}) {
         test::WriteFile(game.root(), "data\\indicator\\stretchMeter\\m.txt",
-                        test::CrLf({"#DATA", "frame", "bar", "RIGHT = 4", "BOTTOM = 2", "LEFT = 6",
-                                    "TOP = 3", "DIR = " + std::to_string(direction)}));
+                        test::CrLf({"#DATA", "frame", "bar", "RIGHT = " + margins[0],
+                                    "BOTTOM = " + margins[1], "LEFT = " + margins[2],
+                                    "TOP = " + margins[3], "DIR = " + std::to_string(direction)}));
         test::WritePng(game.root(), "data\\graphic\\plain\\frame.png", 110, 20);
         test::WritePng(game.root(), "data\\graphic\\plain\\bar.png", 4, 4);
         meter = StretchMeter{};
@@ -103,6 +109,39 @@ TEST_F(MeterTest, TheBarFillsFromEachEdge) {
         int mode = 0, p = 0;
         game.platform->GetBlendMode(&mode, &p);
         EXPECT_EQ(p, 60);  // put back afterwards
+        FreeStretchMeter(*game, meter);
+    }
+}
+
+// Margins at the ends of the int range, or a value far past its maximum, put the bar's edges
+// beyond what an int holds: they stop at the ends of the range instead of wrapping around.
+TEST_F(MeterTest, EdgesBeyondTheIntRangeStopAtItsEnds) {
+    const std::string low = std::to_string(INT_MIN);
+    const std::string high = std::to_string(INT_MAX);
+    struct Case {
+        int direction;
+        std::vector<std::string> margins;  // right, bottom, left, top
+        int value, max;
+        int corner;  // which of x2, y2, x3, y3, x4, y4
+        int expected;
+    };
+    const Case cases[] = {
+        {0, {low, "2", "6", "3"}, 1, 1, 0, INT_MAX},   // the right edge past the end
+        {0, {"4", "2", high, "3"}, 0, 1, 4, INT_MAX},  // the left edge past the end
+        {1, {"4", low, "6", high}, 1, 1, 1, INT_MAX},
+        {2, {low, "2", "6", "3"}, 1, 1, 4, INT_MAX},
+        {3, {"4", "2", "6", low}, 1, 1, 1, 38 - INT_MAX},   // a bar taller than the range
+        {0, {"4", "2", "6", "3"}, INT_MAX, 1, 0, INT_MAX},  // ever so much more than full
+        {2, {"4", "2", "6", "3"}, INT_MIN, 1, 0, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        Make(c.direction, c.margins);
+        DrawStretchMeter(*game, meter, 10, 20, c.value, c.max);
+        const DrawCall& d = Bar();
+        ASSERT_EQ(d.kind, DrawKind::Quad);
+        const int got[6] = {d.x2, d.y2, d.x3, d.y3, d.x4, d.y4};
+        EXPECT_EQ(got[c.corner], c.expected);
         FreeStretchMeter(*game, meter);
     }
 }
