@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <climits>
 #include <string>
 
 #include "media/media.h"
@@ -24,6 +25,13 @@ int Or(const ClickableWidget& w, int look, int fallback) { return Has(w, look) ?
 
 void Draw(Media& m, ClickableWidget& w, int look, int x, int y, float scale) {
     DrawAnimationPlayerAt(m, w.players[look], x, y, 0.0f, scale);
+}
+
+// A position moved by a hover or push offset from the widget's file, held within the int range
+// however far the file moves it.
+int Moved(int at, int by) {
+    const long long v = static_cast<long long>(at) + by;
+    return v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : static_cast<int>(v));
 }
 
 void CountHover(ClickableWidget& w) {
@@ -87,11 +95,11 @@ void DrawButton(Media& m, ClickableWidget& w) {
     } else if (!w.box.hovered) {
         Draw(m, w, kLookMain, w.box.x, w.box.y, w.scale);
     } else if (w.box.clickState == kClickHeld) {
-        Draw(m, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY,
-             w.scale);
+        Draw(m, w, Or(w, kLookPush, kLookMain), Moved(w.box.x, w.pushOffsetX),
+             Moved(w.box.y, w.pushOffsetY), w.scale);
     } else {
-        Draw(m, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY,
-             w.scale);
+        Draw(m, w, Or(w, kLookHover, kLookMain), Moved(w.box.x, w.hoverOffsetX),
+             Moved(w.box.y, w.hoverOffsetY), w.scale);
     }
 }
 
@@ -128,11 +136,11 @@ void DrawToggle(Media& m, ClickableWidget& w) {
     int x = w.box.x;
     int y = w.box.y;
     if (w.box.hovered && w.box.clickState == kClickHeld) {
-        x += w.pushOffsetX;
-        y += w.pushOffsetY;
+        x = Moved(x, w.pushOffsetX);
+        y = Moved(y, w.pushOffsetY);
     } else if (w.box.hovered) {
-        x += w.hoverOffsetX;
-        y += w.hoverOffsetY;
+        x = Moved(x, w.hoverOffsetX);
+        y = Moved(y, w.hoverOffsetY);
     }
     Draw(m, w, w.toggleOn != 0 ? kLookToggleOn : kLookMain, x, y, w.scale);
 }
@@ -201,11 +209,11 @@ void DrawSlider(Media& m, ClickableWidget& w) {
     if (!w.enabled) {
         Draw(m, w, Or(w, kLookUnable, kLookMain), w.box.x, w.box.y, w.scale);
     } else if (w.box.pressLatch) {
-        Draw(m, w, Or(w, kLookPush, kLookMain), w.box.x + w.pushOffsetX, w.box.y + w.pushOffsetY,
-             w.scale);
+        Draw(m, w, Or(w, kLookPush, kLookMain), Moved(w.box.x, w.pushOffsetX),
+             Moved(w.box.y, w.pushOffsetY), w.scale);
     } else if (w.box.hovered) {
-        Draw(m, w, Or(w, kLookHover, kLookMain), w.box.x + w.hoverOffsetX, w.box.y + w.hoverOffsetY,
-             w.scale);
+        Draw(m, w, Or(w, kLookHover, kLookMain), Moved(w.box.x, w.hoverOffsetX),
+             Moved(w.box.y, w.hoverOffsetY), w.scale);
     } else {
         Draw(m, w, kLookMain, w.box.x, w.box.y, w.scale);
     }
@@ -246,10 +254,12 @@ void HitTestWidget(const WidgetPointer& pointer, ClickableWidget& w) {
     const int mx = *pointer.mouseX;
     const int my = *pointer.mouseY;
     const int counter = *pointer.click;
-    const int halfW = b.width / 2;
-    const int halfH = b.height / 2;
-    const bool inside =
-        b.x - halfW <= mx && mx <= b.x + halfW && b.y - halfH <= my && my <= b.y + halfH;
+    // Wide: a box from a file may be as large as an int, and a slider's knob may stand at its end.
+    const long long x = b.x;
+    const long long y = b.y;
+    const long long halfW = b.width / 2;
+    const long long halfH = b.height / 2;
+    const bool inside = x - halfW <= mx && mx <= x + halfW && y - halfH <= my && my <= y + halfH;
     if (counter == 0) {
         b.pressLatch = 0;
         b.clickState = inside ? kClickHovered : kClickIdle;

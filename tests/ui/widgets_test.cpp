@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "testkit/testkit.h"
 
 namespace mf {
@@ -210,6 +214,42 @@ TEST_F(WidgetTest, TogglesFlipOnClickAndRestartTheirLook) {
     EXPECT_EQ(clicks, 11);
     EXPECT_EQ(w.players[kLookMain].frame, 0);
     EXPECT_EQ(w.players[kLookMain].tick, 1);  // restarted, then advanced once
+}
+
+// Offsets and sizes from a file at the ends of the int range, or a knob dragged to the end of a
+// band that wide: positions stop at the ends of the range instead of wrapping around.
+TEST_F(WidgetTest, OffsetsAndSizesAtTheEndsOfTheIntRangeStopThere) {
+    const std::string high = std::to_string(INT_MAX);
+    const std::string low = std::to_string(INT_MIN);
+    // Hovered, a button moves by its hover offset; held, a toggle by its push offset.
+    File("btn_far", {"#DATA", "KIND = 1", "W = 40", "H = 20", "#HOVER_MOVE_DIST_DATA", high, low,
+                     "#PUSH_MOVE_DIST_DATA", low, high, "#ANIGRAPHIC_MAINCLICK", "main"});
+    AddWidget(*game, game->sceneWidgets, 100, 100, "btn_far");
+    const DrawCall* d = Frame(100, 100, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->x, static_cast<float>(INT_MAX));
+    EXPECT_EQ(d->y, static_cast<float>(INT_MIN + 100));
+    ClearWidgets(*game, game->sceneWidgets);
+    File("tgl_test", {"#DATA", "5", "40", "20", "#PUSH_MOVE_DIST_DATA", low, high,
+                      "#ANIGRAPHIC_MAINCLICK", "main"});
+    AddWidget(*game, game->sceneWidgets, 100, 100, "tgl_test");
+    Frame(100, 100, 1);
+    d = Frame(100, 100, 2);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->x, static_cast<float>(INT_MIN + 100));
+    EXPECT_EQ(d->y, static_cast<float>(INT_MAX));
+    ClearWidgets(*game, game->sceneWidgets);
+    // A knob as wide as an int, dragged to the end of a band as wide as a float.
+    File("slider_test", {"#DATA", "10", high, "30", "#PUSH_MOVE_DIST_DATA", "5", "5",
+                         "#SLIDER_BAND_RANGE", "1e38", "#ANIGRAPHIC_MAINCLICK", "main"});
+    ClickableWidget& knob = AddWidget(*game, game->sceneWidgets, 740, 600, "slider_test");
+    Frame(740, 600, 1);
+    Frame(INT_MAX, 600, 2);
+    EXPECT_EQ(knob.box.x, INT_MAX);
+    d = Frame(INT_MAX, 600, 3);
+    EXPECT_EQ(knob.box.hovered, 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->x, static_cast<float>(INT_MAX));
 }
 
 TEST_F(WidgetTest, MissingFilesAndUnknownKindsLeaveInertWidgets) {
