@@ -111,9 +111,13 @@ void InputScript::ApplyThrough(int frame, InputSnapshot& s) {
             case InputEventKind::Up:
                 s.buttons &= ~e.a;
                 break;
-            case InputEventKind::Wheel:
-                s.wheel += e.a;
+            case InputEventKind::Wheel: {
+                // Steps pile up until read; a script that piles up more than an int holds stops
+                // at its end instead of turning the wheel the other way.
+                const long long steps = static_cast<long long>(s.wheel) + e.a;
+                s.wheel = static_cast<int>(std::clamp<long long>(steps, INT_MIN, INT_MAX));
                 break;
+            }
             case InputEventKind::KeyDown:
                 s.keys[e.a & 0xFF] = 1;
                 break;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 
@@ -41,6 +45,31 @@ TEST(InputScriptTest, EventsPersistUntilChanged) {
     EXPECT_FALSE(s.closeRequested);
     script.ApplyThrough(6, s);
     EXPECT_TRUE(s.closeRequested);
+}
+
+// Wheel steps pile up until the game reads them; a script piling up more than an int holds in
+// either direction stops at the end of the range.
+TEST(InputScriptTest, WheelStepsBeyondTheIntRangeStopAtItsEnds) {
+    struct Case {
+        const char* script;
+        int wheel;
+    };
+    const Case cases[] = {
+        {"1 wheel 2147483647\n1 wheel 2147483647\n", INT_MAX},
+        {"1 wheel -2147483648\n1 wheel -1\n", INT_MIN},
+        {"1 wheel 2147483647\n1 wheel 1\n1 wheel -2\n", INT_MAX - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<InputEvent> events;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(c.script, events, error)) << error;
+        InputScript script;
+        script.Reset(events);
+        InputSnapshot s;
+        script.ApplyThrough(1, s);
+        EXPECT_EQ(s.wheel, c.wheel);
+    }
 }
 
 TEST(InputScriptTest, BadLinesAreReportedWithTheirNumber) {
