@@ -9,8 +9,11 @@ namespace mf {
 
 namespace {
 
-// Effects are short; anything past ten minutes at the highest rate is not a sound we ship.
+// Effects are short; anything past ten minutes is not a sound we ship. The frames are counted at
+// the file's own rate as well as at 48 kHz: a file at a low rate would otherwise become hours of
+// sound, gigabytes of it, once converted to the mixer's rate.
 constexpr std::size_t kMaxFrames = 48000u * 60u * 10u;
+constexpr std::size_t kMaxSeconds = 60u * 10u;
 
 }  // namespace
 
@@ -52,6 +55,7 @@ bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
     if (blockAlign != channels * bytesPerSample) return false;
     std::size_t frames = sampleBytes / static_cast<std::size_t>(blockAlign);
     if (frames > kMaxFrames) frames = kMaxFrames;
+    if (frames > rate * kMaxSeconds) frames = rate * kMaxSeconds;
     out.rate = static_cast<int>(rate);
     out.channels = channels;
     out.samples.resize(frames * static_cast<std::size_t>(channels));

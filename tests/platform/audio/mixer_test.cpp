@@ -200,6 +200,17 @@ TEST(WavTest, DecodesEightAndSixteenBitAtAnyRate) {
     }
 }
 
+// Ten minutes at most, counted at the file's own rate: eleven minutes at 1 kHz would otherwise be
+// kept whole, and a longer file at that rate would become gigabytes at the mixer's rate.
+TEST(WavTest, ASoundLongerThanTenMinutesIsCutThere) {
+    const int rate = 1000;
+    const std::vector<float> silence(static_cast<std::size_t>(rate) * 60 * 11, 0.0f);
+    const auto bytes = test::MakeWav(silence, 1, rate, 8);
+    PcmSound pcm;
+    ASSERT_TRUE(DecodeWav(bytes.data(), bytes.size(), pcm));
+    EXPECT_EQ(pcm.samples.size(), static_cast<std::size_t>(rate) * 60 * 10);
+}
+
 TEST(WavTest, ADataChunkLongerThanTheFileKeepsWhatIsThere) {
     auto bytes = Constant(0.25f, 100);
     bytes.resize(bytes.size() - 200);  // 50 frames are missing, the header still says 100
