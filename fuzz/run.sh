@@ -64,10 +64,15 @@ if [ -n "$missing" ]; then
 fi
 
 out=build-fuzz
-cmake -S . -B "$out" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARROWFEN_FUZZ=ON \
-  -DMARROWFEN_TESTS=OFF -DMARROWFEN_BENCHMARKS=OFF >/dev/null
-cmake --build "$out" --target "${targets[@]}" qdtpack -j "$(nproc)" >/dev/null
 mkdir -p fuzz/findings "$out/logs"
+if ! { cmake -S . -B "$out" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+         -DMARROWFEN_FUZZ=ON -DMARROWFEN_TESTS=OFF -DMARROWFEN_BENCHMARKS=OFF &&
+       cmake --build "$out" --target "${targets[@]}" qdtpack -j "$(nproc)"; } >"$out/logs/build.log" 2>&1
+then
+  tail -30 "$out/logs/build.log"
+  echo "the build failed (all of it in $out/logs/build.log)" >&2
+  exit 1
+fi
 
 # Copies files into the corpus, each named after its directory and name.
 seed_from() {
