@@ -363,6 +363,7 @@ int SdlPlatform::AddImage(std::shared_ptr<PictureSheet> sheet, int cellX, int ce
     image.sheet = std::move(sheet);
     image.cellX = cellX;
     image.cellY = cellY;
+    image.firstCell = handle;
     return handle;
 }
 
@@ -376,25 +377,34 @@ std::shared_ptr<PictureSheet> SdlPlatform::ReadPicture(const char* path) {
     return sheet;
 }
 
-bool SdlPlatform::MakeTexture(Image& image) {
+// Makes the textures of the image's whole grid at once, so the sheet's pixels are held for as
+// short a time as possible and never beside the textures made from them.
+bool SdlPlatform::MakeTextures(Image& image) {
     if (image.texture != nullptr) return true;
     if (image.sheet == nullptr) return false;
-    const std::uint8_t* pixels = image.sheet->Pixels();
+    const std::shared_ptr<PictureSheet> sheet = image.sheet;
+    const std::uint8_t* pixels = sheet->Pixels();
     if (pixels == nullptr) {
         std::fprintf(stderr, "marrowfen: picture '%s' does not decode; it is not drawn\n",
-                     image.sheet->name().c_str());
-        image.sheet.reset();
-        return false;
+                     sheet->name().c_str());
     }
+    for (int h = image.firstCell; h < image.firstCell + image.cells; ++h) {
+        Image* cell = FindImage(h);
+        if (cell == nullptr || cell->sheet != sheet) continue;  // deleted on its own
+        if (pixels != nullptr) MakeTexture(*cell, pixels);
+        cell->sheet.reset();
+    }
+    return image.texture != nullptr;
+}
+
+bool SdlPlatform::MakeTexture(Image& image, const std::uint8_t* sheetPixels) {
     const int stride = image.sheet->width() * 4;
     const std::uint8_t* rgba =
-        pixels + (static_cast<std::size_t>(image.cellY) * image.sheet->width() + image.cellX) * 4;
+        sheetPixels +
+        (static_cast<std::size_t>(image.cellY) * image.sheet->width() + image.cellX) * 4;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (texture == nullptr) {
-        image.sheet.reset();
-        return false;
-    }
+    if (texture == nullptr) return false;
     SDL_UpdateTexture(texture, nullptr, rgba, stride);
     SDL_SetTextureScaleMode(texture, bilinear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     bool opaque = true;
@@ -409,14 +419,13 @@ bool SdlPlatform::MakeTexture(Image& image) {
     }
     image.texture = texture;
     image.opaque = opaque;
-    image.sheet.reset();  // the last cell made lets the sheet go
     return true;
 }
 
 SdlPlatform::Image* SdlPlatform::DrawableImage(int handle) {
     if (!Rasterising()) return nullptr;
     Image* image = FindImage(handle);
-    if (image == nullptr || !MakeTexture(*image)) return nullptr;
+    if (image == nullptr || !MakeTextures(*image)) return nullptr;
     return image;
 }
 
@@ -445,6 +454,12 @@ int SdlPlatform::LoadImageGrid(const char* path, int count, int columns, int row
             return -1;
         }
         handles[i] = h;
+    }
+    // The cells' handles follow each other: each cell knows its whole grid.
+    for (int i = 0; i < count; ++i) {
+        Image* cell = FindImage(handles[i]);
+        cell->firstCell = handles[0];
+        cell->cells = count;
     }
     return 0;
 }

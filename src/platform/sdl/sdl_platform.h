@@ -73,8 +73,9 @@ class SdlPlatform final : public PlatformCommon {
     void DeviceSetMousePosition(int x, int y) override;
 
   private:
-    // A picture, or one cell of a grid. Its texture is made the first time it is drawn, from
-    // its sheet's pixels; until then the sheet (shared by a grid's cells) holds the file.
+    // A picture, or one cell of a grid. The first time it (or any cell of its grid) is drawn,
+    // the textures of the whole grid are made from the sheet's pixels and the sheet is let go;
+    // until then the sheet, shared by the grid's cells, holds the file.
     struct Image {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -83,12 +84,15 @@ class SdlPlatform final : public PlatformCommon {
         std::shared_ptr<PictureSheet> sheet;
         int cellX = 0;  // where the picture sits in its sheet
         int cellY = 0;
+        int firstCell = 0;  // the handles of its grid: firstCell .. firstCell + cells - 1
+        int cells = 1;
     };
 
     Image* FindImage(int handle);
     // The picture ready to draw (its texture made), or null when it cannot be drawn.
     Image* DrawableImage(int handle);
-    bool MakeTexture(Image& image);
+    bool MakeTextures(Image& image);
+    bool MakeTexture(Image& image, const std::uint8_t* sheetPixels);
     int AddImage(std::shared_ptr<PictureSheet> sheet, int cellX, int cellY, int width, int height);
     std::shared_ptr<PictureSheet> ReadPicture(const char* path);
     bool Rasterising() const;
