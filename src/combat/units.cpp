@@ -814,14 +814,21 @@ void KillUnit(Media& m, EffectSystem& fx, UnitWorld& world, Unit& unit, int play
 }
 
 void AddUnitExperience(Media& m, EffectSystem& fx, UnitWorld& world, int amount, Unit& unit) {
+    // A creature of an absurd level (only broken data makes one) is worth billions of experience:
+    // one kill must not level a character up for seconds, nor bury the field in bursts of dust
+    // that every later frame has to push around. What one gain does not take stays for the next.
+    constexpr int kMaxLevelsAtOnce = 1 << 16;
+    constexpr int kShownLevelUps = 100;  // a boss falling on level 1 gives a handful
     unit.experience = WrapAdd(unit.experience, amount);
     // A level needs a positive amount of experience; without one the unit stays where it is
     // (a value of 0 would otherwise level it up forever).
-    while (unit.experienceValue > 0 && unit.experience >= unit.experienceValue) {
+    for (int levels = 0; levels < kMaxLevelsAtOnce && unit.experienceValue > 0 &&
+                         unit.experience >= unit.experienceValue;
+         ++levels) {
         unit.experience -= unit.experienceValue;
         const UnitDef* def = unit.def;
         unit.experienceValue = WrapAdd(unit.experienceValue, def ? def->experienceGrowth : 0);
-        if (KindOf(unit) == kUnitKindPlayer) {
+        if (KindOf(unit) == kUnitKindPlayer && levels < kShownLevelUps) {
             SpawnEffectRef(m, fx, world.players.levelUpEffect, unit.pose);
             SpawnDust(m, fx, unit.pose.x, unit.pose.y, 10.0f, 0.2f, 0.3f);
         }

@@ -459,6 +459,22 @@ TEST_F(UnitsTest, NoExperienceValueMeansNoEndlessLevelling) {
     EXPECT_EQ(u.experience, 0);
 }
 
+TEST_F(UnitsTest, BillionsOfExperienceLevelUpInBoundedSteps) {
+    // A creature spawned at an absurd level by broken data is worth about INT_MAX experience.
+    UnitDef& d = Def(0, kUnitKindPlayer, 10);
+    d.experienceGrowth = 0;
+    Unit u;
+    InitUnit(&d, 1, u);
+    u.experienceValue = 1;
+    AddUnitExperience(*game, game->effects, *world, 2147483647, u);
+    EXPECT_EQ(u.level, 1 + 65536);
+    // A handful of level-up bursts show, not one per level.
+    EXPECT_EQ(game->effects.pushes.size(), 100u);
+    AddUnitExperience(*game, game->effects, *world, 0, u);  // the rest comes with later gains
+    EXPECT_EQ(u.level, 1 + 2 * 65536);
+    EXPECT_EQ(u.experience, 2147483647 - 2 * 65536);
+}
+
 TEST_F(UnitsTest, ScatteredDropsAndWeaponDrops) {
     UnitDef& d = Def(0, 1, 10);
     d.dropCount = 3;
