@@ -40,6 +40,21 @@ TEST(DataCheck, BrokenDescriptionsAreReported) {
     test::WriteFile(root, "data\\graphic\\div\\unix.txt", "#DATA\n1\n1\n1\n8\n8\n");
     test::WriteFile(root, "data\\audio\\se\\noise.wav", "RIFF????WAVEjunk");
     test::WriteFile(root, "data\\graphic\\plain\\" + std::string(96, 'n') + ".png", "not a png");
+    // Files cut short: their headers are sound, so only decoding them through finds it.
+    auto cut = [&](const std::string& gamePath, std::size_t keep) {
+        std::string relative = gamePath;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const std::string bytes = test::ReadFile(root / relative);
+        test::WriteFile(root, gamePath, bytes.substr(0, keep));
+    };
+    test::WritePng(root, "data\\graphic\\plain\\cutPicture.png", 64, 64, 0x80402010u);
+    cut("data\\graphic\\plain\\cutPicture.png", 60);
+    test::WriteFile(root, "data\\audio\\bgm\\cutSong.ogg",
+                    std::string(ogg.begin(), ogg.begin() + ogg.size() / 2));
+    test::WriteFile(root, "data\\audio\\bgm\\cutSong.txt", test::CrLf({"#DATA", "0"}));
+    const auto wav = test::MakeWav(test::SineWave(440, 0.2, 4410, 44100, 1), 1, 44100);
+    test::WriteFile(root, "data\\audio\\se\\cutSound.wav",
+                    std::string(wav.begin(), wav.begin() + wav.size() / 2));
 
     const Report report = CheckDataTree(root);
     auto has = [&](const std::string& needle) {
@@ -58,6 +73,10 @@ TEST(DataCheck, BrokenDescriptionsAreReported) {
     EXPECT_TRUE(has("noise.wav: not a playable WAV"));
     EXPECT_TRUE(has("longer than 95 characters"));
     EXPECT_TRUE(has("does not decode"));
+    EXPECT_TRUE(has("cutPicture.png: the picture does not decode ("));
+    EXPECT_TRUE(has("cutSong.ogg: is cut short: its last page"));
+    EXPECT_TRUE(has("cutSound.wav: is cut short: its 'data' chunk says 8820 bytes"));
+    EXPECT_FALSE(has("data/audio/bgm/song.ogg: is cut short"));
 }
 
 // --- Stage and unit files ---------------------------------------------------------------------
@@ -336,7 +355,24 @@ TEST(DataCheck, StagesAndUnitsNameTheirProblems) {
         {"stage",
          "SPAWN COUNT = 1",
          {"SPAWN COUNT = -2"},
-         "generator 'west' has the spawn count -2 (at least 1)"},
+         "generator 'west' has the spawn count -2 (1 to 4096"},
+        {"stage",
+         "SPAWN COUNT = 1",
+         {"SPAWN COUNT = 5000"},
+         "generator 'west' has the spawn count 5000 (1 to 4096"},
+        {"stage",
+         "#UNIT_LIST_DATA_START",
+         {"#UNIT_LIST_DATA_START", std::string(200, 'n')},
+         "the name 'nnnnnnnnnnnnnnnnnnnnnnnn...' in the unit list is longer than 95 characters "
+         "(200;"},
+        {"stage",
+         "newt",
+         {"newt", "#BOSSUNIT_LIST_DATA_START"},
+         "the unit list has no end line #UNIT_LIST_DATA_END (it runs into "
+         "#BOSSUNIT_LIST_DATA_START)"},
+        {"stage", "", Command(9, 11, "2000000000"),
+         "script block 17 (command 11) sets the level 2000000000 (1 to 9999"},
+        {"stage", "", Command(9, 10, "west", "newt", "0"), "(command 10) sets the level 0"},
         {"stage", "#UNIT_LIST_DATA_END", {}, "the unit list has no end line #UNIT_LIST_DATA_END"},
         {"stage", "#BOSSUNIT_LIST_DATA_END", {}, "the boss list has no end line"},
         {"stage",
@@ -407,6 +443,7 @@ TEST(DataCheck, StagesAndUnitsNameTheirProblems) {
          {"newtPop"},
          "the effect 'newtPop' is not in the effect list _slotList.txt"},
         {"unit", "bow", {"sword"}, "names the weapon 'sword', which is missing"},
+        {"unit", "bow", {std::string(120, 'w')}, "is longer than 95 characters (120;"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

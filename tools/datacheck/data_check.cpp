@@ -1,6 +1,10 @@
 #include "data_check.h"
 
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,6 +24,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/png_codec.h"
 #include "platform/recording/recording_platform.h"
+#include "scenes/stage_select.h"
 
 namespace mf::datacheck {
 
@@ -27,9 +32,165 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The highest level a stage script may set. The shipped stages stay in single figures; far past
+// this creatures' life and experience no longer fit their numbers.
+constexpr int kMaxScriptLevel = 9999;
+
+// The whole file in one read: the checker reads every picture and song of the tree.
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// --- Pictures ----------------------------------------------------------------------------------
+
+struct PngStream {
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    std::size_t at = 0;
+    std::string error;
+    std::vector<png_byte> row;
+};
+
+void PngFromMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* s = static_cast<PngStream*>(png_get_io_ptr(png));
+    if (n > s->bytes->size() - s->at) png_error(png, "the file ends early");
+    std::memcpy(out, s->bytes->data() + s->at, n);
+    s->at += n;
+}
+
+[[noreturn]] void PngFailed(png_structp png, png_const_charp message) {
+    static_cast<PngStream*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// Decodes the whole picture, every row and the chunks after them, the way the game's decoder
+// reads it, but one row at a time: the checker goes through every picture of the tree and has no
+// use for the pixels. A picture whose header is sound and whose body is cut short or corrupt
+// (which the game may only find out when it first draws it) fails here. Empty when it decodes,
+// else what libpng says is wrong.
+std::string PngDecodeProblem(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return "not a PNG file";
+    PngStream stream;
+    stream.bytes = &bytes;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &stream, PngFailed, PngWarning);
+    if (png == nullptr) return "libpng cannot start";
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return "libpng cannot start";
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return stream.error;
+    }
+    png_set_read_fn(png, &stream, PngFromMemory);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    if (w > static_cast<png_uint_32>(kMaxImageSide) || h > static_cast<png_uint_32>(kMaxImageSide))
+        png_error(png, "larger than 8192 pixels on a side");
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    stream.row.resize(png_get_rowbytes(png, info));
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, stream.row.data(), nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return {};
+}
+
+// --- Sounds ------------------------------------------------------------------------------------
+
+// A WAV whose data chunk says more than the file holds was cut short (the game plays what is
+// there). Empty when it is whole.
+std::string WavCutProblem(const std::vector<std::uint8_t>& b) {
+    auto le32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+               static_cast<std::uint32_t>(b[at + 2]) << 16 |
+               static_cast<std::uint32_t>(b[at + 3]) << 24;
+    };
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::uint32_t size = le32(at + 4);
+        const std::size_t left = b.size() - at - 8;
+        if (size > left) {
+            return "is cut short: its '" + std::string(b.begin() + at, b.begin() + at + 4) +
+                   "' chunk says " + std::to_string(size) + " bytes, " + std::to_string(left) +
+                   " are there";
+        }
+        at += 8 + size + (size & 1u);
+    }
+    return {};
+}
+
+// The pages of an Ogg file: each one whole, nothing between them, and the last one marking the
+// end of the stream. Empty when they are sound.
+std::string OggPageProblem(const std::vector<std::uint8_t>& b) {
+    static const char kCapture[] = "OggS";
+    std::size_t at = 0;
+    bool ended = false;
+    while (at < b.size()) {
+        const std::size_t left = b.size() - at;
+        if (std::memcmp(b.data() + at, kCapture, std::min<std::size_t>(left, 4)) != 0)
+            return "has " + std::to_string(left) + " bytes that are no Ogg page at byte " +
+                   std::to_string(at);
+        // 27 header bytes, then a table of segment lengths, then the segments.
+        const std::size_t header = 27 + (left >= 27 ? b[at + 26] : 0);
+        std::size_t length = header;
+        if (left >= header) {
+            for (std::size_t i = at + 27; i < at + header; ++i) length += b[i];
+        }
+        if (left < length)
+            return "is cut short: its last page (at byte " + std::to_string(at) + ") lacks " +
+                   std::to_string(length - left) + (left < header ? " or more" : "") + " bytes";
+        ended = (b[at + 5] & 0x04) != 0;
+        at += length;
+    }
+    if (!ended) return "is cut short: no page marks the end of the stream";
+    return {};
+}
+
+// Decodes the whole song as the game's player would and says what went wrong: nothing after
+// the headers, or packets that do not decode (the player skips those, or stops there).
+std::string OggDecodeProblem(const fs::path& ogg) {
+    OggVorbis_File file;
+    if (ov_fopen(ogg.c_str(), &file) != 0) return {};  // refused at once: reported already
+    long long frames = 0;
+    int holes = 0;
+    std::string broken;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&file, &pcm, 4096, &section);
+        if (got == OV_HOLE) {
+            ++holes;
+            continue;
+        }
+        if (got < 0) {
+            broken = "stops decoding after " + std::to_string(frames) + " frames (error " +
+                     std::to_string(got) + ")";
+            break;
+        }
+        if (got == 0) break;
+        frames += got;
+    }
+    ov_clear(&file);
+    if (!broken.empty()) return broken;
+    if (frames == 0) return "holds no sound: nothing decodes after its headers";
+    if (holes > 0) return "has " + std::to_string(holes) + " gaps where pages are missing";
+    return {};
 }
 
 class Checker {
@@ -90,6 +251,26 @@ class Checker {
         }
     }
 
+    // A name line longer than the 95 characters the game keeps of it (it refers to something
+    // else then, or to nothing).
+    void NameLength(const fs::path& txt, const LineBuffer& line, const std::string& where = "") {
+        const std::size_t length = std::strlen(line.text);
+        if (length <= 95) return;
+        Problem(txt, "the name '" + std::string(line.text, 24) + "...'" +
+                         (where.empty() ? "" : " " + where) + " is longer than 95 characters (" +
+                         std::to_string(length) + "; the game keeps the first 95)");
+    }
+    // Reads a name line as the game does, reporting it when it is too long.
+    void ReadName(DataFile& file, const fs::path& txt, char (&out)[96]) {
+        file.ReadName(out);
+        NameLength(txt, file.line());
+    }
+    // Every line of a list file is a name.
+    void ListNameLengths(const fs::path& txt) {
+        DataFile file(platform_, line_, GamePathOf(txt));
+        while (file.ReadLine() >= 0) NameLength(txt, file.line());
+    }
+
     static std::string GamePath(const fs::path& relative) {
         std::string s = relative.generic_string();
         std::replace(s.begin(), s.end(), '/', '\\');
@@ -100,14 +281,17 @@ class Checker {
         return GamePath(fs::relative(absolute, root_));
     }
 
-    bool DecodePicture(const fs::path& png, RgbaImage& image) {
-        const auto bytes = ReadBytes(png);
-        return DecodePng(bytes.data(), bytes.size(), image);
+    // Decodes the picture through; false, and the problem reported, when it does not.
+    bool DecodePicture(const fs::path& png, int& width, int& height) {
+        const std::string problem = PngDecodeProblem(ReadBytes(png), width, height);
+        if (!problem.empty()) Problem(png, "the picture does not decode (" + problem + ")");
+        return problem.empty();
     }
 
     void CheckPlain(const fs::path& png) {
-        RgbaImage image;
-        if (!DecodePicture(png, image)) Problem(png, "the picture does not decode");
+        int width = 0;
+        int height = 0;
+        DecodePicture(png, width, height);
     }
 
     // Checks that a grid of the description's cells fits its picture.
@@ -128,15 +312,15 @@ class Checker {
             Problem(txt, "a grid of " + std::to_string(columns) + " x " + std::to_string(rows) +
                              " holds fewer than " + std::to_string(count) + " cells");
         }
-        RgbaImage image;
         if (!fs::exists(png)) {
             Problem(txt, "its picture " + png.filename().string() + " is missing");
             return;
         }
-        if (!DecodePicture(png, image)) {
-            Problem(png, "the picture does not decode");
-            return;
-        }
+        struct {
+            int width = 0;
+            int height = 0;
+        } image;
+        if (!DecodePicture(png, image.width, image.height)) return;
         const int used = std::max(1, std::min(count, maxCount));
         const long long needW = static_cast<long long>(std::min(used, columns)) * width;
         const long long needH = static_cast<long long>((used - 1) / columns + 1) * height;
@@ -187,8 +371,8 @@ class Checker {
         }
         char frame[96];
         char bar[96];
-        file.ReadName(frame);
-        file.ReadName(bar);
+        ReadName(file, txt, frame);
+        ReadName(file, txt, bar);
         for (int margin = 0; margin < 4; ++margin) {
             if (file.ReadInt() < 0) Problem(txt, "a margin is negative");
         }
@@ -203,16 +387,26 @@ class Checker {
     }
 
     void CheckSoundEffect(const fs::path& wav) {
-        if (!DecodeSound(ReadBytes(wav)))
+        const std::vector<std::uint8_t> bytes = ReadBytes(wav);
+        if (!DecodeSound(bytes)) {
             Problem(wav, "not a playable WAV (PCM 8/16 bit, mono or stereo)");
+            return;
+        }
+        const std::string cut = WavCutProblem(bytes);
+        if (!cut.empty()) Problem(wav, cut);
     }
 
     void CheckMusic(const fs::path& ogg) {
-        const std::unique_ptr<SoundData> sound = DecodeSound(ReadBytes(ogg));
+        const std::vector<std::uint8_t> bytes = ReadBytes(ogg);
+        const std::string pages = OggPageProblem(bytes);
+        if (!pages.empty()) Problem(ogg, pages);
+        const std::unique_ptr<SoundData> sound = DecodeSound(bytes);
         if (!sound || !sound->streamed) {
             Problem(ogg, "not a playable Ogg Vorbis file");
             return;
         }
+        const std::string decoding = OggDecodeProblem(ogg);
+        if (!decoding.empty()) Problem(ogg, decoding);
         fs::path txt = ogg;
         txt.replace_extension(".txt");
         DataFile file(platform_, line_, GamePathOf(txt));
@@ -250,7 +444,7 @@ class Checker {
             file.ReadInt();
             const int slot = file.ReadInt();
             char image[96];
-            file.ReadName(image);
+            ReadName(file, txt, image);
             const int blend = file.ReadInt();
             if (slot < 0 || slot > 4)
                 Problem(txt, "layer slot " + std::to_string(slot) + " is outside 0..4");
@@ -262,7 +456,7 @@ class Checker {
         if (layers == 0) Problem(txt, "no #LAYER_DATA block");
         if (file.FindTagFromStart("#EFFECTDUST_DATA")) {
             char dust[96];
-            file.ReadName(dust);
+            ReadName(file, txt, dust);
             if (!Exists("data/gameDetail/effectDust", dust, ".txt"))
                 Problem(txt, std::string("the dust settings '") + dust + "' are missing");
         }
@@ -291,7 +485,7 @@ class Checker {
             return;
         }
         char strip[96];
-        file.ReadName(strip);
+        ReadName(file, txt, strip);
         if (!Exists("data/graphic/div", strip, ".txt"))
             Problem(txt, std::string("the dust strip '") + strip + "' is missing");
     }
@@ -299,6 +493,7 @@ class Checker {
     void CheckGraphicEffect(const fs::path& txt) {
         if (txt.stem() == "_slotList") {
             NameField names[kEffectSlots];
+            ListNameLengths(txt);
             const int n = ReadListFile(platform_, line_, GamePathOf(txt), names, kEffectSlots);
             for (int i = 0; i < n; ++i) {
                 if (!Exists("data/gameDetail/effectGraphic", names[i].text, ".txt"))
@@ -312,11 +507,11 @@ class Checker {
             return;
         }
         char animation[96];
-        file.ReadName(animation);
+        ReadName(file, txt, animation);
         NeedAnimation(txt, animation);
         if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
             char sound[96];
-            file.ReadName(sound);
+            ReadName(file, txt, sound);
             NeedSound(txt, sound);
         }
     }
@@ -330,13 +525,13 @@ class Checker {
                 continue;
             }
             char music[96];
-            file.ReadName(music);
+            ReadName(file, txt, music);
             if (!Exists("data/audio/bgm", music, ".ogg"))
                 Problem(txt, std::string("the music '") + music + "' is missing");
         }
         if (file.FindTagFromStart("#USE_FIELD")) {
             char field[96];
-            file.ReadName(field);
+            ReadName(file, txt, field);
             if (!Exists("data/gameDetail/field", field, ".txt"))
                 Problem(txt, std::string("the field '") + field + "' is missing");
         }
@@ -350,7 +545,7 @@ class Checker {
             file.ReadInt();
             const int number = file.ReadInt();
             char args[4][96];
-            for (auto& a : args) file.ReadName(a);
+            for (auto& a : args) ReadName(file, txt, a);
             if (kKnown.count(number) == 0)
                 Problem(txt, "block " + std::to_string(blocks) + " has the unknown command " +
                                  std::to_string(number));
@@ -391,7 +586,7 @@ class Checker {
         for (const char* tag : kLooks) {
             if (!file.FindTagFromStart(tag)) continue;
             char look[96];
-            file.ReadName(look);
+            ReadName(file, txt, look);
             NeedAnimation(txt, look);
         }
         if (!file.FindTagFromStart("#ANIGRAPHIC_MAINCLICK") && kind != 15)
@@ -403,6 +598,7 @@ class Checker {
     void CheckPageList(const fs::path& txt) {
         if (txt.stem() != "pageList") return;
         NameField pages[20];
+        ListNameLengths(txt);
         const int n = ReadListFile(platform_, line_, GamePathOf(txt), pages, 20);
         if (n == 0) Problem(txt, "lists no pages");
         for (int i = 0; i < n; ++i) {
@@ -438,10 +634,22 @@ class Checker {
                                          " are read");
                     return;
                 }
+                // The game reads on until the end line: the tags after it would become names.
+                if (IsTagLine(file.line())) {
+                    Problem(txt, std::string("the ") + what + " has no end line " + end +
+                                     " (it runs into " + file.line().text + ")");
+                    return;
+                }
+                NameLength(txt, file.line(), std::string("in the ") + what);
                 ++names;
             }
             Problem(txt, std::string("the ") + what + " has no end line " + end);
         };
+        // The single names the stage reader takes after these tags.
+        for (const char* tag : {"#USE_FIELD", "#USE_WIN_STORYSHOW"}) {
+            if (file.FindTagFromStart(tag) && file.ReadLine() >= 0)
+                NameLength(txt, file.line(), std::string("after ") + tag);
+        }
         nameList("#UNIT_LIST_DATA_START", "#UNIT_LIST_DATA_END", kStageUnitNames, "unit list");
         nameList("#BOSSUNIT_LIST_DATA_START", "#BOSSUNIT_LIST_DATA_END", kStageBossNames,
                  "boss list");
@@ -452,6 +660,8 @@ class Checker {
             if (track < 0 || track >= kStageMusicTracks)
                 Problem(txt, "a music block names track " + std::to_string(track) +
                                  ", outside 0..3 (the block is skipped)");
+            else if (file.ReadLine() >= 0)
+                NameLength(txt, file.line(), "after #USE_BGM");
         }
 
         file.Rewind();
@@ -462,6 +672,7 @@ class Checker {
             bool cut = false;
             for (int i = 0; i < 9; ++i) {
                 if (file.ReadLine() < 0 || IsTagLine(file.line())) cut = true;
+                if (i == 0 && !cut) NameLength(txt, file.line(), "of " + which);
             }
             if (cut) Problem(txt, which + " has fewer than nine value lines before the next tag");
             if (!file.FindTag("#THIS_GENERATOR_UNIT_LIST_START")) {
@@ -470,14 +681,24 @@ class Checker {
             }
             int lines = 0;
             bool ended = false;
+            bool runsOn = false;
             while (file.ReadLine() >= 0) {
                 if (LineIs(file.line(), "#THIS_GENERATOR_UNIT_LIST_END")) {
                     ended = true;
                     break;
                 }
+                // The game takes every line up to the end line as a unit name, tags included.
+                if (IsTagLine(file.line()) && !runsOn) {
+                    runsOn = true;
+                    Problem(txt, which +
+                                     "'s unit list has no end line #THIS_GENERATOR_UNIT_LIST_END "
+                                     "(it runs into " +
+                                     file.line().text + ")");
+                }
+                if (!runsOn) NameLength(txt, file.line(), "in the unit list of " + which);
                 ++lines;
             }
-            if (!ended) {
+            if (!ended && !runsOn) {
                 Problem(txt, which + "'s unit list has no end line #THIS_GENERATOR_UNIT_LIST_END");
                 break;  // the search for the next block has nothing left to read
             }
@@ -501,6 +722,8 @@ class Checker {
                                      " has fewer than five lines before the next tag");
                     break;
                 }
+                if (i >= 2)
+                    NameLength(txt, file.line(), "in script block " + std::to_string(scripts));
             }
         }
         if (scripts > kStageScriptCommands)
@@ -563,9 +786,10 @@ class Checker {
                 Problem(txt, which + " has the spawn interval " +
                                  std::to_string(static_cast<int>(g.spawnInterval)) +
                                  " (at least 1)");
-            if (g.spawnCount < 1)
+            if (g.spawnCount < 1 || static_cast<std::size_t>(g.spawnCount) > kMaxLiveUnits)
                 Problem(txt, which + " has the spawn count " + std::to_string(g.spawnCount) +
-                                 " (at least 1)");
+                                 " (1 to " + std::to_string(kMaxLiveUnits) +
+                                 ", the units that can be alive at once)");
         }
 
         int block = 0;
@@ -577,6 +801,14 @@ class Checker {
             const std::string a1 = c.arguments[1].text;
             const int n0 = ParseIntText(c.arguments[0].text);
             const int n1 = ParseIntText(c.arguments[1].text);
+            if (c.number >= 10 && c.number <= 13) {
+                const int at = c.number == 10 ? 2 : (c.number == 11 ? 0 : 1);
+                const int level = ParseIntText(c.arguments[at].text);
+                if (level < 1 || level > kMaxScriptLevel)
+                    Problem(txt, which + " sets the level " + std::to_string(level) + " (1 to " +
+                                     std::to_string(kMaxScriptLevel) +
+                                     "; a creature's life and worth grow with every level)");
+            }
             switch (c.number) {
                 case 1:
                 case 2:
@@ -666,7 +898,7 @@ class Checker {
             return;
         }
         char animation[96];
-        file.ReadName(animation);
+        ReadName(file, txt, animation);
         file.ReadInt();  // kind
         file.ReadInt();  // a base level the spawn replaces
         const int life = file.ReadInt();
@@ -682,7 +914,7 @@ class Checker {
         file.ReadInt();  // weapon routine
         file.ReadInt();  // off-screen routine
         char weapon[96];
-        file.ReadName(weapon);
+        ReadName(file, txt, weapon);
         file.ReadInt();  // score
         file.ReadInt();  // food kind
         const int dropCount = file.ReadInt();
@@ -715,8 +947,8 @@ class Checker {
         if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
             char appear[96];
             char death[96];
-            file.ReadName(appear);
-            file.ReadName(death);
+            ReadName(file, txt, appear);
+            ReadName(file, txt, death);
             for (const char* effect : {appear, death}) {
                 if (effect[0] != '\0' && !EffectListed(effect))
                     Problem(txt, std::string("the effect '") + effect +
@@ -740,6 +972,7 @@ class Checker {
         std::error_code ec;
         if (!fs::is_regular_file(path, ec)) return list;
         list.exists = true;
+        ListNameLengths(path);
         std::vector<NameField> names(static_cast<std::size_t>(capacity) + 1);
         const int n = ReadListFile(platform_, line_, GamePath(fs::path(dir) / "_slotList.txt"),
                                    names.data(), capacity + 1);
@@ -773,7 +1006,7 @@ class Checker {
                 return;
             }
             char name[96] = {};
-            file.ReadName(name);
+            ReadName(file, txt, name);
             body = name;
             routine = file.ReadInt();
             const char* const tags[] = {"#PLUS_EXTRA_ANIMATION_DATA", "#PLUS_EXTRA_WEAPON_DATA",
@@ -783,7 +1016,7 @@ class Checker {
                 while (file.FindTag(tags[kind])) {
                     const int slot = file.ReadInt();
                     char extra[96] = {};
-                    file.ReadName(extra);
+                    ReadName(file, txt, extra);
                     if (slot < 0 || slot > 2) {
                         Problem(txt, std::string(tags[kind]) + " names slot " +
                                          std::to_string(slot) + " (0, 1 or 2)");
@@ -855,12 +1088,12 @@ class Checker {
     void CheckEffectAndSound(const fs::path& txt, DataFile& file) {
         if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
             char effect[96];
-            file.ReadName(effect);
+            ReadName(file, txt, effect);
             NeedListedEffect(txt, effect);
         }
         if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
             char sound[96];
-            file.ReadName(sound);
+            ReadName(file, txt, sound);
             NeedSound(txt, sound);
         }
     }
@@ -903,7 +1136,7 @@ class Checker {
             return;
         }
         char bullet[96];
-        file.ReadName(bullet);
+        ReadName(file, txt, bullet);
         const int interval = file.ReadInt();
         const float range = file.ReadFloat();
         const float spread = file.ReadFloat();
@@ -951,7 +1184,7 @@ class Checker {
             return;
         }
         char animation[96];
-        file.ReadName(animation);
+        ReadName(file, txt, animation);
         const float radius = file.ReadFloat();
         file.ReadFloat();  // unused
         file.ReadFloat();  // speed
@@ -969,7 +1202,7 @@ class Checker {
             Problem(txt, "hit routine " + std::to_string(hit) + " does not exist (1, 2 or 5)");
         if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET")) {
             char extra[96];
-            file.ReadName(extra);
+            ReadName(file, txt, extra);
             const int onExpire = file.ReadInt();
             const int onHit = file.ReadInt();
             if (bullets.count(extra) == 0)
@@ -1108,6 +1341,16 @@ class Checker {
         }
         if (!Exists("data/storyShow", "qeuCall", ".txt"))
             Problem(game, "the opening story qeuCall is missing");
+        // Every stage and difficulty the stage select offers (the alone modes are never opened).
+        for (int stage = 1; stage <= kStageCount; ++stage) {
+            for (int difficulty = 1; difficulty <= kDifficultyCount; ++difficulty) {
+                const std::string name = BuildStageName({stage, difficulty, 0});
+                if (!Exists("data/gameDetail/stage", name, ".txt"))
+                    Problem(game, "the stage '" + name +
+                                      "' is missing (the stage select offers it: an empty field "
+                                      "that never ends)");
+            }
+        }
         if (!Exists("data/gameDetail/field", "hill", ".txt"))
             Problem(game, "the tutorial's field 'hill' is missing");
         if (!Exists("data/gameDetail/tutorial", "pageList", ".txt"))
