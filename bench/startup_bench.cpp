@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,21 +112,30 @@ void RunUntilPainted(Game& g, AutoplayDriver& autoplay, SceneId scene) {
     g.platform.Present();
 }
 
+// The platform and the game as main builds them, started up (into the opening story).
+struct StartedGame {
+    explicit StartedGame(const PlatformOptions& options) : platform(options) {
+        game = MakeGame(platform);
+        game->clock.interval = 0;  // no frame pacing
+        started = StartUp(*game) == 0;
+    }
+    SdlPlatform platform;
+    std::unique_ptr<Game> game;
+    AutoplayDriver autoplay;
+    bool started = false;
+};
+
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     const PlatformOptions options = PaintingOptions(state.range(0) != 0);
     for (auto _ : state) {
-        SdlPlatform platform(options);
-        auto game = MakeGame(platform);
-        game->clock.interval = 0;
-        AutoplayDriver autoplay;
-        if (StartUp(*game) != 0) {
+        auto run = std::make_unique<StartedGame>(options);
+        if (!run->started) {
             state.SkipWithError("no start-up");
             return;
         }
-        RunUntilPainted(*game, autoplay, kSceneStoryShow);
+        RunUntilPainted(*run->game, run->autoplay, kSceneStoryShow);
         state.PauseTiming();
-        game.reset();
-        platform.ShutdownPlatform();
+        run.reset();
         state.ResumeTiming();
     }
 }
@@ -138,14 +148,13 @@ void BM_SwitchScene(benchmark::State& state) {
     const SceneId from[] = {kSceneTitle, kSceneStageSelect, kSceneMainGame};
     const SceneId to[] = {kSceneStageSelect, kSceneMainGame, kSceneStageSelect};
     const int which = static_cast<int>(state.range(1));
-    SdlPlatform platform(options);
-    auto game = MakeGame(platform);
-    game->clock.interval = 0;
-    AutoplayDriver autoplay;
-    if (StartUp(*game) != 0) {
+    StartedGame run(options);
+    if (!run.started) {
         state.SkipWithError("no start-up");
         return;
     }
+    Game* game = run.game.get();
+    AutoplayDriver& autoplay = run.autoplay;
     double enterSeconds = 0;
     double paintSeconds = 0;
     for (auto _ : state) {

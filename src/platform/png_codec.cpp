@@ -3,32 +3,19 @@
 #include <png.h>
 
 #include <cstring>
+#include <utility>
 
 namespace mf {
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, RgbaImage& out) {
     out = RgbaImage{};
-    if (data == nullptr || size < 8) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) {
-        png_image_free(&image);
-        return false;
-    }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
-        image.height > kMaxImageSide) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
+    int width = 0;
+    int height = 0;
+    if (!PngSize(data, size, width, height)) return false;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    if (!DecodePngInto(data, size, width, height, pixels.data())) return false;
+    out.width = width;
+    out.height = height;
     out.pixels = std::move(pixels);
     return true;
 }
