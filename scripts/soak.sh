@@ -36,7 +36,8 @@ stage_count=$(echo "$SOAK_STAGES" | tr ',' '\n' | grep -c .)
 
 work=$(mktemp -d)
 pid=""
-trap '[ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+# (Each step may fail harmlessly: the game may be gone already.)
+trap 'if [ -n "$pid" ]; then kill -TERM "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 ln -s "$PWD/data" "$work/data"
 
 paint=()
