@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace mf::fuzz {
@@ -132,6 +133,29 @@ void KeepUnitEffects(const fs::path& data) {
     std::ofstream(data / "gameDetail" / "effectGraphic" / "_slotList.txt", std::ios::trunc) << list;
 }
 
+void ServeFromMemory(DataTree& tree) {
+    tree.files = std::make_shared<RecordingPlatform::FileTable>();
+    for (const auto& e : fs::recursive_directory_iterator(tree.data())) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        const std::string path = "data\\" + GamePath(fs::relative(e.path(), tree.data()));
+        (*tree.files)[RecordingPlatform::FileKey(path.c_str())] = std::move(bytes);
+    }
+}
+
+void PutFile(const DataTree& tree, const std::string& gamePath, const std::uint8_t* data,
+             std::size_t size) {
+    if (tree.files) {
+        (*tree.files)[RecordingPlatform::FileKey(gamePath.c_str())].assign(data, data + size);
+        return;
+    }
+    const fs::path file = NativePath(tree.root, gamePath);
+    if (!fs::exists(file.parent_path())) fs::create_directories(file.parent_path());
+    WriteBytes(file, data, size);
+}
+
 std::unique_ptr<RecordingPlatform> MakePlatform(const DataTree& tree) {
     PlatformOptions options;
     options.root = tree.root;
@@ -141,6 +165,7 @@ std::unique_ptr<RecordingPlatform> MakePlatform(const DataTree& tree) {
     platform->SetArchiveExtension("");  // loose files only: no archive is looked for
     for (const FakePicture& p : tree.pictures) platform->FakeImage(p.path, p.width, p.height);
     for (const std::string& p : tree.sounds) platform->FakeSound(p);
+    if (tree.files) platform->ServeFiles(tree.files);
     return platform;
 }
 

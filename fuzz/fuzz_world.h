@@ -32,6 +32,9 @@ struct DataTree {
     fs::path root;  // stands for the program's directory: data\ lies below it
     std::vector<FakePicture> pictures;
     std::vector<std::string> sounds;
+    // Once ServeFromMemory has read them: the tree's text files, which every platform made on
+    // the tree serves from memory instead of the disk.
+    std::shared_ptr<RecordingPlatform::FileTable> files;
     fs::path data() const { return root / "data"; }
 };
 
@@ -56,8 +59,19 @@ DataTree MakeDataTree(const std::function<bool(const fs::path& relative)>& skip 
 // the main game loads the whole table on every entry, and the rest would only slow each input.
 void KeepUnitEffects(const fs::path& data);
 
-// A recording platform on the tree, with the same seed every time, loose files only, and the
-// tree's pictures and sounds faked.
+// Reads every text file of the tree into its file table, once its files are as the target
+// wants them. Platforms on the tree then read files from the table without a system call; a
+// name the table lacks is missing, as it is on the disk, and the shipped pictures and sounds
+// stay faked by size. A target whose reader is the file layer itself leaves its tree on the disk.
+void ServeFromMemory(DataTree& tree);
+
+// Puts the bytes at a game path of the tree: into its file table when it has one (every platform
+// on the tree sees them at its next open), else into a file on the disk.
+void PutFile(const DataTree& tree, const std::string& gamePath, const std::uint8_t* data,
+             std::size_t size);
+
+// A recording platform on the tree, with the same seed every time, loose files only, the
+// tree's pictures and sounds faked, and its text files served from memory once read.
 std::unique_ptr<RecordingPlatform> MakePlatform(const DataTree& tree);
 
 // One block of memory that holds a fresh T for each input. Records this large would otherwise be

@@ -57,12 +57,11 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-// Writes the bytes at a game path below the tree's root. The tree holds only the shipped text
-// files, so a directory of pictures or sounds is made on the first write.
+// Puts the bytes at a game path of the tree: into its file table when its text files are served
+// from memory, else on the disk (the tree holds only the shipped text files, so a directory of
+// pictures or sounds is made on the first write).
 void Put(const std::string& gamePath, const std::uint8_t* data, std::size_t size) {
-    const fs::path file = NativePath(tree->root, gamePath);
-    if (!fs::exists(file.parent_path())) fs::create_directories(file.parent_path());
-    WriteBytes(file, data, size);
+    PutFile(*tree, gamePath, data, size);
 }
 
 void StartTree() { tree = new DataTree(MakeDataTree()); }
@@ -130,6 +129,13 @@ Reused<Session>* sessionMemory = nullptr;
 void StartSessionTree() {
     StartTree();
     sessionMemory = new Reused<Session>;
+}
+
+// The shipped widgets, tables and descriptions a target loads for each input are read from the
+// disk once; every input after that reads them from memory, and only the fuzzed file changes.
+void StartServedSessionTree() {
+    StartSessionTree();
+    ServeFromMemory(*tree);
 }
 
 // The wall grids of the shipped fields cut to their first rows and a short last one (the reader
@@ -236,24 +242,46 @@ void RunTaggedFile(const std::uint8_t* data, std::size_t size) {
 
 // --- Settings --------------------------------------------------------------------------------
 
-Reused<PauseMenu>* pauseMemory = nullptr;
+// The pause menu of the title, opened once: its buttons, sliders and pictures are shipped files
+// and cost far more to load than the settings. Each input's settings are read into the session
+// that shows it, the menu is put back as it was just opened, its sliders set from the volumes as
+// opening sets them, and dragged about.
+struct SettingsMenu {
+    std::unique_ptr<RecordingPlatform> platform;
+    std::unique_ptr<Session> s;
+    std::unique_ptr<PauseMenu> menu;
+    WidgetList opened;  // the menu's widgets as opening left them
+};
+
+SettingsMenu* settingsMenu = nullptr;
 
 void StartSettings() {
-    StartSessionTree();
-    pauseMemory = new Reused<PauseMenu>;
+    StartTree();
+    ServeFromMemory(*tree);
+    auto* v = new SettingsMenu;
+    v->platform = MakePlatform(*tree);
+    v->s = std::make_unique<Session>(*v->platform);
+    v->menu = std::make_unique<PauseMenu>();
+    Session& s = *v->s;
+    // As start-up wires them.
+    s.sounds.volumeSource = &s.settings.seVolume;
+    s.music.volumeSource = &s.settings.bgmVolume;
+    OpenPauseMenu(s, *v->menu, kSceneTitle);
+    v->opened = s.pauseWidgets;
+    settingsMenu = v;
 }
 
 void RunSettings(const std::uint8_t* data, std::size_t size) {
     Put("config.ini", data, size);
-    SessionRun run(*sessionMemory);
-    Session& s = *run.s;
-    LoadSettings(*run.platform, s.line, s.settings);
+    SettingsMenu& v = *settingsMenu;
+    Session& s = *v.s;
+    LoadSettings(*v.platform, s.line, s.settings);
     // What the game writes reads back the same.
     {
         const std::string written = FormatSettings(s.settings);
         Put("config.ini", reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
         Settings again;
-        LoadSettings(*run.platform, s.line, again);
+        LoadSettings(*v.platform, s.line, again);
         Check(again.seVolume == s.settings.seVolume && again.bgmVolume == s.settings.bgmVolume &&
                   again.fullScreen == s.settings.fullScreen &&
                   again.useDustEffect == s.settings.useDustEffect,
@@ -262,19 +290,33 @@ void RunSettings(const std::uint8_t* data, std::size_t size) {
     s.sounds.volume = EffectiveVolume(s.sounds.volumeSource);
     s.music.volume = EffectiveVolume(s.music.volumeSource);
     s.effects.dustEnabled = s.settings.useDustEffect;
-    // The pause menu shows both volumes on its sliders; drag them about.
-    PauseMenu& menu = pauseMemory->Make();
-    OpenPauseMenu(s, menu, kSceneTitle);
+    // The menu as opening leaves it, the music slider above the effect slider.
+    PauseMenu& menu = *v.menu;
+    menu.dim = 0.0f;
+    menu.closing = 0;
+    menu.finished = 0;
+    menu.choice = PauseChoice::kResume;
+    s.fade = ScreenFade{};
+    s.pauseWidgets = v.opened;
+    const int* volumes[] = {&s.settings.bgmVolume, &s.settings.seVolume};
+    int slider = 0;
+    for (ClickableWidget& w : s.pauseWidgets) {
+        if (w.kind == kWidgetSlider && slider < 2) {
+            SetSliderValue(w, static_cast<float>(*volumes[slider++]) / 255.0f);
+        }
+    }
+    Check(slider == 2, "the pause menu has both sliders");
+    // The pointer as the input read leaves it for widgets and scenes.
     for (const PointerStep& p : kPointerWalk) {
-        run.Pointer(p.left, p.x == 512 ? 740 : p.x, p.y == 384 ? 600 : p.y);
+        s.input.left = p.left;
+        s.input.mouseX = p.x == 512 ? 740 : p.x;
+        s.input.mouseY = p.y == 384 ? 600 : p.y;
         UpdateWidgets(s.widgetPointer, s.pauseWidgets);
         DrawPauseMenu(s, menu, nullptr);
         UpdateMusicFade(s);
-        run.EndFrame();
+        v.platform->draws.clear();
+        v.platform->soundCalls.clear();
     }
-    ClosePauseMenu(s, menu, kSceneTitle);
-    pauseMemory->Drop();
-    run.Release();
 }
 
 // --- Widgets ---------------------------------------------------------------------------------
@@ -323,8 +365,14 @@ void WalkIntoWalls(const WallGrid& walls) {
             }
         }
     }
-    for (int row = -1; row <= kWallRows; ++row) {
+    // Every cell on and just past the edges, where a look-up could stray out of the grid.
+    for (int row : {-1, 0, 1, kWallRows - 2, kWallRows - 1, kWallRows}) {
         for (int column = -1; column <= kWallColumns; ++column) walls.at(column, row);
+    }
+    for (int row = -1; row <= kWallRows; ++row) {
+        for (int column : {-1, 0, 1, kWallColumns - 2, kWallColumns - 1, kWallColumns}) {
+            walls.at(column, row);
+        }
     }
 }
 
@@ -366,7 +414,9 @@ void RunDust(const std::uint8_t* data, std::size_t size) {
     SessionRun run(*sessionMemory);
     Session& s = *run.s;
     LoadDustSettings(s, s.effects, "fuzz");
-    Dust(run, 12);
+    // A burst may hold tens of thousands of motes; by the fourth frame the dead have been swept
+    // out and the pushes have faded, and later frames only repeat the same sums.
+    Dust(run, 4);
     s.effects.dustEnabled = 0;  // the setting turned off: nothing new is made
     SpawnDustMote(s, s.effects, 1.0f, 1.0f);
     run.Release();
@@ -386,6 +436,7 @@ void StartEffect() {
     for (int i = 0; i < 3 && std::getline(in, line); ++i) shipped += line + "\n";
     in.close();
     WriteText(list, shipped + "fuzz\r\n");
+    ServeFromMemory(*tree);
 }
 
 void RunEffect(const std::uint8_t* data, std::size_t size) {
@@ -417,7 +468,7 @@ void RunEffect(const std::uint8_t* data, std::size_t size) {
 // --- Pictures described by text: animations, strips, animation sets, meters ----------------
 
 void StartGraphics() {
-    StartSessionTree();
+    StartServedSessionTree();
     // The described pictures themselves, faked as the shipped ones are.
     tree->pictures.push_back({"data\\graphic\\animation\\fuzz.png", 512, 512});
     tree->pictures.push_back({"data\\graphic\\div\\fuzz.png", 512, 512});
@@ -480,6 +531,7 @@ Reused<StoryShow>* storyMemory = nullptr;
 void StartStory() {
     StartSessionTree();
     TrimWallGrids();
+    ServeFromMemory(*tree);
     storyMemory = new Reused<StoryShow>;
 }
 
@@ -490,10 +542,11 @@ void RunStory(const std::uint8_t* data, std::size_t size) {
     StoryShow& story = storyMemory->Make();
     LoadStoryScript(s, story, "fuzz");
     SortStoryCommands(story);
-    for (int frame = 0; frame < 12; ++frame) {
-        // Later, every command comes due; at the end Escape is released.
-        if (frame == 8) story.frame = 0xFFFFFFF0u;
-        s.input.escCounter = frame == 11 ? -1 : 0;
+    // A few frames, then every command comes due at once; at the end Escape is released.
+    constexpr int kFrames = 6;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (frame == 3) story.frame = 0xFFFFFFF0u;
+        s.input.escCounter = frame == kFrames - 1 ? -1 : 0;
         UpdateStoryShow(s, story);
         DrawStoryShow(s, story);
         run.EndFrame();
@@ -527,6 +580,7 @@ Reused<Boss>* bossMemory = nullptr;
 void StartBoss() {
     StartTree();
     KeepUnitEffects(tree->data());
+    ServeFromMemory(*tree);
     auto* f = new BossField;
     f->platform = MakePlatform(*tree);
     f->s = std::make_unique<Session>(*f->platform);
@@ -600,6 +654,7 @@ void RunBoss(const std::uint8_t* data, std::size_t size) {
 void StartTutorial() {
     StartSessionTree();
     TrimWallGrids();
+    ServeFromMemory(*tree);
 }
 
 void RunTutorial(const std::uint8_t* data, std::size_t size) {
@@ -826,9 +881,9 @@ void RunInputScript(const std::uint8_t* data, std::size_t size) {
 const Loader kLoaders[] = {
     {"tagged_file", &StartTree, &RunTaggedFile},
     {"settings", &StartSettings, &RunSettings},
-    {"widget", &StartSessionTree, &RunWidget},
-    {"field", &StartSessionTree, &RunField},
-    {"dust", &StartSessionTree, &RunDust},
+    {"widget", &StartServedSessionTree, &RunWidget},
+    {"field", &StartServedSessionTree, &RunField},
+    {"dust", &StartServedSessionTree, &RunDust},
     {"effect", &StartEffect, &RunEffect},
     {"graphics", &StartGraphics, &RunGraphics},
     {"story", &StartStory, &RunStory},

@@ -249,6 +249,17 @@ int FileLayer::Open(const char* path) {
     return static_cast<int>(slot - files_.begin()) + 1;
 }
 
+int FileLayer::OpenBytes(std::vector<std::uint8_t> bytes) {
+    auto slot =
+        std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return !f.used; });
+    if (slot == files_.end()) return 0;
+    slot->used = true;
+    slot->bytes = std::move(bytes);
+    slot->position = 0;
+    slot->archive = -1;
+    return static_cast<int>(slot - files_.begin()) + 1;
+}
+
 FileLayer::OpenFile* FileLayer::Get(int handle) {
     if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
     OpenFile& f = files_[static_cast<std::size_t>(handle - 1)];

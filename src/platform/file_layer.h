@@ -33,6 +33,8 @@ class FileLayer {
     const std::filesystem::path& root() const { return root_; }
 
     int Open(const char* path);  // handle 1..512, or 0
+    // Opens bytes already in memory as a file, read like any other (handle 1..512, or 0).
+    int OpenBytes(std::vector<std::uint8_t> bytes);
     void Close(int handle);
     int Seek(int handle, long offset, int origin);
     int AtEnd(int handle) const;

@@ -1,5 +1,8 @@
 #include "platform/recording/recording_platform.h"
 
+#include <cctype>
+#include <utility>
+
 #include "platform/png_codec.h"
 
 namespace mf {
@@ -13,6 +16,33 @@ void RecordingPlatform::FakeImage(const std::string& path, int width, int height
 }
 
 void RecordingPlatform::FakeSound(const std::string& path) { fakeSounds_[path] = true; }
+
+std::string RecordingPlatform::FileKey(const char* path) {
+    std::vector<std::string> components;
+    if (path == nullptr || !FileLayer::SplitGamePath(path, components)) return {};
+    std::string key;
+    for (const std::string& c : components) {
+        if (!key.empty()) key += '\\';
+        for (char ch : c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return key;
+}
+
+int RecordingPlatform::FileOpen(const char* path, int async) {
+    if (servedFiles_) {
+        const auto served = servedFiles_->find(FileKey(path));
+        return served == servedFiles_->end() ? 0 : files_.OpenBytes(served->second);
+    }
+    return PlatformCommon::FileOpen(path, async);
+}
+
+bool RecordingPlatform::ReadWholeFile(const char* path, std::vector<std::uint8_t>& out) {
+    if (!servedFiles_) return files_.ReadAll(path, out);
+    const auto served = servedFiles_->find(FileKey(path));
+    if (served == servedFiles_->end()) return false;
+    out = served->second;
+    return true;
+}
 
 void RecordingPlatform::SetSoundPlaying(int handle, bool playing) {
     auto it = sounds_.find(handle);
@@ -78,7 +108,7 @@ bool RecordingPlatform::ImageFileSize(const char* path, int& width, int& height)
         return true;
     }
     std::vector<std::uint8_t> bytes;
-    if (!files_.ReadAll(path, bytes)) return false;
+    if (!ReadWholeFile(path, bytes)) return false;
     RgbaImage image;
     if (!DecodePng(bytes.data(), bytes.size(), image)) return false;
     width = image.width;
@@ -186,7 +216,7 @@ int RecordingPlatform::LoadSound(const char* path, int, int) {
     if (path == nullptr) return -1;
     if (fakeSounds_.count(path) == 0) {
         std::vector<std::uint8_t> bytes;
-        if (!files_.ReadAll(path, bytes) || bytes.empty()) return -1;
+        if (!ReadWholeFile(path, bytes) || bytes.empty()) return -1;
     }
     const int handle = nextSound_++;
     sounds_[handle] = FakeSoundInfo{path, false, 255, 0};

@@ -3,7 +3,9 @@
 // the size of pictures, so scene logic is testable without a display.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,15 @@ class RecordingPlatform final : public PlatformCommon {
     void FakeImage(const std::string& path, int width, int height);
     // Sounds that "exist" without a file.
     void FakeSound(const std::string& path);
+    // A data tree in memory, keyed by FileKey of the game paths: once served, opens and reads
+    // of files (pictures and sounds not faked included) find their bytes in the table and never
+    // look at the disk, and a path the table lacks is missing. The table is shared, so whoever
+    // filled it may change a file between opens.
+    using FileTable = std::map<std::string, std::vector<std::uint8_t>>;
+    void ServeFiles(std::shared_ptr<const FileTable> files) { servedFiles_ = std::move(files); }
+    // One spelling for a game path: its clean components in lower case, joined by backslashes
+    // (empty for a path the file layer refuses), so any case and either separator match.
+    static std::string FileKey(const char* path);
     void SetSoundPlaying(int handle, bool playing);
     int LiveImageCount() const { return static_cast<int>(images_.size()); }
     int LiveSoundCount() const { return static_cast<int>(sounds_.size()); }
@@ -80,6 +91,8 @@ class RecordingPlatform final : public PlatformCommon {
     void Present() override;
     int ProcessMessages() override;
     void ShutdownPlatform() override;
+
+    int FileOpen(const char* path, int async) override;
 
     int NowMs() override { return clockMs; }
     void SleepMs(int ms) override;
@@ -120,10 +133,12 @@ class RecordingPlatform final : public PlatformCommon {
         int loopMs = 0;
     };
     bool ImageFileSize(const char* path, int& width, int& height);
+    bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& out);
     DrawCall Begin(DrawKind kind, int handle) const;
 
     std::map<std::string, std::pair<int, int>> fakeImages_;
     std::map<std::string, bool> fakeSounds_;
+    std::shared_ptr<const FileTable> servedFiles_;
     std::map<int, FakeImageInfo> images_;
     std::map<int, FakeSoundInfo> sounds_;
     int nextImage_ = 1;
