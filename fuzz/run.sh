@@ -36,10 +36,14 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
 # The longest input each target is given: room for the largest seed, not much more, so every
-# input stays quick. Targets not named take libFuzzer's choice (from the seeds).
+# input stays quick. Targets not named take libFuzzer's choice (from the seeds). Story scripts
+# and wall grids are cut shorter than the shipped ones (libFuzzer cuts a longer seed to the
+# limit): the first few kilobytes of a script hold nearly every kind of command and the rest is
+# more of the same, and a grid's short rows and missing rows are reached within 8 KB, while each
+# input costs time in proportion to its length.
 declare -A max_len=(
-  [tagged_file_fuzz]=8192 [settings_fuzz]=1024 [widget_fuzz]=4096 [field_fuzz]=32768
-  [dust_fuzz]=2048 [effect_fuzz]=4096 [graphics_fuzz]=4096 [story_fuzz]=16384 [boss_fuzz]=4096
+  [tagged_file_fuzz]=8192 [settings_fuzz]=1024 [widget_fuzz]=4096 [field_fuzz]=8192
+  [dust_fuzz]=2048 [effect_fuzz]=4096 [graphics_fuzz]=4096 [story_fuzz]=4096 [boss_fuzz]=4096
   [tutorial_fuzz]=4096 [record_fuzz]=16384 [png_fuzz]=16384 [wav_fuzz]=8192 [ogg_fuzz]=16384
   [input_script_fuzz]=4096
 )

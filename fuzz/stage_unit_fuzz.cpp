@@ -7,10 +7,12 @@
 // frames are played and drawn so the generators, the script and the units run on what was read. The
 // clock then jumps far ahead so every command of the file comes due, and the scene is left.
 //
-// The data tree is a temporary copy of the shipped text files (in memory when /dev/shm exists),
-// without the shipped stages; pictures and sounds are faked by size so no file is decoded. The
-// effect list keeps only the effects the shipped units name: the table is loaded on every entry
-// and the rest would only slow each input down. Built and run by fuzz/run.sh.
+// The data tree is a copy of the shipped text files without the shipped stages, read into memory
+// once: every input's platform serves it from there, and the four "fuzz" files are put into it,
+// so entering the game reads no file from the disk. Pictures and sounds are faked by size so no
+// file is decoded. The effect list keeps only the effects the shipped units name: the table is
+// loaded on every entry and the rest would only slow each input down. Built and run by
+// fuzz/run.sh.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,10 +35,14 @@ namespace {
 
 struct FuzzWorld {
     mf::fuzz::DataTree tree;
-    fs::path stageFile;
-    fs::path unitFile;
-    fs::path weaponFile;
-    fs::path bulletFile;
+};
+
+// Where the fuzzer's bytes go, once for each kind of file.
+const char* const kFuzzFiles[] = {
+    "data\\gameDetail\\stage\\fuzz.txt",
+    "data\\gameDetail\\unit\\fuzz.txt",
+    "data\\gameDetail\\weapon\\fuzz.txt",
+    "data\\gameDetail\\bullet\\fuzz.txt",
 };
 
 FuzzWorld* world = nullptr;
@@ -50,24 +56,24 @@ FuzzWorld* MakeWorld() {
     fs::create_directories(data / "gameDetail" / "stage");
     fs::create_directories(data / "gameDetail" / "unit");
     mf::fuzz::KeepUnitEffects(data);
-    w->stageFile = data / "gameDetail" / "stage" / "fuzz.txt";
-    w->unitFile = data / "gameDetail" / "unit" / "fuzz.txt";
-    w->weaponFile = data / "gameDetail" / "weapon" / "fuzz.txt";
-    w->bulletFile = data / "gameDetail" / "bullet" / "fuzz.txt";
     for (const char* kind : {"weapon", "bullet"}) {
         std::ofstream(data / "gameDetail" / kind / "_slotList.txt", std::ios::app) << "fuzz\r\n";
     }
+    mf::fuzz::ServeFromMemory(w->tree);
     return w;
 }
 
-constexpr int kFramesFromStart = 6;
-constexpr int kFramesAfterJump = 3;
+// The generators and the script run from the first frame, and a unit's routine shows in its
+// first frames; more frames only repeat the same moves at other places.
+constexpr int kFramesFromStart = 3;
+constexpr int kFramesAfterJump = 2;
 constexpr std::uint32_t kClockJump = 200000;  // past every time the shipped stages use
 // A frame with thousands of units piled on one spot costs seconds under the sanitizers, since
 // every overlapping pair is pushed apart; a stage file can spawn that many at once. Play stops
 // once this many units live, so the fuzzer spends its time on what the files make the game do
-// rather than on pushing the same pile apart again.
-constexpr std::size_t kPlayUnitLimit = 256;
+// rather than on pushing the same pile apart again (every unit looks at every other in a pile,
+// so the cost grows with the square of the count).
+constexpr std::size_t kPlayUnitLimit = 64;
 
 struct Records {
     Reused<mf::Session> session;
@@ -94,10 +100,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // Each input gets a fresh game: its own platform (so the same random numbers), session and
 // main-game record.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (const fs::path& file :
-         {world->stageFile, world->unitFile, world->weaponFile, world->bulletFile}) {
-        mf::fuzz::WriteBytes(file, data, size);
-    }
+    for (const char* file : kFuzzFiles) mf::fuzz::PutFile(world->tree, file, data, size);
     const auto platform = mf::fuzz::MakePlatform(world->tree);
     mf::Session& s = records->session.Make(*platform);
     mf::MainGameState& main = records->main.Make();
