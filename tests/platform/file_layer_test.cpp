@@ -116,6 +116,12 @@ TEST(FileLayerTest, AtMost512FilesAreOpenAtOnce) {
         handles.push_back(h);
     }
     EXPECT_EQ(files.Open("a.txt"), 0);
+    EXPECT_EQ(files.OpenBytes({'b'}), 0);  // bytes from memory take a handle like any file
+    files.Close(handles[10]);
+    EXPECT_EQ(files.OpenBytes({'b', '\r', '\n', 'c'}), handles[10]);
+    char buffer[512];
+    EXPECT_EQ(files.ReadLine(buffer, 512, handles[10]), 1);
+    EXPECT_STREQ(buffer, "b");
     files.Close(handles[10]);
     EXPECT_EQ(files.Open("a.txt"), handles[10]);
 }
