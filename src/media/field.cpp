@@ -54,7 +54,9 @@ bool LoadFieldLayers(Media& m, const char* name, FieldBackground& field, char (&
             if (slot < 0 || slot >= kFieldLayers) continue;  // no such layer: the block is ignored
             FieldLayer& layer = group == 0 ? field.back[slot] : field.front[slot];
             FreePlainImage(m, layer.image);  // a later block for the slot replaces the earlier
-            LoadPlainImage(m, layer.image, imageName);
+            if (LoadPlainImage(m, layer.image, imageName) != -1) {
+                m.platform.DecodeSoon(layer.image.handle);  // the scenery is drawn first
+            }
             layer.blendMode = blend;
             layer.phaseSpeed = speed;
             layer.phase = phase;

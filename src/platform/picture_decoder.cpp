@@ -69,9 +69,21 @@ void PictureDecoder::Add(const std::shared_ptr<PictureSheet>& sheet) {
     wake_.notify_one();
 }
 
+void PictureDecoder::AddFirst(const std::shared_ptr<PictureSheet>& sheet) {
+    if (workers_.empty() || sheet == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Its place further back is skipped once it is decoded.
+        queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(firstCount_), sheet);
+        ++firstCount_;
+    }
+    wake_.notify_one();
+}
+
 void PictureDecoder::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.clear();
+    firstCount_ = 0;
 }
 
 void PictureDecoder::Work() {
@@ -83,6 +95,7 @@ void PictureDecoder::Work() {
             if (stopping_) return;
             sheet = queue_.front().lock();
             queue_.pop_front();
+            if (firstCount_ > 0) --firstCount_;
         }
         if (sheet != nullptr) sheet->DecodeIfWaiting();
     }

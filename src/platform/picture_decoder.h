@@ -60,6 +60,8 @@ class PictureDecoder {
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     void Add(const std::shared_ptr<PictureSheet>& sheet);
+    // Ahead of everything added with Add, behind what came through AddFirst before it.
+    void AddFirst(const std::shared_ptr<PictureSheet>& sheet);
     // Drops whatever is still waiting (its sheets decode on demand if they are ever needed).
     void Clear();
     int threads() const { return static_cast<int>(workers_.size()); }
@@ -70,6 +72,7 @@ class PictureDecoder {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::weak_ptr<PictureSheet>> queue_;
+    std::size_t firstCount_ = 0;  // how many at the queue's front came through AddFirst
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

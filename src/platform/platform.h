@@ -69,6 +69,9 @@ class Platform {
     virtual int LoadImageGrid(const char* path, int count, int columns, int rows, int width,
                               int height, int* handles, int async) = 0;
     virtual int ImageSize(int handle, int* width, int* height) = 0;
+    // A hint for backends that decode pictures in the background: this one is drawn first (a
+    // scene's scenery), so decode it before the pictures loaded ahead of it.
+    virtual void DecodeSoon(int handle) { (void)handle; }
     virtual int DeleteImage(int handle) = 0;
     virtual void DeleteAllImages() = 0;
     virtual void DrawImage(int x, int y, int handle, bool transparent) = 0;

@@ -16,12 +16,11 @@ constexpr int kBlockFrames = 1024;
 
 std::unique_ptr<SoundData> DecodeSound(std::vector<std::uint8_t> bytes) {
     if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-        PcmSound pcm;
-        if (!DecodeWav(bytes.data(), bytes.size(), pcm)) return nullptr;
         auto sound = std::make_unique<SoundData>();
-        sound->pcm = ToDeviceStereo(pcm, kMixRate);
+        if (!DecodeWavForDevice(bytes.data(), bytes.size(), kMixRate, sound->pcm,
+                                sound->sourceRate))
+            return nullptr;
         sound->frames = sound->pcm.size() / 2;
-        sound->sourceRate = pcm.rate;
         return sound;
     }
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {

@@ -15,10 +15,16 @@ namespace {
 constexpr std::size_t kMaxFrames = 48000u * 60u * 10u;
 constexpr std::size_t kMaxSeconds = 60u * 10u;
 
-}  // namespace
+// Where a PCM WAV file's samples are and how they are laid out.
+struct WavLayout {
+    int channels = 0;
+    int bits = 0;
+    std::uint32_t rate = 0;
+    const std::uint8_t* samples = nullptr;
+    std::size_t frames = 0;
+};
 
-bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
-    out = PcmSound{};
+bool ReadWavLayout(const std::uint8_t* d, std::size_t n, WavLayout& layout) {
     if (d == nullptr || n < 12 || std::memcmp(d, "RIFF", 4) != 0 ||
         std::memcmp(d + 8, "WAVE", 4) != 0)
         return false;
@@ -56,15 +62,70 @@ bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
     std::size_t frames = sampleBytes / static_cast<std::size_t>(blockAlign);
     if (frames > kMaxFrames) frames = kMaxFrames;
     if (frames > rate * kMaxSeconds) frames = rate * kMaxSeconds;
-    out.rate = static_cast<int>(rate);
-    out.channels = channels;
-    out.samples.resize(frames * static_cast<std::size_t>(channels));
+    layout.channels = channels;
+    layout.bits = bits;
+    layout.rate = rate;
+    layout.samples = samples;
+    layout.frames = frames;
+    return true;
+}
+
+std::int16_t ToDeviceSample(float v) {
+    const float c = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+    return static_cast<std::int16_t>(std::lrint(c * 32767.0f));
+}
+
+float SampleValue(const std::uint8_t* samples, int bits, std::size_t i) {
+    if (bits == 8) return (static_cast<int>(samples[i]) - 128) / 128.0f;
+    return static_cast<std::int16_t>(ReadLe16(samples + i * 2)) / 32768.0f;
+}
+
+}  // namespace
+
+bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
+    out = PcmSound{};
+    WavLayout w;
+    if (!ReadWavLayout(d, n, w)) return false;
+    out.rate = static_cast<int>(w.rate);
+    out.channels = w.channels;
+    out.samples.resize(w.frames * static_cast<std::size_t>(w.channels));
     for (std::size_t i = 0; i < out.samples.size(); ++i) {
-        if (bits == 8) {
-            out.samples[i] = (static_cast<int>(samples[i]) - 128) / 128.0f;
-        } else {
-            const auto v = static_cast<std::int16_t>(ReadLe16(samples + i * 2));
-            out.samples[i] = v / 32768.0f;
+        out.samples[i] = SampleValue(w.samples, w.bits, i);
+    }
+    return true;
+}
+
+bool DecodeWavForDevice(const std::uint8_t* d, std::size_t n, int deviceRate,
+                        std::vector<std::int16_t>& out, int& sourceRate) {
+    out.clear();
+    WavLayout w;
+    if (!ReadWavLayout(d, n, w)) return false;
+    sourceRate = static_cast<int>(w.rate);
+    if (static_cast<int>(w.rate) != deviceRate) {
+        PcmSound pcm;
+        if (!DecodeWav(d, n, pcm)) return false;
+        out = ToDeviceStereo(pcm, deviceRate);
+        return true;
+    }
+    // At the device's rate every output sample is one input sample, converted exactly as the
+    // resampler converts it, through a table of every value a sample can take.
+    static const std::vector<std::int16_t> table16 = [] {
+        std::vector<std::int16_t> t(65536);
+        for (int v = -32768; v < 32768; ++v) t[static_cast<std::uint16_t>(v)] = ToDeviceSample(v / 32768.0f);
+        return t;
+    }();
+    static const std::vector<std::int16_t> table8 = [] {
+        std::vector<std::int16_t> t(256);
+        for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = ToDeviceSample((v - 128) / 128.0f);
+        return t;
+    }();
+    out.resize(w.frames * 2);
+    const std::size_t step = static_cast<std::size_t>(w.channels);
+    for (std::size_t f = 0; f < w.frames; ++f) {
+        for (std::size_t c = 0; c < 2; ++c) {
+            const std::size_t i = f * step + (step == 1 ? 0 : c);
+            out[f * 2 + c] = w.bits == 8 ? table8[w.samples[i]]
+                                         : table16[ReadLe16(w.samples + i * 2)];
         }
     }
     return true;
@@ -81,10 +142,7 @@ std::vector<std::int16_t> ToDeviceStereo(const PcmSound& s, int deviceRate) {
         return s.samples[frame * static_cast<std::size_t>(s.channels) +
                          static_cast<std::size_t>(s.channels == 1 ? 0 : channel)];
     };
-    auto toInt = [](float v) {
-        const float c = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
-        return static_cast<std::int16_t>(std::lrint(c * 32767.0f));
-    };
+    auto toInt = ToDeviceSample;
     for (std::size_t i = 0; i < outFrames; ++i) {
         const double at = i * step;
         const std::size_t a = static_cast<std::size_t>(at);

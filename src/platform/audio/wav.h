@@ -22,4 +22,9 @@ std::vector<std::uint8_t> WavHeader(int channels, int rate, int bits, std::uint3
 // Resamples (linear interpolation) and spreads mono to both sides.
 std::vector<std::int16_t> ToDeviceStereo(const PcmSound& sound, int deviceRate);
 
+// DecodeWav then ToDeviceStereo, the same samples, but a file already at the device's rate goes
+// straight to stereo without the float copy in between. sourceRate is the file's own rate.
+bool DecodeWavForDevice(const std::uint8_t* data, std::size_t size, int deviceRate,
+                        std::vector<std::int16_t>& out, int& sourceRate);
+
 }  // namespace mf

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -368,12 +369,26 @@ int SdlPlatform::AddImage(std::shared_ptr<PictureSheet> sheet, int cellX, int ce
 }
 
 // The file's bytes and the picture's size; the pixels come later (see picture_decoder.h).
+// A picture loaded again while an earlier load of it still lives shares that load's sheet, so
+// the file is read and decoded once (effects and bullets often name the same picture).
 std::shared_ptr<PictureSheet> SdlPlatform::ReadPicture(const char* path) {
     if (renderer_ == nullptr) return nullptr;
+    auto known = sheetsByPath_.find(path);
+    if (known != sheetsByPath_.end()) {
+        if (std::shared_ptr<PictureSheet> sheet = known->second.lock()) return sheet;
+    }
     std::vector<std::uint8_t> bytes;
     if (!files_.ReadAll(path, bytes)) return nullptr;
     std::shared_ptr<PictureSheet> sheet = PictureSheet::FromFile(std::move(bytes), path);
-    if (sheet != nullptr && decoder_ != nullptr) decoder_->Add(sheet);
+    if (sheet == nullptr) return nullptr;
+    if (decoder_ != nullptr) decoder_->Add(sheet);
+    if (sheetsByPath_.size() >= sheetsPruneAt_) {
+        for (auto it = sheetsByPath_.begin(); it != sheetsByPath_.end();) {
+            it = it->second.expired() ? sheetsByPath_.erase(it) : std::next(it);
+        }
+        sheetsPruneAt_ = std::max<std::size_t>(256, sheetsByPath_.size() * 2);
+    }
+    sheetsByPath_[path] = sheet;
     return sheet;
 }
 
@@ -464,6 +479,13 @@ int SdlPlatform::LoadImageGrid(const char* path, int count, int columns, int row
     return 0;
 }
 
+void SdlPlatform::DecodeSoon(int handle) {
+    const Image* image = FindImage(handle);
+    if (image != nullptr && image->sheet != nullptr && decoder_ != nullptr) {
+        decoder_->AddFirst(image->sheet);
+    }
+}
+
 int SdlPlatform::ImageSize(int handle, int* width, int* height) {
     const Image* image = FindImage(handle);
     if (image == nullptr) return -1;
@@ -483,6 +505,7 @@ int SdlPlatform::DeleteImage(int handle) {
 void SdlPlatform::DeleteAllImages() {
     // Sheets still waiting for the pool are let go with their pictures.
     if (decoder_ != nullptr) decoder_->Clear();
+    sheetsByPath_.clear();
     for (auto& [handle, image] : images_) {
         if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
     }

@@ -43,6 +43,7 @@ class SdlPlatform final : public PlatformCommon {
     int LoadImageGrid(const char* path, int count, int columns, int rows, int width, int height,
                       int* handles, int async) override;
     int ImageSize(int handle, int* width, int* height) override;
+    void DecodeSoon(int handle) override;
     int DeleteImage(int handle) override;
     void DeleteAllImages() override;
     void DrawImage(int x, int y, int handle, bool transparent) override;
@@ -132,6 +133,9 @@ class SdlPlatform final : public PlatformCommon {
     std::unordered_map<int, Image> images_;
     int nextImage_ = 1;
     std::unique_ptr<PictureDecoder> decoder_;
+    // The sheets of pictures still loaded, by the path they were loaded from.
+    std::unordered_map<std::string, std::weak_ptr<PictureSheet>> sheetsByPath_;
+    std::size_t sheetsPruneAt_ = 256;
 
     int wheel_ = 0;
     int deviceButtons_ = 0;

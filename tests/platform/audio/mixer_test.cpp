@@ -200,6 +200,34 @@ TEST(WavTest, DecodesEightAndSixteenBitAtAnyRate) {
     }
 }
 
+// The mixer's own path (straight to stereo when the file is at the mixer's rate) gives exactly
+// the samples of the general one: decode, then resample. Full scale both ways checks the clamp.
+TEST(WavTest, TheDirectPathGivesTheResamplersSamples) {
+    struct Case {
+        int channels, rate, bits;
+    };
+    for (const Case c : {Case{1, kMixRate, 8}, Case{2, kMixRate, 8}, Case{1, kMixRate, 16},
+                         Case{2, kMixRate, 16}, Case{1, 22050, 16}, Case{2, 48000, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << " " << c.rate << " " << c.bits);
+        auto wave = test::SineWave(300.0, 1.0, c.rate / 20, c.rate, c.channels);
+        wave.push_back(-1.0f);
+        wave.push_back(1.0f);
+        if (c.channels == 2) wave.resize(wave.size() & ~std::size_t{1});
+        const auto bytes = test::MakeWav(wave, c.channels, c.rate, c.bits);
+        PcmSound pcm;
+        ASSERT_TRUE(DecodeWav(bytes.data(), bytes.size(), pcm));
+        std::vector<std::int16_t> direct;
+        int sourceRate = 0;
+        ASSERT_TRUE(DecodeWavForDevice(bytes.data(), bytes.size(), kMixRate, direct, sourceRate));
+        EXPECT_EQ(sourceRate, c.rate);
+        EXPECT_EQ(direct, ToDeviceStereo(pcm, kMixRate));
+    }
+    std::vector<std::int16_t> out;
+    int rate = 0;
+    const std::uint8_t junk[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0};
+    EXPECT_FALSE(DecodeWavForDevice(junk, sizeof junk, kMixRate, out, rate));
+}
+
 // Ten minutes at most, counted at the file's own rate: eleven minutes at 1 kHz would otherwise be
 // kept whole, and a longer file at that rate would become gigabytes at the mixer's rate.
 TEST(WavTest, ASoundLongerThanTenMinutesIsCutThere) {
