@@ -13,7 +13,7 @@ namespace mf {
 
 void LoadSettings(Platform& platform, LineBuffer& line, Settings& settings) {
     settings = Settings{};
-    DataFile file(platform, line, kSettingsFileName);
+    DataFile file(platform, line, DataFile::SavedFile{kSettingsFileName});
     if (!file.ok() || !file.FindTag("#CONFIG_DATA")) return;
     settings.seVolume = file.ReadInt();
     settings.bgmVolume = file.ReadInt();

@@ -101,25 +101,21 @@ float ReadFloatValue(const LineBuffer& line) { return FloatValueOf(line.text); }
 void ParseValueQuad(const NameField& text, Pose& out) {
     out.x = out.y = out.pushX = out.pushY = out.heading = out.speed = 0.0f;
     if (!text.isSet) return;
+    // Every comma ends a piece, so an empty piece keeps its place and reads 0. The name field
+    // holds at most 95 characters and may lack its terminator.
     std::string pieces[4];
-    int count = 0;
-    std::string current;
-    auto flush = [&]() {
-        if (!current.empty() && count < 4) pieces[count++] = current;
-        current.clear();
-    };
+    int index = 0;
     for (const char* p = text.text; p < text.text + sizeof text.text && *p != '\0'; ++p) {
         if (*p == ',') {
-            flush();
+            if (++index == 4) break;
         } else {
-            current.push_back(*p);
+            pieces[index].push_back(*p);
         }
     }
-    flush();
-    if (count > 0) out.x = static_cast<float>(ParseIntText(pieces[0].c_str()));
-    if (count > 1) out.y = static_cast<float>(ParseIntText(pieces[1].c_str()));
-    if (count > 2) out.heading = ParseFloatText(pieces[2].c_str());
-    if (count > 3) out.speed = ParseFloatText(pieces[3].c_str());
+    out.x = static_cast<float>(IntValueOf(pieces[0].c_str()));
+    out.y = static_cast<float>(IntValueOf(pieces[1].c_str()));
+    out.heading = ParseFloatText(pieces[2].c_str());
+    out.speed = ParseFloatText(pieces[3].c_str());
 }
 
 int FindTag(Platform& platform, LineBuffer& line, int handle, const char* tag) {
@@ -140,6 +136,11 @@ int FindTagFromStart(Platform& platform, LineBuffer& line, int handle, const cha
 DataFile::DataFile(Platform& platform, LineBuffer& line, const std::string& path)
     : platform_(platform), line_(line) {
     handle_ = platform_.FileOpen(path.c_str(), 0);
+}
+
+DataFile::DataFile(Platform& platform, LineBuffer& line, SavedFile saved)
+    : platform_(platform), line_(line) {
+    handle_ = platform_.OpenSavedFile(saved.name);
 }
 
 DataFile::~DataFile() { Close(); }

@@ -36,6 +36,11 @@ int FindTagFromStart(Platform& platform, LineBuffer& line, int handle, const cha
 class DataFile {
   public:
     DataFile(Platform& platform, LineBuffer& line, const std::string& path);
+    // One of the saved files (config.ini), from where the saved files live.
+    struct SavedFile {
+        const char* name;
+    };
+    DataFile(Platform& platform, LineBuffer& line, SavedFile saved);
     ~DataFile();
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;

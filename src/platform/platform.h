@@ -58,8 +58,12 @@ class Platform {
     virtual void SetArchiveKey(const char* key) = 0;
 
     // --- Saved files beside the program (plain files, never archived) ------------------
+    // A name is found in any letter case, as a copy made on a system that ignores case has it;
+    // a file spelled exactly wins, and a rewrite keeps the name it was found under.
     // Reads at most `capacity` bytes; returns the count read or -1 when the file is missing.
     virtual long ReadSavedFile(const char* name, void* buffer, std::size_t capacity) = 0;
+    // Opens a saved file for reading line by line, like FileOpen: a handle, or 0.
+    virtual int OpenSavedFile(const char* name) = 0;
     // Replaces the file as a whole; on failure the previous file is left as it was.
     virtual int WriteSavedFile(const char* name, const void* data, std::size_t size) = 0;
 

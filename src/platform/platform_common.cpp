@@ -67,14 +67,61 @@ const std::filesystem::path& PlatformCommon::SaveDir() const {
     return options_.saveDir.empty() ? options_.root : options_.saveDir;
 }
 
-long PlatformCommon::ReadSavedFile(const char* name, void* buffer, std::size_t capacity) {
-    if (!IsPlainFileName(name)) return -1;
-    std::ifstream in(SaveDir() / name, std::ios::binary);
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameNameAnyCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+// The regular file called name in dir: spelled exactly, else the first (by byte order) whose
+// name differs only in letter case. Empty when there is none.
+std::filesystem::path FindAnyCase(const std::filesystem::path& dir, const std::string& name) {
+    if (dir.empty()) return {};
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir / name, ec)) return dir / name;
+    std::string found;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        if (!SameNameAnyCase(candidate, name) || !it->is_regular_file(ec)) continue;
+        if (found.empty() || candidate < found) found = candidate;
+    }
+    return found.empty() ? std::filesystem::path{} : dir / found;
+}
+
+// A saved file is at most this long when opened line by line; the settings are a few lines.
+constexpr std::size_t kMaxSavedTextBytes = 1u << 20;
+
+}  // namespace
+
+std::filesystem::path PlatformCommon::FindSavedFile(const char* name) const {
+    if (!IsPlainFileName(name)) return {};
+    std::filesystem::path file = FindAnyCase(SaveDir(), name);
     // Not written here yet: the copy an older run left beside the program, if any.
-    if (!in && !options_.oldSaveDir.empty()) in.open(options_.oldSaveDir / name, std::ios::binary);
+    if (file.empty()) file = FindAnyCase(options_.oldSaveDir, name);
+    return file;
+}
+
+long PlatformCommon::ReadSavedFile(const char* name, void* buffer, std::size_t capacity) {
+    const std::filesystem::path file = FindSavedFile(name);
+    if (file.empty()) return -1;
+    std::ifstream in(file, std::ios::binary);
     if (!in) return -1;
     in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(capacity));
     return static_cast<long>(in.gcount());
+}
+
+int PlatformCommon::OpenSavedFile(const char* name) {
+    std::vector<std::uint8_t> bytes(kMaxSavedTextBytes);
+    const long got = ReadSavedFile(name, bytes.data(), bytes.size());
+    if (got < 0) return 0;
+    bytes.resize(static_cast<std::size_t>(got));
+    return files_.OpenBytes(std::move(bytes));
 }
 
 namespace {
@@ -102,8 +149,11 @@ int PlatformCommon::WriteSavedFile(const char* name, const void* data, std::size
     }
     // Write beside the old file and swap it in only once the new bytes are safely on disk, so
     // a crash or a full disk never leaves a half-written file behind.
-    const std::filesystem::path target = dir / name;
-    const std::filesystem::path temp = dir / (std::string(name) + ".new");
+    // A file already there under another letter case is the one rewritten, so no second copy
+    // appears beside it.
+    std::filesystem::path target = FindAnyCase(dir, name);
+    if (target.empty()) target = dir / name;
+    const std::filesystem::path temp = dir / (target.filename().string() + ".new");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     const auto* bytes = static_cast<const std::uint8_t*>(data);

@@ -50,6 +50,7 @@ class PlatformCommon : public Platform {
     void SetArchiveKey(const char* key) override;
 
     long ReadSavedFile(const char* name, void* buffer, std::size_t capacity) override;
+    int OpenSavedFile(const char* name) override;
     int WriteSavedFile(const char* name, const void* data, std::size_t size) override;
 
     void SampleInput() override;
@@ -88,6 +89,8 @@ class PlatformCommon : public Platform {
     void KeepNoInputRecording() { recorder_.SetKeepLimit(0); }
     // Where the saved files are written (the player's own directory for an installed game).
     const std::filesystem::path& SaveDir() const;
+    // Where a saved file would be read from (any letter case; see Platform), or empty.
+    std::filesystem::path FindSavedFile(const char* name) const;
     // Switches a window between full screen and a window while the game runs (backends with a
     // window).
     virtual void SwitchFullScreen(bool) {}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "combat/units.h"
@@ -37,6 +41,44 @@ TEST(Geometry, AnglesWrapAndPointTheGameWay) {
     const float huge = WrapAngle(3.0e30f);
     EXPECT_GE(huge, 0.0f);
     EXPECT_LE(huge, 6.28318f);
+}
+
+// The rule's loop, written out plainly: what WrapAngle must give wherever the loop ends.
+float WrapByTheLoop(float angle) {
+    while (angle > 6.28318f) angle -= 6.28318f;
+    while (angle < 0.0f) angle += 6.28318f;
+    return angle;
+}
+
+TEST(Geometry, WrapAngleGivesTheLoopsExactResult) {
+    std::vector<float> angles = {5000.0f,   -5000.0f, 6.28319f,  12.56636f, 12.566361f,
+                                 -6.28318f, 1.0e-30f, -1.0e-30f, 16.0f,     15.999999f,
+                                 32.0f,     1.0e5f,   -1.0e5f,   4.0e6f,    33554431.0f,
+                                 -67108860.0f, 134217720.0f};
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float unit = static_cast<float>(seed >> 8) / 16777216.0f;  // 0..1
+        const float scale = std::ldexp(1.0f, static_cast<int>(seed % 24));  // up to 2^23
+        angles.push_back((unit - 0.5f) * 2.0f * scale);
+    }
+    for (const float a : angles) {
+        SCOPED_TRACE(a);
+        const float expected = WrapByTheLoop(a);
+        const float got = WrapAngle(a);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " vs " << expected;
+    }
+}
+
+TEST(Geometry, WrapAngleEndsWhereTheLoopWouldNot) {
+    for (const float a : {3.0e30f, -3.0e30f, 134217728.0f, -2.0e9f}) {
+        SCOPED_TRACE(a);
+        EXPECT_GE(WrapAngle(a), 0.0f);
+        EXPECT_LE(WrapAngle(a), 6.28318f);
+    }
+    EXPECT_EQ(WrapAngle(std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_EQ(WrapAngle(-std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_EQ(WrapAngle(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST(Geometry, PushesHalveEveryStep) {

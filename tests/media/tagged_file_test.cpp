@@ -80,6 +80,40 @@ TEST(TaggedValues, ValueQuadFillsPositionHeadingAndSpeed) {
     EXPECT_EQ(pose.y, 0.0f);
 }
 
+// Every comma ends a piece (an empty one reads 0 and keeps the later ones in place), and x and y
+// take the text after the last "=" as value lines do.
+TEST(TaggedValues, ValueQuadPiecesKeepTheirPlaces) {
+    struct Case {
+        const char* text;
+        float x, y, heading, speed;
+    };
+    const Case cases[] = {
+        {"512,,0,1.5", 512, 0, 0, 1.5f},
+        {",384,2,3", 0, 384, 2, 3},
+        {"1,2,,4", 1, 2, 0, 4},
+        {",,,", 0, 0, 0, 0},
+        {"", 0, 0, 0, 0},
+        {"FROM = 250,384,1.570795,1.5", 250, 384, 1.570795f, 1.5f},
+        {"A=B=7, Y = 9,0.5,2", 7, 9, 0.5f, 2},
+        {"=,=,1,1", 0, 0, 1, 1},
+        {"10, -20 ,0.25 , 3", 10, -20, 0.25f, 3},
+        {"1,2,3,4,5,6", 1, 2, 3, 4},
+        {"7", 7, 0, 0, 0},
+        {"x,y,h,s", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NameField text;
+        SetName(text, c.text);
+        Pose pose;
+        ParseValueQuad(text, pose);
+        EXPECT_EQ(pose.x, c.x);
+        EXPECT_EQ(pose.y, c.y);
+        EXPECT_FLOAT_EQ(pose.heading, c.heading);
+        EXPECT_FLOAT_EQ(pose.speed, c.speed);
+    }
+}
+
 class TaggedFileTest : public ::testing::Test {
   protected:
     test::TestGame game;

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "game/save_files.h"
 #include "platform/recording/recording_platform.h"
 #include "testkit/testkit.h"
 
@@ -103,6 +105,84 @@ TEST(GamePlaces, AnOlderRunsFilesAreReadUntilWrittenAnewInThePlayersPlace) {
     std::memset(buffer, 0, sizeof buffer);
     EXPECT_EQ(platform.ReadSavedFile("scoreNote.dat", buffer, sizeof buffer), 3);
     EXPECT_STREQ(buffer, "new");
+}
+
+
+// Both saved files are found in any letter case (a pair copied from a system that ignores case),
+// an exact spelling wins over another case, and a rewrite keeps the name the file was found
+// under, so no second pair appears beside it.
+TEST(GamePlaces, SavedFilesAreFoundInAnyLetterCase) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> present;  // files in the directory, each holding its own name
+        const char* asked;
+        const char* read;      // the file whose bytes are read, or "" for none
+        const char* rewrites;  // the file a write replaces
+    };
+    const Case cases[] = {
+        {"exact", {"scoreNote.dat"}, "scoreNote.dat", "scoreNote.dat", "scoreNote.dat"},
+        {"all capitals", {"SCORENOTE.DAT"}, "scoreNote.dat", "SCORENOTE.DAT", "SCORENOTE.DAT"},
+        {"all small", {"scorenote.dat"}, "scoreNote.dat", "scorenote.dat", "scorenote.dat"},
+        {"settings in capitals", {"CONFIG.INI"}, "config.ini", "CONFIG.INI", "CONFIG.INI"},
+        {"exact wins", {"SCORENOTE.DAT", "scoreNote.dat"}, "scoreNote.dat", "scoreNote.dat",
+         "scoreNote.dat"},
+        {"first by byte order", {"scorenote.dat", "ScoreNote.dat"}, "scoreNote.dat",
+         "ScoreNote.dat", "ScoreNote.dat"},
+        {"none", {"scoreNote.dat.bak", "xscoreNote.dat"}, "scoreNote.dat", "", "scoreNote.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempDir dir;
+        fs::create_directories(dir.path() / "sub");
+        fs::create_directories(dir.path() / "SCORENOTE.DAT.dir");
+        for (const std::string& name : c.present) test::WriteFile(dir.path(), name, name);
+        PlatformOptions o;
+        o.root = dir.path();
+        o.headless = true;
+        RecordingPlatform platform(o);
+        char buffer[64] = {};
+        const long got = platform.ReadSavedFile(c.asked, buffer, sizeof buffer - 1);
+        if (c.read[0] == '\0') {
+            EXPECT_EQ(got, -1);
+        } else {
+            EXPECT_STREQ(buffer, c.read);
+        }
+        ASSERT_EQ(platform.WriteSavedFile(c.asked, "new", 3), 0);
+        EXPECT_EQ(test::ReadFile(dir.path() / c.rewrites), "new");
+        std::size_t files = 0;
+        for (const auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
+        EXPECT_EQ(files, c.present.size() + (c.read[0] == '\0' ? 1 : 0));
+    }
+}
+
+// The settings are read from where the saved files live (the player's own place for an installed
+// game, or an older run's copy beside the program), in any letter case.
+TEST(GamePlaces, TheSettingsAreReadFromThePlayersPlace) {
+    test::TempDir dir;
+    const fs::path program = dir.path() / "program";
+    const fs::path mine = dir.path() / "home" / "marrowfen";
+    fs::create_directories(program);
+    test::WriteFile(program, "Config.INI", "#CONFIG_DATA\r\nSE VOL = 7\r\nBGM VOL = 9\r\n0\r\n0\r\n");
+    PlatformOptions o;
+    o.root = program;
+    o.headless = true;
+    o.saveDir = mine;
+    o.oldSaveDir = program;
+    o.createSaveDir = true;
+    RecordingPlatform platform(o);
+    LineBuffer line;
+    Settings settings;
+    LoadSettings(platform, line, settings);
+    EXPECT_EQ(settings.seVolume, 7);
+    EXPECT_EQ(settings.bgmVolume, 9);
+
+    settings.seVolume = 11;
+    ASSERT_EQ(SaveSettings(platform, settings), 0);
+    EXPECT_TRUE(fs::exists(mine / "config.ini"));
+    Settings again;
+    LoadSettings(platform, line, again);
+    EXPECT_EQ(again.seVolume, 11);
+    EXPECT_EQ(again.bgmVolume, 9);
 }
 
 }  // namespace

@@ -36,6 +36,16 @@ int RecordingPlatform::FileOpen(const char* path, int async) {
     return PlatformCommon::FileOpen(path, async);
 }
 
+// A tree served from memory serves the saved files too, by their names in any letter case.
+int RecordingPlatform::OpenSavedFile(const char* name) {
+    if (servedFiles_) {
+        if (!IsPlainFileName(name)) return 0;
+        const auto served = servedFiles_->find(FileKey(name));
+        return served == servedFiles_->end() ? 0 : files_.OpenBytes(served->second);
+    }
+    return PlatformCommon::OpenSavedFile(name);
+}
+
 bool RecordingPlatform::ReadWholeFile(const char* path, std::vector<std::uint8_t>& out) {
     if (!servedFiles_) return files_.ReadAll(path, out);
     const auto served = servedFiles_->find(FileKey(path));

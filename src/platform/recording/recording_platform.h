@@ -93,6 +93,7 @@ class RecordingPlatform final : public PlatformCommon {
     void ShutdownPlatform() override;
 
     int FileOpen(const char* path, int async) override;
+    int OpenSavedFile(const char* name) override;
 
     int NowMs() override { return clockMs; }
     void SleepMs(int ms) override;
