@@ -57,10 +57,18 @@ BONE_BIG = Look(fill=[(0, "bone"), (0.6, "bone"), (1, "bone_shade")], outline_wi
 CREAM_HUGE = Look(fill=[(0, "cream"), (0.55, "cream"), (1, "cream_shade")], outline_width=4.0,
                   highlight_offset=(1.8, 2.2), shadow=(0.0, 3.0), shadow_alpha=0.5,
                   embolden=(1.8, 0.5))
-PRESSED = Look(fill=[(0, palette.mix("wood_dark", "ink", 0.45)),
-                     (1, palette.mix("wood_dark", "ink", 0.2))],
-               outline=None, highlight=None, engrave=True, engrave_depth=3.0,
-               engrave_shadow="ink", engrave_lip="wood_light", embolden=(1.0, 0.3))
+# The best kill count under the best score: teal, so it reads as its own number on the brown
+# board beside the bone score digits (and on the result screen's darkened field), with the same
+# thick ink rim and drop shadow as the other big digits.
+TEAL_BIG = Look(fill=[(0, palette.mix("teal_light", "white_glint", 0.25)), (0.5, "teal_light"),
+                      (1, palette.mix("teal_light", "teal", 0.55))], outline_width=3.5,
+                highlight="white_glint", highlight_offset=(1.2, 1.5), shadow=(0.0, 2.5),
+                shadow_alpha=0.5, embolden=(1.2, 0.4))
+
+# The rows of its 96 px cell the best kill count may ink. On the stage select the score row's
+# ink ends 17 px into them and BEST KILLS starts 85 px down (the same 85 on the result screen),
+# so the digits are only 48 tall and sit low in the cell.
+KILLS_ROWS = (24, 82)
 
 # name: (cell w, cell h, pitch, fill box (x, y, w, h), font, look)
 DIGIT_STRIPS = {
@@ -72,8 +80,8 @@ DIGIT_STRIPS = {
     "num64_02": (36, 64, 32, (5.2, 6.4, 21.6, 47.2), draw.SANS_BOLD, BONE_BIG),
     # Ink 1..33 across, so the kill count's tightest 34 px step still leaves a hair between.
     "num96_01": (48, 96, 34, (6.8, 10.5, 20.4, 59.0), draw.SANS_CONDENSED_BOLD, CREAM_HUGE),
-    "num96_01g_vPress": (44, 96, 36, (4.0, 12.0, 26.0, 64.0), draw.SANS_CONDENSED_BOLD,
-                         PRESSED),
+    "num96_01g_vPress": (44, 96, 36, (5.0, 28.0, 24.0, 48.0), draw.SANS_CONDENSED_BOLD,
+                         TEAL_BIG),
 }
 
 

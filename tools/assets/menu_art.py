@@ -5,8 +5,9 @@ captions, badges and spreading logo letters, and the pause menu's sound captions
     copyrightLogo                   300x22, drawn at its top-left (720, 746)
     stageSelect_stageTitle          2 cells 640x56, centred at (512, 400)
     stageSelect_difficultyCaption   5 cells 220x44, centred: 0 at (236, 448), 1-4 at (300, 484)
-    stageSelect_StageType           3 cells 240x96 at their top-left (704, 470); the seal's
-                                    centre is cell (196, 48)
+    stageSelect_StageType           3 cells 240x96 at their top-left (704, 470); the seal is
+                                    centred at cell (201, 47) and inks only columns
+                                    162..238, right of the best score's last digit
     divLogo_StageSelect             12 cells 56x64, letter i centred at (56 + 49 i, 56) once
                                     spread
     escMenu_soundConfigCaption      3 cells 240x40 at their top-left: 0 at (600, 532), 1 at
@@ -331,9 +332,10 @@ def _scallops(cx, cy, r, bumps, depth):
     return Shape.polygon(pts)
 
 
-def _banner(ctx, cx, cy, w, h, text, fill, text_fill, outline_colour="ink"):
-    """A ribbon banner across a seal, its forked tails tucked behind, lettered."""
-    tail = h * 0.6
+def _banner(ctx, cx, cy, w, h, text, fill, text_fill, outline_colour="ink", tail=None):
+    """A ribbon banner across a seal, its forked tails (tail long, h * 0.6 unless given)
+    tucked behind, lettered."""
+    tail = h * 0.6 if tail is None else tail
     for side in (-1, 1):
         x = cx + side * (w / 2.0 - 4)
         piece = Shape.polygon([(x, cy - h / 2.0 + 4), (x + side * tail, cy - h / 2.0 + 4),
@@ -361,93 +363,114 @@ def _banner(ctx, cx, cy, w, h, text, fill, text_fill, outline_colour="ink"):
                                   highlight=None))
 
 
-SEAL_CENTRE = (196.0, 48.0)
-SEAL_R = 38.0
+# The seal sits in the corner right of the best score: the score's last digit inks the cell's
+# columns up to 157, so the seal keeps to columns SEAL_COLUMNS (4 px of wood between), and the
+# panel's frame starts right of the cell.
+SEAL_COLUMNS = (162, 238)
+SEAL_CENTRE = (201.0, 47.0)
+SEAL_R = 30.0
+BANNER = dict(w=54.0, h=18.0, tail=8.0)  # the ribbon across the seal, 15 px below its centre
+
+
+def _keep_to_columns(surface, x0, x1):
+    """Fade out whatever soft light strays left of x0 (gone by x0 - 6) or right of x1."""
+    px = draw.surface_pixels(surface)
+    xs = np.arange(px.shape[1], dtype=np.float32)
+    keep = np.clip((xs - (x0 - 6)) / 6.0, 0, 1) * (xs <= x1)
+    px[:] = (px * keep[None, :, None]).astype(np.uint8)
+    surface.mark_dirty()
 
 
 def stage_seals():
     cw, ch = 240, 96
     cx, cy = SEAL_CENTRE
     r = SEAL_R
+    k = r / 38.0  # the seals were first drawn at radius 38; their details scale with it
+    by = cy + 15.0
     cells = []
 
     # 0 NEW: not cleared yet, a quiet bone seal with a sprouting leaf.
     surface, ctx = draw.canvas(cw, ch)
-    disc = Shape.circle(cx, cy, r - 4)
+    disc = Shape.circle(cx, cy, r - 3)
     draw.paint(ctx, disc, Look(fill=[(0, palette.mix("bone_shade", "haze", 0.3)),
                                      (1, palette.mix("bone_lip", "haze", 0.4))],
                                outline=palette.mix("ink", "dusk_violet", 0.3), outline_width=2.5,
                                highlight=None, shadow=(0, 2.0)))
     ctx.save()
-    ctx.set_dash([4.0, 4.0])
-    ctx.set_line_width(1.6)
+    ctx.set_dash([3.5, 3.5])
+    ctx.set_line_width(1.5)
     draw.set_colour(ctx, "ink_faint", 0.9)
-    ctx.arc(cx, cy, r - 10, 0, 2 * math.pi)
+    ctx.arc(cx, cy, r - 8, 0, 2 * math.pi)
     ctx.stroke()
     ctx.restore()
+    sy = cy - 4
     sprout = Shape.from_path(lambda c: (
-        c.move_to(cx, cy + 2), c.curve_to(cx - 4, cy - 8, cx - 16, cy - 18, cx - 20, cy - 14),
-        c.curve_to(cx - 16, cy - 4, cx - 6, cy, cx, cy + 2), c.close_path()))
+        c.move_to(cx, sy + 2 * k), c.curve_to(cx - 4 * k, sy - 8 * k, cx - 16 * k, sy - 18 * k,
+                                              cx - 20 * k, sy - 14 * k),
+        c.curve_to(cx - 16 * k, sy - 4 * k, cx - 6 * k, sy, cx, sy + 2 * k), c.close_path()))
     sprout2 = Shape.from_path(lambda c: (
-        c.move_to(cx, cy + 2), c.curve_to(cx + 3, cy - 10, cx + 12, cy - 22, cx + 18, cy - 20),
-        c.curve_to(cx + 16, cy - 8, cx + 8, cy - 2, cx, cy + 2), c.close_path()))
+        c.move_to(cx, sy + 2 * k), c.curve_to(cx + 3 * k, sy - 10 * k, cx + 12 * k, sy - 22 * k,
+                                              cx + 18 * k, sy - 20 * k),
+        c.curve_to(cx + 16 * k, sy - 8 * k, cx + 8 * k, sy - 2 * k, cx, sy + 2 * k),
+        c.close_path()))
     muted_leaf = Look(fill=[(0, palette.mix("moss_light", "haze", 0.5)),
                             (1, palette.mix("moss", "haze", 0.5))],
-                      outline=palette.mix("ink", "dusk_violet", 0.3), outline_width=1.8,
+                      outline=palette.mix("ink", "dusk_violet", 0.3), outline_width=1.6,
                       highlight=None)
     draw.paint(ctx, Shape.union(sprout, sprout2), muted_leaf)
-    _banner(ctx, cx, cy + 17, 62, 19, "NEW", [(0, palette.mix("teal_light", "haze", 0.5)),
-                                            (1, palette.mix("teal", "haze", 0.5))],
-            "bone", outline_colour=palette.mix("ink", "dusk_violet", 0.3))
+    _banner(ctx, cx, by, text="NEW", fill=[(0, palette.mix("teal_light", "haze", 0.5)),
+                                           (1, palette.mix("teal", "haze", 0.5))],
+            text_fill="bone", outline_colour=palette.mix("ink", "dusk_violet", 0.3), **BANNER)
     cells.append(surface)
 
     # 1 CLEAR: a gold rosette with a star.
     surface, ctx = draw.canvas(cw, ch)
-    rosette = _scallops(cx, cy, r, 14, 3.5)
+    rosette = _scallops(cx, cy, r, 12, 3.0)
     draw.paint(ctx, rosette, Look(fill=[(0, "gold_light"), (0.5, "gold"), (1, "amber")],
                                   outline_width=2.5, highlight="white_glint",
                                   highlight_offset=(0.8, 1.0), glow="glow_warm",
-                                  glow_radius=8.0, glow_strength=1.0, shadow=(0, 2.0)))
-    draw.paint(ctx, Shape.circle(cx, cy, r - 10), Look(
+                                  glow_radius=5.0, glow_strength=1.0, shadow=(0, 2.0)))
+    draw.paint(ctx, Shape.circle(cx, cy, r - 8), Look(
         fill=[(0, "gold"), (1, palette.mix("gold", "amber", 0.5))], outline_width=1.6,
         highlight=None))
-    star = star_shape(cx, cy - 6, 17.0)
+    star = star_shape(cx, cy - 6, 17.0 * k)
     draw.paint(ctx, star, Look(fill=[(0, "white_glint"), (1, "gold_light")], outline_width=2.0,
-                               highlight=None, glow="glow_warm", glow_radius=5.0))
-    _banner(ctx, cx, cy + 18, 64, 19, "CLEAR", [(0, "rose"), (1, "rose_dark")], "bone")
-    draw.sparkle(ctx, cx + r - 6, cy - r + 8, 6.0)
+                               highlight=None, glow="glow_warm", glow_radius=4.0))
+    _banner(ctx, cx, by, text="CLEAR", fill=[(0, "rose"), (1, "rose_dark")], text_fill="bone",
+            **BANNER)
+    draw.sparkle(ctx, cx + r - 5, cy - r + 6, 5.0)
     cells.append(surface)
 
     # 2 FEST: the carnival, rose and gold with confetti flying off it.
     surface, ctx = draw.canvas(cw, ch)
-    disc = Shape.circle(cx, cy, r)
-    _confetti(ctx, Shape.circle(cx - 4, cy, r - 4), 4712, count=12, spread=(0.0, 3.0),
-              size=1.2)
-    rosette = _scallops(cx, cy, r, 18, 3.0)
+    _confetti(ctx, Shape.circle(cx + 2, cy, r - 6), 4712, count=12, spread=(0.0, 3.0),
+              size=1.0)
+    rosette = _scallops(cx, cy, r, 15, 2.6)
     draw.paint(ctx, rosette, Look(fill=[(0, palette.mix("rose", "peach_light", 0.4)),
                                         (1, "rose_dark")], outline_width=2.5,
                                   highlight=palette.mix("peach_light", "white_glint", 0.4),
-                                  highlight_offset=(0.8, 1.0), glow="rose", glow_radius=8.0,
+                                  highlight_offset=(0.8, 1.0), glow="rose", glow_radius=5.0,
                                   glow_strength=0.9, shadow=(0, 2.0)))
     # Gold and rose wedges like a carnival tent's roof.
     wedges = []
-    for k in range(8):
-        a0 = 2 * math.pi * k / 8
+    for n in range(8):
+        a0 = 2 * math.pi * n / 8
         wedges.append(Shape.from_path(lambda c, a0=a0: (
-            c.move_to(cx, cy), c.arc(cx, cy, r - 10, a0, a0 + math.pi / 8), c.close_path())))
-    inner = Shape.circle(cx, cy, r - 10)
+            c.move_to(cx, cy), c.arc(cx, cy, r - 8, a0, a0 + math.pi / 8), c.close_path())))
+    inner = Shape.circle(cx, cy, r - 8)
     draw.paint(ctx, inner, Look(fill="gold_light", outline_width=1.6, highlight=None))
     draw.paint_mask(ctx, "gold", draw.mask_of(ctx, Shape.union(*wedges)))
-    star = star_shape(cx, cy - 6, 15.0)
+    star = star_shape(cx, cy - 6, 15.0 * k)
     draw.paint(ctx, star, Look(fill=[(0, "white_glint"), (1, "peach_light")],
                                outline_width=2.0, highlight=None, glow="glow_warm",
-                               glow_radius=5.0))
-    _banner(ctx, cx, cy + 18, 64, 19, "FEST", [(0, "gold_light"), (1, "gold")], "rose_dark")
-    for x, y, rr in ((cx - r + 2, cy - r + 10, 6.0), (cx + r - 4, cy - r + 4, 5.0)):
+                               glow_radius=4.0))
+    _banner(ctx, cx, by, text="FEST", fill=[(0, "gold_light"), (1, "gold")],
+            text_fill="rose_dark", **BANNER)
+    for x, y, rr in ((cx - r + 6, cy - r + 7, 5.0), (cx + r - 4, cy - r + 4, 4.5)):
         draw.sparkle(ctx, x, y, rr)
     cells.append(surface)
     for c in cells:
-        draw.clear_right_of(c, cw - 1)
+        _keep_to_columns(c, *SEAL_COLUMNS)
     return draw.assemble(cells, 1, cw, ch)
 
 

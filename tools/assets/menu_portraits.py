@@ -2,10 +2,11 @@
 
     head_tavik, head_vorsk  220x260, drawn centred. They wait below the screen (y 888) and
                             rise to y 648 when the pointer is on the start button, so only
-                            the top of each picture shows: the hood's tip or the wing tips
-                            start about 90 px down, the rest is head and shoulders.
+                            the lower half of each picture shows: it starts at HEAD_TOP (124
+                            px down, the screen's y 642), below the record panel's BEST KILLS
+                            caption (which ends at y 637) and the best kill count above it.
                             tavik peeks up at x 920 and vorsk at x 760, both turned left,
-                            towards the button.
+                            towards the button; vorsk's wings spread sideways, not up.
     stageImage              2 cells 360x240, drawn centred at (512, 260), slightly turned:
                             the stages as little framed paintings.
 
@@ -28,19 +29,20 @@ from draw import Look, Shape
 from scenery import MaskPen, soft
 
 HEAD_SIZE = (220, 260)
+HEAD_TOP = 124  # the first row either head may ink
 
 
 # ---------------------------------------------------------------------------------------------
 # tavik peeking up
 
 
-def _tavik_matrix(scale=1.4, tilt=-0.1):
+def _tavik_matrix(scale=1.4, tilt=-0.1, centre=(104.0, 164.0)):
     """Story space (tavik facing right) to the head picture: mirrored to face left, scaled,
-    the head tipped a little, the hood's crown near the top of the picture."""
+    the head tipped a little, the middle of the head at centre."""
     m = cairo.Matrix(x0=-96.0, y0=-100.0)  # the middle of the head
     m = m.multiply(cairo.Matrix(-scale, 0, 0, scale, 0, 0))
     m = m.multiply(cairo.Matrix.init_rotate(tilt))
-    return m.multiply(cairo.Matrix(x0=104.0, y0=164.0))
+    return m.multiply(cairo.Matrix(x0=centre[0], y0=centre[1]))
 
 
 def _happy_face(ctx, m, b=0.0):
@@ -83,6 +85,16 @@ def _happy_face(ctx, m, b=0.0):
     draw.paint_mask(ctx, "rose", draw.mask_of(ctx, tongue) * mm)
 
 
+def _peeking(surface):
+    """A head finished: faded at its border, and the faint tail of its glow cut off above
+    HEAD_TOP so nothing at all reaches the record panel."""
+    surface = widgets.faded(surface, 3.0)
+    px = draw.surface_pixels(surface)
+    px[:HEAD_TOP] = 0
+    surface.mark_dirty()
+    return surface
+
+
 def _capsule(x0, y0, x1, y1, r):
     """A rounded bar from (x0, y0) to (x1, y1), r thick either side: a sleeve."""
     d = math.hypot(x1 - x0, y1 - y0)
@@ -92,39 +104,50 @@ def _capsule(x0, y0, x1, y1, r):
     return Shape.union(bar, Shape.circle(x0, y0, r), Shape.circle(x1, y1, r))
 
 
+# Where tavik's head sits in its picture and how large: the hood's crown just below HEAD_TOP,
+# the mittens at the bottom edge.
+TAVIK_CENTRE = (TAVIK_X, TAVIK_Y) = (122.0, 191.0)
+TAVIK_SCALE = 1.12
+
+
 def tavik_head():
     w, h = HEAD_SIZE
     surface, ctx = draw.canvas(w, h)
-    m = _tavik_matrix()
+    m = _tavik_matrix(scale=TAVIK_SCALE, centre=TAVIK_CENTRE)
+    k = TAVIK_SCALE / 1.4  # the mittens were placed for a head drawn at 1.4
+
+    def at(x, y):  # a point placed against a head at 1.4 centred at (104, 164)
+        return TAVIK_X + (x - 104.0) * k, TAVIK_Y + (y - 164.0) * k
+
     pose = story.Pose(bob=0.0, tip=-3.0, scarf=0.8)
     cloak = story._cloak(pose).transformed(m)
     band, tail = [s.transformed(m) for s in story._scarf(pose)]
     hood = story._hood(pose).transformed(m)
     # A soft glow behind, so the dark hood stands off the board.
-    halo = soft(draw.mask_of(ctx, Shape.union(hood, cloak), grow=6.0), 16.0)
+    halo = soft(draw.mask_of(ctx, Shape.union(hood, cloak), grow=4.0), 10.0)
     draw.paint_mask(ctx, "glow_warm", np.clip(halo * 0.8, 0, 1) * 0.6)
-    story.part(ctx, cloak, story.CLOAK, ow=3.5,
+    story.part(ctx, cloak, story.CLOAK, ow=3.0,
                shade=(palette.mix("moss_dark", "moss_deep", 0.5), 4, -3, 0.5))
-    story.part(ctx, hood, story.CLOAK, ow=3.5, rim=("glow_warm", -3, 0, 0.6),
+    story.part(ctx, hood, story.CLOAK, ow=3.0, rim=("glow_warm", -3, 0, 0.6),
                shade=(palette.mix("moss_dark", "moss_deep", 0.4), 4, -4, 0.45))
     sheen = story._ellipse_rot(104, 62, 18, 5, math.radians(-14)).transformed(m)
     draw.paint_mask(ctx, palette.mix("moss_light", "cream", 0.4),
                     soft(draw.mask_of(ctx, sheen), 2.5) * 0.7)
     _happy_face(ctx, m)
-    story.part(ctx, band, [(0, "peach_light"), (1, "peach")], ow=3.5,
+    story.part(ctx, band, [(0, "peach_light"), (1, "peach")], ow=3.0,
                rim=("glow_warm", -3, 0, 0.7))
     # Both mittens up by the chin, clutching the edge of the world in delight.
     for (sx, sy), (hx, hy) in (((96.0, 262.0), (66.0, 236.0)),
                                ((132.0, 264.0), (150.0, 240.0))):
-        story.part(ctx, _capsule(sx, sy, hx, hy + 4, 13.0), story.CLOAK, ow=3.5,
+        story.part(ctx, _capsule(*at(sx, sy), *at(hx, hy + 4), 13.0 * k), story.CLOAK, ow=3.0,
                    rim=("glow_warm", -2, -1, 0.5))
     for hx, hy, turn in ((66.0, 236.0, 0.3), (150.0, 240.0, -0.3)):
-        mitten = Shape.union(Shape.ellipse(hx, hy, 14.0, 12.5),
-                             Shape.ellipse(hx + 12 * (1 if turn < 0 else -1) * -1, hy - 8, 5.0,
-                                           7.0).rotated(turn, (hx, hy)))
-        story.part(ctx, mitten, [(0, "peach_light"), (1, "peach")], ow=3.0,
+        (mx, my), (tx, ty) = at(hx, hy), at(hx + 12 * (1 if turn < 0 else -1) * -1, hy - 8)
+        mitten = Shape.union(Shape.ellipse(mx, my, 14.0 * k, 12.5 * k),
+                             Shape.ellipse(tx, ty, 5.0 * k, 7.0 * k).rotated(turn, (mx, my)))
+        story.part(ctx, mitten, [(0, "peach_light"), (1, "peach")], ow=2.6,
                    rim=("white_glint", 0, -2, 0.6))
-    return widgets.faded(surface, 3.0)
+    return _peeking(surface)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -132,53 +155,61 @@ def tavik_head():
 
 
 def vorsk_head():
+    """vorsk bobbing up below the record panel, wings spread wide rather than raised, so
+    nothing of him reaches above HEAD_TOP."""
     w, h = HEAD_SIZE
     surface, ctx = draw.canvas(w, h)
-    bx, by, r = 108.0, 198.0, 60.0
+    r = 47.0
+    k = r / 60.0  # his face was first drawn on a body of radius 60; the details scale with it
+    bx, by = 110.0, h - 4.0 - r * 1.1
     body = Shape.circle(bx, by, r)
-    halo = soft(draw.mask_of(ctx, Shape.circle(bx, by - 30, 80)), 30.0)
+    halo = soft(draw.mask_of(ctx, Shape.circle(bx, by - 6, r + 6)), 12.0)
     draw.paint_mask(ctx, "spirit_glow", np.clip(halo * 0.8, 0, 1))
-    # Wings raised behind the head, one each side, tips high.
+    # Wings spread out either side of the head, tips lifted a little.
     fill = [(0, "white_glint"), (0.6, "spirit_glow"),
             (1, palette.mix("spirit_glow", "teal_light", 0.6))]
-    for side, angle in ((-1, math.radians(-128)), (1, math.radians(-52))):
-        ox, oy = bx + side * 18, by - 40
-        fore = story._local(story._forewing, ox, oy, angle, 1.25, 1.25 * -side)
-        hind = story._local(story._hindwing, ox, oy + 8, angle + side * 0.45, 1.1,
-                            1.1 * -side)
-        draw.glow(ctx, Shape.union(fore, hind), "teal_light", radius=10.0, strength=0.8,
-                  grow=2.0)
-        for wing in (hind, fore):
-            story.part(ctx, wing, fill, ow=3.0, alpha=0.9)
-        story._wing_veins(ctx, ox, oy, angle, 1.25, 1.0)
-        cx, cy, rr = story._wing_spot(ox, oy, angle, 1.25, 50, -2 * -side, 8.0)
+    wing = 1.1 * k / 0.78
+    for side, angle in ((-1, math.radians(-150)), (1, math.radians(-30))):
+        ox, oy = bx + side * 20 * k, by - 30 * k
+        fore = story._local(story._forewing, ox, oy, angle, wing, wing * -side)
+        hind = story._local(story._hindwing, ox, oy + 8 * k, angle + side * 0.5, wing * 0.9,
+                            wing * 0.9 * -side)
+        draw.glow(ctx, Shape.union(fore, hind), "teal_light", radius=6.0, strength=0.7,
+                  grow=1.5)
+        for piece in (hind, fore):
+            story.part(ctx, piece, fill, ow=2.6, alpha=0.9)
+        story._wing_veins(ctx, ox, oy, angle, wing, 1.0)
+        cx, cy, rr = story._wing_spot(ox, oy, angle, wing, 50, -2 * -side, 6.5)
         draw.paint(ctx, Shape.circle(cx, cy, rr), Look(fill="teal", outline=None,
                                                        highlight=None))
         draw.paint(ctx, Shape.circle(cx - rr * 0.2, cy - rr * 0.2, rr * 0.45),
                    Look(fill="white_glint", outline=None, highlight=None))
-    # Antennae with glowing plumes.
-    for base_x, tip_x, tip_y in ((bx - 16, bx - 30, by - 108), (bx + 14, bx + 22, by - 112)):
-        base_y = by - math.sqrt(r * r - (base_x - bx) ** 2) + 5
+    # Short antennae with glowing plumes.
+    for base_dx, tip_dx in ((-16, -28), (14, 22)):
+        base_x, tip_x = bx + base_dx * k, bx + tip_dx * k
+        base_y = by - math.sqrt(r * r - (base_x - bx) ** 2) + 4
+        tip_y = by - r - 22.0
         ctx.save()
         draw.set_colour(ctx, "ink")
-        ctx.set_line_width(3.2)
+        ctx.set_line_width(2.8)
         ctx.move_to(base_x, base_y)
-        ctx.curve_to(base_x, base_y - 24, tip_x + (6 if tip_x > bx else -6), tip_y + 18,
+        ctx.curve_to(base_x, base_y - 12, tip_x + (5 if tip_x > bx else -5), tip_y + 10,
                      tip_x, tip_y)
         ctx.stroke()
         ctx.restore()
-        plume = story._ellipse_rot(tip_x, tip_y - 2, 9.0, 5.0,
+        plume = story._ellipse_rot(tip_x, tip_y - 1, 7.5, 4.2,
                                    math.radians(-60 if tip_x > bx else -120))
-        draw.glow(ctx, plume, "teal_light", radius=8.0, strength=1.0)
-        story.part(ctx, plume, [(0, "white_glint"), (1, "spirit_glow")], ow=2.6)
-    draw.glow(ctx, body, "spirit_glow", radius=12.0, strength=1.2, grow=3.0)
+        draw.glow(ctx, plume, "teal_light", radius=5.0, strength=1.0)
+        story.part(ctx, plume, [(0, "white_glint"), (1, "spirit_glow")], ow=2.4)
+    draw.glow(ctx, body, "spirit_glow", radius=8.0, strength=1.2, grow=2.0)
     story.part(ctx, body, [(0, "white_glint"), (0.55, "spirit"),
-                           (1, palette.mix("spirit", "teal_light", 0.35))], ow=4.0,
-               shade=(palette.mix("spirit_glow", "teal_light", 0.45), 6, -7, 0.6))
-    gloss = story._ellipse_rot(bx - 22, by - 36, 14.0, 7.0, math.radians(25))
+                           (1, palette.mix("spirit", "teal_light", 0.35))], ow=3.5,
+               shade=(palette.mix("spirit_glow", "teal_light", 0.45), 5, -6, 0.6))
+    gloss = story._ellipse_rot(bx - 22 * k, by - 36 * k, 14.0 * k, 7.0 * k, math.radians(25))
     draw.paint_mask(ctx, "white_glint", soft(draw.mask_of(ctx, gloss), 2.0) * 0.95)
     # Big bright eyes looking left and a little up, an open smile.
-    for ex, ey, rx, ry in ((bx - 26, by - 4, 12.5, 17.0), (bx + 4, by - 6, 11.5, 16.0)):
+    for ex, ey, rx, ry in ((-26, -4, 12.5, 17.0), (4, -6, 11.5, 16.0)):
+        ex, ey, rx, ry = bx + ex * k, by + ey * k, rx * k, ry * k
         draw.paint(ctx, Shape.ellipse(ex, ey, rx, ry), Look(
             fill=[(0, palette.mix("ink", "dusk_violet", 0.3)), (1, "ink")], outline=None,
             highlight=None))
@@ -186,17 +217,20 @@ def vorsk_head():
             ex - rx * 0.3, ey - ry * 0.38, rx * 0.42)))
         draw.paint_mask(ctx, "white_glint", draw.mask_of(ctx, Shape.circle(
             ex + rx * 0.3, ey + ry * 0.35, rx * 0.18)) * 0.8)
-    for cx, cy in ((bx - 40, by + 18), (bx + 16, by + 17)):
-        draw.paint_mask(ctx, "peach", soft(draw.mask_of(ctx, Shape.ellipse(cx, cy, 8.0, 4.5)),
-                                            2.5) * 0.7)
+    for cx, cy in ((-40, 18), (16, 17)):
+        draw.paint_mask(ctx, "peach", soft(draw.mask_of(ctx, Shape.ellipse(
+            bx + cx * k, by + cy * k, 8.0 * k, 4.5 * k)), 2.0) * 0.7)
+
+    def at(u, v):
+        return bx + u * k, by + v * k
+
     mouth = Shape.from_path(lambda c: (
-        c.move_to(bx - 20, by + 16), c.curve_to(bx - 16, by + 15, bx - 6, by + 15, bx - 2,
-                                                by + 16),
-        c.curve_to(bx - 4, by + 27, bx - 18, by + 27, bx - 20, by + 16), c.close_path()))
-    mm = story.part(ctx, mouth, palette.mix("rose_dark", "ink", 0.3), ow=2.0)
-    draw.paint_mask(ctx, "rose", draw.mask_of(ctx, Shape.ellipse(bx - 11, by + 23, 4.5, 2.6)) *
-                    mm)
-    return widgets.faded(surface, 3.0)
+        c.move_to(*at(-20, 16)), c.curve_to(*at(-16, 15), *at(-6, 15), *at(-2, 16)),
+        c.curve_to(*at(-4, 27), *at(-18, 27), *at(-20, 16)), c.close_path()))
+    mm = story.part(ctx, mouth, palette.mix("rose_dark", "ink", 0.3), ow=1.8)
+    draw.paint_mask(ctx, "rose", draw.mask_of(ctx, Shape.ellipse(
+        *at(-11, 23), 4.5 * k, 2.6 * k)) * mm)
+    return _peeking(surface)
 
 
 # ---------------------------------------------------------------------------------------------

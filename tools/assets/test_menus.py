@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import draw  # noqa: E402
 import formats  # noqa: E402
+import kit  # noqa: E402
 import menu_art  # noqa: E402
 import menu_portraits  # noqa: E402
 import menu_scenes  # noqa: E402
@@ -28,11 +29,30 @@ from test_assets import BuiltTreeTest, pixels_of  # noqa: E402
 MODULES = (menu_widgets, menu_art, menu_portraits, menu_scenes)
 
 
+# The kit's pieces the stage select's record panel (and the result screen) are laid out with.
+KIT_PIECES = ("num64_02", "num32_02", "num96_01g_vPress")
+
+
 def build_all(root):
     out = formats.Output(root)
     for module in MODULES:
         module.build(out)
+    for name in KIT_PIECES:
+        kit.digit_strip(out, name)
+    kit.score_captions(out)
     return out
+
+
+def luminance(bgr):
+    """Relative luminance of 0-255 sRGB colours given as (..., B, G, R), as cairo stores them."""
+    c = np.asarray(bgr, dtype=float)[..., ::-1] / 255.0
+    lin = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return lin @ np.array([0.2126, 0.7152, 0.0722])
+
+
+def contrast(a, b):
+    hi, lo = max(a, b), min(a, b)
+    return (hi + 0.05) / (lo + 0.05)
 
 
 def fingerprints(root, written):
@@ -309,17 +329,96 @@ class MenuPicturesTest(BuiltTreeTest):
                     self.assertLessEqual(cols[-1] - cols[0] + 1, 190)
                     self.assertLessEqual(abs((cols[0] + cols[-1]) / 2.0 - 110), 4)
 
-    def test_record_seals_sit_right_of_the_digits(self):
-        for i, cell in enumerate(self.grid("stageSelect_StageType")):
-            with self.subTest(cell=i):
-                a = cell[:, :, 3]
-                # The best score's digits end at screen x 862 (cell x 158); the seal is
-                # centred at cell (196, 48) and nothing else is drawn.
-                self.assertEqual(a[:, :140].max(), 0)
-                solid = a > 200
-                rows, cols = np.nonzero(solid.any(axis=1))[0], np.nonzero(solid.any(axis=0))[0]
-                self.assertLessEqual(abs((cols[0] + cols[-1]) / 2.0 - 196), 6)
-                self.assertLessEqual(abs((rows[0] + rows[-1]) / 2.0 - 48), 6)
+    def union(self, name):
+        """Every cell of a strip laid over each other: what any one of them may cover."""
+        return np.max([c[:, :, 3] for c in self.grid(name)], axis=0)
+
+    def scaled(self, a, scale):
+        n = lambda size: int(round(size * scale))  # noqa: E731
+        ys = np.minimum((np.arange(n(a.shape[0])) + 0.5) / scale, a.shape[0] - 1).astype(int)
+        xs = np.minimum((np.arange(n(a.shape[1])) + 0.5) / scale, a.shape[1] - 1).astype(int)
+        return a[ys][:, xs]
+
+    def screen(self, pieces):
+        """Where the pieces ink a 1024 x 768 screen: (alpha, x, y, centred, scale) each."""
+        out = np.zeros((768, 1024), bool)
+        for a, x, y, centred, scale in pieces:
+            a = self.scaled(a, scale) if scale != 1.0 else a
+            if centred:
+                x, y = int(x - a.shape[1] / 2.0), int(y - a.shape[0] / 2.0)
+            ink = a > 24
+            x0, y0 = max(x, 0), max(y, 0)
+            x1, y1 = min(x + a.shape[1], 1024), min(y + a.shape[0], 768)
+            out[y0:y1, x0:x1] |= ink[y0 - y:y1 - y, x0 - x:x1 - x]
+        return out
+
+    def test_record_panel_pieces_keep_apart(self):
+        # The stage select's record panel at rest (panel x 640) and the heads at their highest
+        # (the tween only approaches y 648), and the result screen's previous bests. Pieces are
+        # placed where the game draws them; none may ink over another, whatever the digits.
+        score, kills = self.union("num64_02"), self.union("num96_01g_vPress")
+        small = self.union("num32_02")
+        caption = [c[:, :, 3] for c in self.grid("scoreCaption")]
+        seal = self.union("stageSelect_StageType")  # one of its cells at a time
+        heads = {name: self.alpha("plain", name) for name in ("head_tavik", "head_vorsk")}
+
+        def row(strip, last_x, y, pitch, count):
+            return [(strip, last_x - pitch * i, y, False, 1.0) for i in range(count)]
+
+        panel = {"best score": row(score, 830, 490, 32, 10),
+                 "BEST SCORE": [(caption[1], 640, 490, True, 1.0)],
+                 "BEST KILLS": [(caption[3], 814, 616, True, 0.8)],
+                 "tavik": [(heads["head_tavik"], 920, 648, True, 1.0)],
+                 "vorsk": [(heads["head_vorsk"], 760, 648, True, 1.0)],
+                 "seal": [(seal, 704, 470, False, 1.0)]}
+        # Up to four kill digits stay right of the start button.
+        for n in (1, 4):
+            panel["%d kill digits" % n] = row(kills, 830, 532, 36, n)
+        result = {"best score": row(small, 696, 448, 18, 10),
+                  "BEST SCORE": [(caption[1], 470, 464, True, 0.62)],
+                  "4 kill digits": row(kills, 658, 512, 36, 4),
+                  "BEST KILLS": [(caption[3], 642, 596, True, 0.8)]}
+        for screen_name, pieces in (("stage select", panel), ("result screen", result)):
+            masks = {name: self.screen(p) for name, p in pieces.items()}
+            for name, mask in masks.items():
+                self.assertTrue(mask.any(), name)
+            names = sorted(masks)
+            for i, a in enumerate(names):
+                for b in names[i + 1:]:
+                    if "kill digits" in a and "kill digits" in b:
+                        continue
+                    with self.subTest(screen=screen_name, pair=(a, b)):
+                        where = np.argwhere(masks[a] & masks[b])
+                        self.assertEqual(len(where), 0, "overlap at (y, x) %s" % (
+                            where[0].tolist() if len(where) else ""))
+
+    def test_best_kill_count_stands_out_from_the_board(self):
+        # The count is drawn straight onto the record panel's wood. A digit reads when its rim
+        # stands off the wood and its fill stands off its rim (3:1 at least, as for any large
+        # lettering); digits that sink into the board (brown on brown) fail. The score's digits
+        # beside it are held to the same.
+        board = pixels_of(self.graphic("plain", "stageSelect_board"))
+        behind = float(np.median(luminance(board[556:614, 758:866, :3].reshape(-1, 3))))
+
+        def eroded(mask, steps):
+            m = mask.copy()
+            for _ in range(steps):
+                m[1:-1, 1:-1] &= m[:-2, 1:-1] & m[2:, 1:-1] & m[1:-1, :-2] & m[1:-1, 2:]
+                m[[0, -1], :] = False
+                m[:, [0, -1]] = False
+            return m
+
+        for name in ("num96_01g_vPress", "num64_02"):
+            for i, cell in enumerate(self.grid(name)):
+                with self.subTest(strip=name, digit=i):
+                    solid = cell[:, :, 3] == 255
+                    rim = solid & ~eroded(solid, 2)
+                    fill = eroded(solid, 4)  # past the outline
+                    self.assertGreater(fill.sum(), 20)
+                    rim_l = float(np.median(luminance(cell[:, :, :3][rim])))
+                    fill_l = float(np.median(luminance(cell[:, :, :3][fill])))
+                    self.assertGreaterEqual(contrast(rim_l, behind), 3.0)
+                    self.assertGreaterEqual(contrast(fill_l, rim_l), 3.0)
 
     def test_stage_select_letters_spread_without_touching(self):
         for i, cell in enumerate(self.grid("divLogo_StageSelect")):
@@ -346,14 +445,15 @@ class MenuPicturesTest(BuiltTreeTest):
                 self.assertEqual(a[:, 86:].max(), 0)
 
     def test_heads_peek_over_the_bottom_edge(self):
-        # At rest (y 648) rows 0..249 of the picture are on screen: the hero starts a way
-        # down (only head and shoulders show) and reaches the bottom edge, not floating.
+        # At rest (y 648) rows 0..249 of the picture are on screen: the hero shows from
+        # HEAD_TOP (clear of the record panel above) for a good hundred rows and reaches the
+        # bottom edge, not floating.
         for name in ("head_tavik", "head_vorsk"):
             with self.subTest(name):
                 a = self.alpha("plain", name)
+                self.assertEqual(a[:menu_portraits.HEAD_TOP].max(), 0)
                 rows = np.nonzero(a.max(axis=1) > 60)[0]
-                self.assertGreaterEqual(rows[0], 40)
-                self.assertLessEqual(rows[0], 130)
+                self.assertLessEqual(rows[0], 150)
                 self.assertGreater(a[249].max(), 200)
 
 
