@@ -758,9 +758,47 @@ def qeu_glimmer():
 # qeuCall: the reeds in front
 
 
+# Where the opening story shows its words (screen boxes: x0, y0, x1, y1): the caption ribbons
+# along the top and the title card in the middle, with room for a blade's width and softening.
+# The reeds in front are drawn over every picture of the story, so none may reach in there.
+QEU_WORDS_CLEAR = [(112, 30, 912, 110), (124, 208, 900, 370)]
+
+
+def _blade_points(x, y, length, angle, bend, droop, steps=14):
+    """The centre line of scenery.blade's leaf with these measures."""
+    dx, dy = math.cos(angle), math.sin(angle)
+    nx, ny = -dy, dx
+    pts = []
+    for i in range(steps + 1):
+        t = i / float(steps)
+        off = bend * length * t * t
+        pts.append((x + dx * length * t + nx * off,
+                    y + dy * length * t + ny * off + droop * length * t ** 3))
+    return pts
+
+
+def _clear_of_words(points, margin):
+    return not any(x0 - margin <= px <= x1 + margin and y0 - margin <= py <= y1 + margin
+                   for px, py in points for x0, y0, x1, y1 in QEU_WORDS_CLEAR)
+
+
+def _kept_clear(length, points_of, margin):
+    """length, shortened in steps until the points it gives keep out of QEU_WORDS_CLEAR, then
+    by a little more that varies from reed to reed, so the shortened ones do not all stop along
+    the same line (a random stream of their own: the other reeds keep their draws)."""
+    full = length
+    while length > 20.0 and not _clear_of_words(points_of(length), margin):
+        length *= 0.94
+    if length < full:
+        length *= random.Random(int(full * 1000.0)).uniform(0.7, 1.0)
+    return length
+
+
 def _reed_cluster(pen, heads, rnd, x0, x1, foot, tallest, lean_in, count, width):
     """Blades and reed maces rising from the bottom edge between x0 and x1, tallest at
-    the screen's side and leaning towards the middle by lean_in (radians, signed)."""
+    the screen's side and leaning towards the middle by lean_in (radians, signed). A reed
+    that would reach into the story's words (QEU_WORDS_CLEAR) grows only as tall as keeps it
+    out."""
     c = pen.ctx
     for _ in range(count):
         x = rnd.uniform(x0, x1)
@@ -770,11 +808,20 @@ def _reed_cluster(pen, heads, rnd, x0, x1, foot, tallest, lean_in, count, width)
         length = reach * rnd.uniform(0.55, 1.05)
         angle = -math.pi / 2 + lean_in * rnd.uniform(0.2, 1.2) + rnd.uniform(-0.12, 0.12)
         if rnd.random() < 0.78:
-            scenery.blade(c, x, foot, length, angle, width * rnd.uniform(0.6, 1.3),
-                          bend=rnd.uniform(-0.18, 0.18) + lean_in * 0.3,
-                          droop=rnd.uniform(0.0, 0.25) if rnd.random() < 0.3 else 0.0)
+            blade_width = width * rnd.uniform(0.6, 1.3)
+            bend = rnd.uniform(-0.18, 0.18) + lean_in * 0.3
+            droop = rnd.uniform(0.0, 0.25) if rnd.random() < 0.3 else 0.0
+            length = _kept_clear(
+                length, lambda n: _blade_points(x, foot, n, angle, bend, droop),
+                blade_width * 0.5 + 4.0)
+            scenery.blade(c, x, foot, length, angle, blade_width, bend=bend, droop=droop)
             c.fill()
         else:
+            # The stalk's tip and the spike beyond it (the head lies between the two).
+            length = _kept_clear(
+                length, lambda n: [(x + math.cos(angle) * n * k / 8.0,
+                                    foot + math.sin(angle) * n * k / 8.0) for k in range(10)],
+                min(width * 0.75, 11.0) + 4.0)
             # A reed mace: a stalk with a fat head and a fine spike.
             dx = math.cos(angle) * length
             dy = math.sin(angle) * length
@@ -910,6 +957,10 @@ def qeu_fireflies():
         if not (side or low) and rnd.random() < 0.85:
             continue
         if not side and y < 420:
+            continue
+        # None glows over the story's caption ribbons or its title card.
+        if any(x0 - 34 <= x <= x1 + 34 and y0 - 34 <= y <= y1 + 34
+               for x0, y0, x1, y1 in QEU_WORDS_CLEAR):
             continue
         placed += 1
         size = rnd.uniform(5, 13)

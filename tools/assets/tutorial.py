@@ -4,8 +4,8 @@ the page dots and the Back button with its widget file.
 Every page is 800x540 and drawn centred at (512, 360), so it spans x 112..912 and y 90..630
 of the screen, between the logo above and the page dots below. A page is a sheet of bone
 paper lying in a wooden book board: a heading at the top, one big illustration in the
-middle and one to three short lines of text below it, the page number in the top right
-corner. Body text names the friends in their own colours (Vorsk teal, Tavik moss) and love
+middle and one to three short lines of text below it. No page number is printed on the
+paper (the scene's page dots show the place, whatever the page list holds). Body text names the friends in their own colours (Vorsk teal, Tavik moss) and love
 points in rose, so the words and the pictures point at the same things.
 
 Pictures on the pages are built from the story's own characters (story.vorsk_frame,
@@ -198,7 +198,7 @@ def label(ctx, text, x, baseline, size=21.0, colour="ink_soft", anchor="centre",
 
 
 # ---------------------------------------------------------------------------------------------
-# The page: board, paper, heading, text, page number
+# The page: board, paper, heading, text
 
 
 def _paper_sheet(ctx, x, y, w, h, seed):
@@ -259,7 +259,7 @@ def _turn_hint(ctx, side):
 
 
 def page_base(index, heading, seed):
-    """A blank page: the board, the stack of paper, the heading and the page number.
+    """A blank page: the board, the stack of paper, the heading and the turn chevrons.
     Returns (surface, ctx)."""
     surface, ctx = draw.canvas(PAGE_W, PAGE_H)
     bx, by, bw, bh = BOARD
@@ -287,10 +287,8 @@ def page_base(index, heading, seed):
     draw.paint_mask(ctx, "white_glint", draw.mask_of(ctx, words, offset=(0, 1.2)) * 0.9)
     draw.paint_mask(ctx, "ink", draw.mask_of(ctx, words))
 
-    # The page number in the top right corner.
-    number = scenery.line_of_text("%d / %d" % (index + 1, PAGE_COUNT), draw.SERIF_BOLD, 12.5,
-                                  x + w - 34, y + 40, anchor="right", tracking=0.3)
-    draw.paint_mask(ctx, "ink_faint", draw.mask_of(ctx, number))
+    # No page number on the paper: the page dots under the book show the place, and they stay
+    # right when a page list leaves pages out or adds its own.
     if index > 0:
         _turn_hint(ctx, -1)
     if index < PAGE_COUNT - 1:
@@ -935,9 +933,10 @@ def page_friends(ctx):
     arrow(ctx, (150, 200), (176, 156), (208, 142), (246, 150), fill="teal_light")
     vorsk(ctx, 304, 196, 0.78, frame=1)
     label(ctx, "Vorsk", 300, 296, colour="teal_dark")
-    bottom = key_cluster(ctx, 680, 176, ("W", "A", "S", "D"))
-    label(ctx, "keys", 680, bottom + 30)
-    arrow(ctx, (622, 214), (596, 182), (566, 178), (540, 196),
+    # The keys stand well inside the paper: the turn chevron sits at its right edge.
+    bottom = key_cluster(ctx, 652, 176, ("W", "A", "S", "D"))
+    label(ctx, "keys", 652, bottom + 30)
+    arrow(ctx, (600, 212), (582, 184), (562, 178), (540, 196),
           fill=palette.mix("moss_light", "bone", 0.3))
     tavik(ctx, 478, 342, 0.74, frame=2)
     label(ctx, "Tavik", 486, 374, colour="moss_dark")
