@@ -159,7 +159,10 @@ class PicturesTest(BuiltTreeTest):
                                     [(0, h + 2, 1024, 768)]),
             "field_qeuCall_far": ([(0, 0, 1024, 200)], [(0, h - 2, 1024, h)]),
             # The story happens in the middle: the reeds keep to the edges.
-            "field_qeuCall_reeds": ([(280, 0, 744, 640)], [(0, 700, 60, 768)]),
+            # ... and out of the opening story's caption ribbons and title card, which they
+            # are drawn over.
+            "field_qeuCall_reeds": ([(280, 0, 744, 640)] + fields.QEU_WORDS_CLEAR,
+                                    [(0, 700, 60, 768)]),
             # The tutorial book covers 1024x640 round (512, 360); grass only below and
             # in the corners.
             "field_hill_grass": ([(180, 0, 844, 690)], []),
