@@ -16,7 +16,17 @@ constexpr AssetEntry<PauseMenu> kAssets[] = {
     Asset(&PauseMenu::captions, "escMenu_soundConfigCaption"),
     Asset(&PauseMenu::digits, "num32_02"),
     Asset(&PauseMenu::openSound, "voice_unh"),
+    Asset(&PauseMenu::buttonBoard, "escMenu_buttonBoard"),
+    Asset(&PauseMenu::buttonPairBoard, "escMenu_buttonPairBoard"),
+    Asset(&PauseMenu::soundBoard, "escMenu_soundBoard"),
 };
+
+// Where the boards sit (their centres): each button's board on its button, the sound board
+// under the caption, both sliders and their numbers.
+constexpr int kButtonX = 250;
+constexpr int kOwnBoardHeight = 84;  // buttons closer than this share one board
+constexpr float kSoundBoardX = 754.0f;
+constexpr float kSoundBoardY = 618.0f;
 
 void Release(Session& g, PauseMenu& m) { FreeAssets<PauseMenu>(g, m, kAssets); }
 
@@ -51,8 +61,27 @@ void OnEffectSlider(Session& g, ClickableWidget& w) {
     HideCursorWhileDragging(g);
 }
 
-void AddButton(Session& g, int x, int y, const char* name, WidgetCallback action) {
-    AddWidget(g, g.pauseWidgets, x, y, name).onClick = std::move(action);
+void AddButton(Session& g, PauseMenu& m, int y, const char* name, WidgetCallback action) {
+    AddWidget(g, g.pauseWidgets, kButtonX, y, name).onClick = std::move(action);
+    if (m.buttonCount < 3) m.buttonRows[m.buttonCount++] = y;
+}
+
+// The boards go under the controls, over the dimmed scene, so nothing of the scene shows
+// between a control and its neighbours.
+void DrawBoards(Session& g, const PauseMenu& m) {
+    for (int i = 0; i < m.buttonCount; ++i) {
+        const int y = m.buttonRows[i];
+        const bool paired = i + 1 < m.buttonCount && m.buttonRows[i + 1] - y < kOwnBoardHeight &&
+                            m.buttonPairBoard.loaded;
+        if (paired) {
+            const float middle = (y + m.buttonRows[i + 1]) * 0.5f;
+            DrawPlainImage(g, m.buttonPairBoard, kButtonX, middle, 1.0f);
+            ++i;
+        } else if (m.buttonBoard.loaded) {
+            DrawPlainImage(g, m.buttonBoard, kButtonX, static_cast<float>(y), 1.0f);
+        }
+    }
+    if (m.soundBoard.loaded) DrawPlainImage(g, m.soundBoard, kSoundBoardX, kSoundBoardY, 1.0f);
 }
 
 void AddSlider(Session& g, int y, int setting, WidgetCallback action) {
@@ -78,6 +107,7 @@ void OpenPauseMenu(Session& g, PauseMenu& m, SceneId scene) {
     m.closing = 0;
     m.finished = 0;
     m.choice = PauseChoice::kResume;
+    m.buttonCount = 0;
     Release(g, m);
     LoadAssets<PauseMenu>(g, m, kAssets);
     ReloadCursor(g, g.cursor);
@@ -86,20 +116,20 @@ void OpenPauseMenu(Session& g, PauseMenu& m, SceneId scene) {
     switch (scene) {
         case kSceneTitle:
         case kSceneTutorial:
-            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", shutDown);
+            AddButton(g, m, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         case kSceneStageSelect:
-            AddButton(g, 250, 490, "btn_escMenu_menu_goBackToTitle",
+            AddButton(g, m, 490, "btn_escMenu_menu_goBackToTitle",
                       [&g, &m](ClickableWidget&) { LeaveWith(g, m, PauseChoice::kBackToTitle); });
-            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", shutDown);
+            AddButton(g, m, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         case kSceneMainGame:
-            AddButton(g, 250, 340, "btn_escMenu_menu_returnToGame",
+            AddButton(g, m, 340, "btn_escMenu_menu_returnToGame",
                       [&m](ClickableWidget&) { OnReturn(m); });
             AddButton(
-                g, 250, 490, "btn_escMenu_menu_goBackToStageSelect",
+                g, m, 490, "btn_escMenu_menu_goBackToStageSelect",
                 [&g, &m](ClickableWidget&) { LeaveWith(g, m, PauseChoice::kBackToStageSelect); });
-            AddButton(g, 250, 560, "btn_escMenu_menu_GameShutDown", shutDown);
+            AddButton(g, m, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         default:
             break;
@@ -160,6 +190,7 @@ void DrawPauseMenu(Session& g, const PauseMenu& m, const std::function<void()>& 
     g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
     SetBlend(g, kBlendAlpha, 255);
     if (m.closing) return;
+    DrawBoards(g, m);
     DrawWidgets(g, g.pauseWidgets);
     DrawGridCell(g, m.captions, 0, 600.0f, 532.0f);
     DrawGridCell(g, m.captions, 1, 530.0f, 582.0f);

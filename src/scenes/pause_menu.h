@@ -28,6 +28,11 @@ struct PauseMenu {
     std::uint8_t closing = 0;
     std::uint8_t finished = 0;
     GridStrip captions;  // cell 0 the heading, cells 1 and 2 the slider labels
+    PlainImage buttonBoard;  // the backings of one button, of two close ones, of the sound
+    PlainImage buttonPairBoard;
+    PlainImage soundBoard;
+    int buttonRows[3] = {};  // the y of each button this menu shows
+    int buttonCount = 0;
     GridStrip digits;
     SoundEffect openSound;
     float dim = 0.0f;

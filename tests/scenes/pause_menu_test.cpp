@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/scene_table.h"
 #include "platform/key_codes.h"
 #include "testkit/testkit.h"
@@ -50,6 +52,54 @@ class PauseTest : public ::testing::Test {
     test::TestGame game;
     PauseChoice choice = PauseChoice::kResume;
 };
+
+// The menu's wooden boards lie over the dimmed scene and under its controls: one under each lone
+// button, one under two buttons close together, one under the sound controls.
+TEST_F(PauseTest, BoardsLieUnderTheButtonsAndTheSoundControls) {
+    const std::string plain = "data\\graphic\\plain\\";
+    game.platform->FakeImage(plain + "escMenu_buttonBoard.png", 396, 100);
+    game.platform->FakeImage(plain + "escMenu_buttonPairBoard.png", 396, 170);
+    game.platform->FakeImage(plain + "escMenu_soundBoard.png", 516, 220);
+    struct Board {
+        std::string picture;
+        float x, y;
+        bool operator==(const Board&) const = default;
+    };
+    struct Case {
+        SceneId scene;
+        std::vector<Board> boards;
+    };
+    const Case cases[] = {
+        {kSceneTitle, {{"escMenu_buttonBoard", 250, 560}, {"escMenu_soundBoard", 754, 618}}},
+        {kSceneStageSelect,
+         {{"escMenu_buttonPairBoard", 250, 525}, {"escMenu_soundBoard", 754, 618}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        SwitchScene(*game, c.scene);
+        OpenPauseMenu(*game, game->pause, c.scene);
+        game->pause.dim = 1.0f;
+        game.platform->draws.clear();
+        DrawPauseMenu(*game, game->pause, nullptr);
+        const auto& draws = game.platform->draws;
+        ASSERT_FALSE(draws.empty());
+        EXPECT_EQ(draws.front().kind, DrawKind::Rect);  // the dim comes first
+        std::vector<Board> drawn;
+        std::size_t lastBoard = 0;
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const std::string path = game.platform->ImagePath(draws[i].handle);
+            if (path.rfind(plain + "escMenu_", 0) != 0 || path.find("Board") == std::string::npos)
+                continue;
+            drawn.push_back({path.substr(plain.size(), path.size() - plain.size() - 4), draws[i].x,
+                             draws[i].y});
+            lastBoard = i;
+        }
+        EXPECT_EQ(drawn, c.boards);
+        // The boards come straight after the dim; everything the controls draw comes later.
+        EXPECT_EQ(lastBoard, c.boards.size());
+        ClosePauseMenu(*game, game->pause, c.scene);
+    }
+}
 
 // The title's Exit and an Escape release in the same frame: the game quits at once.
 TEST_F(PauseTest, AQuitAskedBeforeTheMenuOpenedClosesItAtOnce) {

@@ -34,6 +34,7 @@ PICTURE_MODULES = [
     "tutorial",
     "menu_widgets",
     "menu_art",
+    "pause_panel",
     "menu_portraits",
     "menu_scenes",
     "creatures",
