@@ -78,6 +78,18 @@ TEST(GamePlaces, DataIsFoundBesideTheProgramThenInTheInstalledShareDirectory) {
     EXPECT_EQ(FindDataRoot(dir.path() / "none", ""), dir.path() / "none");
 }
 
+// An installed game: its data beside the program, its files in the player's own place (made on
+// the first write), an older run's files beside the program.
+PlatformOptions InstalledOptions(const fs::path& program, const fs::path& mine) {
+    PlatformOptions o;
+    o.root = program;
+    o.headless = true;
+    o.saveDir = mine;
+    o.oldSaveDir = program;
+    o.createSaveDir = true;
+    return o;
+}
+
 // The per-user place is made on the first write; until then, and for a file it has no copy of,
 // what an older run left beside the program is read.
 TEST(GamePlaces, AnOlderRunsFilesAreReadUntilWrittenAnewInThePlayersPlace) {
@@ -86,13 +98,7 @@ TEST(GamePlaces, AnOlderRunsFilesAreReadUntilWrittenAnewInThePlayersPlace) {
     const fs::path mine = dir.path() / "home" / "marrowfen";
     fs::create_directories(program);
     test::WriteFile(program, "scoreNote.dat", "old records");
-    PlatformOptions o;
-    o.root = program;
-    o.headless = true;
-    o.saveDir = mine;
-    o.oldSaveDir = program;
-    o.createSaveDir = true;
-    RecordingPlatform platform(o);
+    RecordingPlatform platform(InstalledOptions(program, mine));
 
     char buffer[64] = {};
     EXPECT_EQ(platform.ReadSavedFile("scoreNote.dat", buffer, sizeof buffer), 11);
@@ -163,13 +169,7 @@ TEST(GamePlaces, TheSettingsAreReadFromThePlayersPlace) {
     const fs::path mine = dir.path() / "home" / "marrowfen";
     fs::create_directories(program);
     test::WriteFile(program, "Config.INI", "#CONFIG_DATA\r\nSE VOL = 7\r\nBGM VOL = 9\r\n0\r\n0\r\n");
-    PlatformOptions o;
-    o.root = program;
-    o.headless = true;
-    o.saveDir = mine;
-    o.oldSaveDir = program;
-    o.createSaveDir = true;
-    RecordingPlatform platform(o);
+    RecordingPlatform platform(InstalledOptions(program, mine));
     LineBuffer line;
     Settings settings;
     LoadSettings(platform, line, settings);
