@@ -1,6 +1,7 @@
 #include "scenes/pause_menu.h"
 
 #include <utility>
+#include <vector>
 
 #include "game/session.h"
 #include "media/asset_list.h"
@@ -61,21 +62,24 @@ void OnEffectSlider(Session& g, ClickableWidget& w) {
     HideCursorWhileDragging(g);
 }
 
-void AddButton(Session& g, PauseMenu& m, int y, const char* name, WidgetCallback action) {
+void AddButton(Session& g, int y, const char* name, WidgetCallback action) {
     AddWidget(g, g.pauseWidgets, kButtonX, y, name).onClick = std::move(action);
-    if (m.buttonCount < 3) m.buttonRows[m.buttonCount++] = y;
 }
 
 // The boards go under the controls, over the dimmed scene, so nothing of the scene shows
-// between a control and its neighbours.
+// between a control and its neighbours. The buttons are the menu's widgets in their column,
+// added from the top down.
 void DrawBoards(Session& g, const PauseMenu& m) {
-    for (int i = 0; i < m.buttonCount; ++i) {
-        const int y = m.buttonRows[i];
-        const bool paired = i + 1 < m.buttonCount && m.buttonRows[i + 1] - y < kOwnBoardHeight &&
+    std::vector<int> rows;
+    for (const ClickableWidget& w : g.pauseWidgets) {
+        if (w.box.x == kButtonX) rows.push_back(w.box.y);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int y = rows[i];
+        const bool paired = i + 1 < rows.size() && rows[i + 1] - y < kOwnBoardHeight &&
                             m.buttonPairBoard.loaded;
         if (paired) {
-            const float middle = (y + m.buttonRows[i + 1]) * 0.5f;
-            DrawPlainImage(g, m.buttonPairBoard, kButtonX, middle, 1.0f);
+            DrawPlainImage(g, m.buttonPairBoard, kButtonX, (y + rows[i + 1]) * 0.5f, 1.0f);
             ++i;
         } else if (m.buttonBoard.loaded) {
             DrawPlainImage(g, m.buttonBoard, kButtonX, static_cast<float>(y), 1.0f);
@@ -107,7 +111,6 @@ void OpenPauseMenu(Session& g, PauseMenu& m, SceneId scene) {
     m.closing = 0;
     m.finished = 0;
     m.choice = PauseChoice::kResume;
-    m.buttonCount = 0;
     Release(g, m);
     LoadAssets<PauseMenu>(g, m, kAssets);
     ReloadCursor(g, g.cursor);
@@ -116,20 +119,20 @@ void OpenPauseMenu(Session& g, PauseMenu& m, SceneId scene) {
     switch (scene) {
         case kSceneTitle:
         case kSceneTutorial:
-            AddButton(g, m, 560, "btn_escMenu_menu_GameShutDown", shutDown);
+            AddButton(g, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         case kSceneStageSelect:
-            AddButton(g, m, 490, "btn_escMenu_menu_goBackToTitle",
+            AddButton(g, 490, "btn_escMenu_menu_goBackToTitle",
                       [&g, &m](ClickableWidget&) { LeaveWith(g, m, PauseChoice::kBackToTitle); });
-            AddButton(g, m, 560, "btn_escMenu_menu_GameShutDown", shutDown);
+            AddButton(g, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         case kSceneMainGame:
-            AddButton(g, m, 340, "btn_escMenu_menu_returnToGame",
+            AddButton(g, 340, "btn_escMenu_menu_returnToGame",
                       [&m](ClickableWidget&) { OnReturn(m); });
             AddButton(
-                g, m, 490, "btn_escMenu_menu_goBackToStageSelect",
+                g, 490, "btn_escMenu_menu_goBackToStageSelect",
                 [&g, &m](ClickableWidget&) { LeaveWith(g, m, PauseChoice::kBackToStageSelect); });
-            AddButton(g, m, 560, "btn_escMenu_menu_GameShutDown", shutDown);
+            AddButton(g, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         default:
             break;

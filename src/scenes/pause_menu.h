@@ -31,8 +31,6 @@ struct PauseMenu {
     PlainImage buttonBoard;  // the backings of one button, of two close ones, of the sound
     PlainImage buttonPairBoard;
     PlainImage soundBoard;
-    int buttonRows[3] = {};  // the y of each button this menu shows
-    int buttonCount = 0;
     GridStrip digits;
     SoundEffect openSound;
     float dim = 0.0f;
