@@ -234,30 +234,32 @@ bool FileLayer::Load(const char* path, std::vector<std::uint8_t>& out, int& arch
     return loose && ReadWholeFile(*loose, out);
 }
 
-int FileLayer::Open(const char* path) {
-    auto slot =
+int FileLayer::FreeHandle() const {
+    const auto slot =
         std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return !f.used; });
-    if (slot == files_.end()) return 0;
+    return slot == files_.end() ? 0 : static_cast<int>(slot - files_.begin()) + 1;
+}
+
+int FileLayer::Open(const char* path) {
+    if (FreeHandle() == 0) return 0;  // every handle taken: nothing is read
     std::vector<std::uint8_t> bytes;
     int archive = -1;
     if (!Load(path, bytes, archive)) return 0;
-    slot->used = true;
-    slot->bytes = std::move(bytes);
-    slot->position = 0;
-    slot->archive = archive;
+    const int handle = OpenBytes(std::move(bytes));
+    Get(handle)->archive = archive;
     if (archive >= 0) archives_[static_cast<std::size_t>(archive)].uses += 1;
-    return static_cast<int>(slot - files_.begin()) + 1;
+    return handle;
 }
 
 int FileLayer::OpenBytes(std::vector<std::uint8_t> bytes) {
-    auto slot =
-        std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return !f.used; });
-    if (slot == files_.end()) return 0;
-    slot->used = true;
-    slot->bytes = std::move(bytes);
-    slot->position = 0;
-    slot->archive = -1;
-    return static_cast<int>(slot - files_.begin()) + 1;
+    const int handle = FreeHandle();
+    if (handle == 0) return 0;
+    OpenFile& slot = files_[static_cast<std::size_t>(handle - 1)];
+    slot.used = true;
+    slot.bytes = std::move(bytes);
+    slot.position = 0;
+    slot.archive = -1;
+    return handle;
 }
 
 FileLayer::OpenFile* FileLayer::Get(int handle) {

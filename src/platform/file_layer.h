@@ -71,6 +71,7 @@ class FileLayer {
     int FindOrOpenArchive(const std::filesystem::path& file,
                           const std::vector<std::string>& directory);
     void DropArchives();
+    int FreeHandle() const;  // the first free handle, or 0
     OpenFile* Get(int handle);
     const OpenFile* Get(int handle) const;
 

@@ -28,29 +28,28 @@ std::string RecordingPlatform::FileKey(const char* path) {
     return key;
 }
 
+const std::vector<std::uint8_t>* RecordingPlatform::ServedFile(const char* path) const {
+    const auto served = servedFiles_->find(FileKey(path));
+    return served == servedFiles_->end() ? nullptr : &served->second;
+}
+
 int RecordingPlatform::FileOpen(const char* path, int async) {
-    if (servedFiles_) {
-        const auto served = servedFiles_->find(FileKey(path));
-        return served == servedFiles_->end() ? 0 : files_.OpenBytes(served->second);
-    }
-    return PlatformCommon::FileOpen(path, async);
+    if (!servedFiles_) return PlatformCommon::FileOpen(path, async);
+    const std::vector<std::uint8_t>* bytes = ServedFile(path);
+    return bytes == nullptr ? 0 : files_.OpenBytes(*bytes);
 }
 
 // A tree served from memory serves the saved files too, by their names in any letter case.
 int RecordingPlatform::OpenSavedFile(const char* name) {
-    if (servedFiles_) {
-        if (!IsPlainFileName(name)) return 0;
-        const auto served = servedFiles_->find(FileKey(name));
-        return served == servedFiles_->end() ? 0 : files_.OpenBytes(served->second);
-    }
-    return PlatformCommon::OpenSavedFile(name);
+    if (!servedFiles_) return PlatformCommon::OpenSavedFile(name);
+    return IsPlainFileName(name) ? FileOpen(name, 0) : 0;
 }
 
 bool RecordingPlatform::ReadWholeFile(const char* path, std::vector<std::uint8_t>& out) {
     if (!servedFiles_) return files_.ReadAll(path, out);
-    const auto served = servedFiles_->find(FileKey(path));
-    if (served == servedFiles_->end()) return false;
-    out = served->second;
+    const std::vector<std::uint8_t>* bytes = ServedFile(path);
+    if (bytes == nullptr) return false;
+    out = *bytes;
     return true;
 }
 

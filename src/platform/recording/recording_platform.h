@@ -135,6 +135,8 @@ class RecordingPlatform final : public PlatformCommon {
     };
     bool ImageFileSize(const char* path, int& width, int& height);
     bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& out);
+    // The bytes a served tree holds for the path, or null (only while a tree is served).
+    const std::vector<std::uint8_t>* ServedFile(const char* path) const;
     DrawCall Begin(DrawKind kind, int handle) const;
 
     std::map<std::string, std::pair<int, int>> fakeImages_;
