@@ -80,18 +80,24 @@ float SampleValue(const std::uint8_t* samples, int bits, std::size_t i) {
     return static_cast<std::int16_t>(ReadLe16(samples + i * 2)) / 32768.0f;
 }
 
+PcmSound PcmOf(const WavLayout& w) {
+    PcmSound pcm;
+    pcm.rate = static_cast<int>(w.rate);
+    pcm.channels = w.channels;
+    pcm.samples.resize(w.frames * static_cast<std::size_t>(w.channels));
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
+        pcm.samples[i] = SampleValue(w.samples, w.bits, i);
+    }
+    return pcm;
+}
+
 }  // namespace
 
 bool DecodeWav(const std::uint8_t* d, std::size_t n, PcmSound& out) {
     out = PcmSound{};
     WavLayout w;
     if (!ReadWavLayout(d, n, w)) return false;
-    out.rate = static_cast<int>(w.rate);
-    out.channels = w.channels;
-    out.samples.resize(w.frames * static_cast<std::size_t>(w.channels));
-    for (std::size_t i = 0; i < out.samples.size(); ++i) {
-        out.samples[i] = SampleValue(w.samples, w.bits, i);
-    }
+    out = PcmOf(w);
     return true;
 }
 
@@ -102,21 +108,23 @@ bool DecodeWavForDevice(const std::uint8_t* d, std::size_t n, int deviceRate,
     if (!ReadWavLayout(d, n, w)) return false;
     sourceRate = static_cast<int>(w.rate);
     if (static_cast<int>(w.rate) != deviceRate) {
-        PcmSound pcm;
-        if (!DecodeWav(d, n, pcm)) return false;
-        out = ToDeviceStereo(pcm, deviceRate);
+        out = ToDeviceStereo(PcmOf(w), deviceRate);
         return true;
     }
     // At the device's rate every output sample is one input sample, converted exactly as the
     // resampler converts it, through a table of every value a sample can take.
     static const std::vector<std::int16_t> table16 = [] {
         std::vector<std::int16_t> t(65536);
-        for (int v = -32768; v < 32768; ++v) t[static_cast<std::uint16_t>(v)] = ToDeviceSample(v / 32768.0f);
+        for (int v = -32768; v < 32768; ++v) {
+            t[static_cast<std::uint16_t>(v)] = ToDeviceSample(v / 32768.0f);
+        }
         return t;
     }();
     static const std::vector<std::int16_t> table8 = [] {
         std::vector<std::int16_t> t(256);
-        for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = ToDeviceSample((v - 128) / 128.0f);
+        for (int v = 0; v < 256; ++v) {
+            t[static_cast<std::size_t>(v)] = ToDeviceSample((v - 128) / 128.0f);
+        }
         return t;
     }();
     out.resize(w.frames * 2);
