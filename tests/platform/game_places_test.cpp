@@ -80,25 +80,30 @@ TEST(GamePlaces, DataIsFoundBesideTheProgramThenInTheInstalledShareDirectory) {
 
 // An installed game: its data beside the program, its files in the player's own place (made on
 // the first write), an older run's files beside the program.
-PlatformOptions InstalledOptions(const fs::path& program, const fs::path& mine) {
-    PlatformOptions o;
-    o.root = program;
-    o.headless = true;
-    o.saveDir = mine;
-    o.oldSaveDir = program;
-    o.createSaveDir = true;
-    return o;
-}
+struct InstalledGame {
+    InstalledGame() { fs::create_directories(program); }
+    PlatformOptions Options() const {
+        PlatformOptions o;
+        o.root = program;
+        o.headless = true;
+        o.saveDir = mine;
+        o.oldSaveDir = program;
+        o.createSaveDir = true;
+        return o;
+    }
+    test::TempDir dir;
+    const fs::path program = dir.path() / "program";
+    const fs::path mine = dir.path() / "home" / "marrowfen";
+};
 
 // The per-user place is made on the first write; until then, and for a file it has no copy of,
 // what an older run left beside the program is read.
 TEST(GamePlaces, AnOlderRunsFilesAreReadUntilWrittenAnewInThePlayersPlace) {
-    test::TempDir dir;
-    const fs::path program = dir.path() / "program";
-    const fs::path mine = dir.path() / "home" / "marrowfen";
-    fs::create_directories(program);
+    const InstalledGame game;
+    const fs::path& program = game.program;
+    const fs::path& mine = game.mine;
     test::WriteFile(program, "scoreNote.dat", "old records");
-    RecordingPlatform platform(InstalledOptions(program, mine));
+    RecordingPlatform platform(game.Options());
 
     char buffer[64] = {};
     EXPECT_EQ(platform.ReadSavedFile("scoreNote.dat", buffer, sizeof buffer), 11);
@@ -112,7 +117,6 @@ TEST(GamePlaces, AnOlderRunsFilesAreReadUntilWrittenAnewInThePlayersPlace) {
     EXPECT_EQ(platform.ReadSavedFile("scoreNote.dat", buffer, sizeof buffer), 3);
     EXPECT_STREQ(buffer, "new");
 }
-
 
 // Both saved files are found in any letter case (a pair copied from a system that ignores case),
 // an exact spelling wins over another case, and a rewrite keeps the name the file was found
@@ -164,12 +168,11 @@ TEST(GamePlaces, SavedFilesAreFoundInAnyLetterCase) {
 // The settings are read from where the saved files live (the player's own place for an installed
 // game, or an older run's copy beside the program), in any letter case.
 TEST(GamePlaces, TheSettingsAreReadFromThePlayersPlace) {
-    test::TempDir dir;
-    const fs::path program = dir.path() / "program";
-    const fs::path mine = dir.path() / "home" / "marrowfen";
-    fs::create_directories(program);
+    const InstalledGame game;
+    const fs::path& program = game.program;
+    const fs::path& mine = game.mine;
     test::WriteFile(program, "Config.INI", "#CONFIG_DATA\r\nSE VOL = 7\r\nBGM VOL = 9\r\n0\r\n0\r\n");
-    RecordingPlatform platform(InstalledOptions(program, mine));
+    RecordingPlatform platform(game.Options());
     LineBuffer line;
     Settings settings;
     LoadSettings(platform, line, settings);
