@@ -560,28 +560,28 @@ void RunStory(const std::uint8_t* data, std::size_t size) {
 
 // --- Bosses ----------------------------------------------------------------------------------
 
-// A boss fights on its own field: the effect, bullet and weapon tables and a tavik to aim at are
-// loaded once (entering the main game for every input would cost thirty times the boss), and each
-// input loads its boss, brings it, lets it run, hurts it and fells it, as the main game's tick
-// does, then gives everything of it back.
-struct BossField {
+// A boss, or a unit of the definitions target, fights on its own field: the effect, bullet and
+// weapon tables and a tavik to aim at are loaded once (entering the main game for every input
+// would cost thirty times the boss), and each input loads its files, brings what they describe,
+// lets it run as the main game's tick does, then gives everything of it back.
+struct CombatField {
     std::unique_ptr<RecordingPlatform> platform;
     std::unique_ptr<Session> s;
     std::unique_ptr<UnitWorld> world;
     WallGrid walls;
     UnitDef tavik;
-    int images = 0;  // what the tables hold; a boss given back leaves no more
+    int images = 0;  // what the tables hold; an input given back leaves no more
     int switches = 0;
 };
 
-BossField* bossField = nullptr;
+CombatField* combatField = nullptr;
 Reused<Boss>* bossMemory = nullptr;
 
-void StartBoss() {
+void StartCombatField() {
     StartTree();
     KeepUnitEffects(tree->data());
     ServeFromMemory(*tree);
-    auto* f = new BossField;
+    auto* f = new CombatField;
     f->platform = MakePlatform(*tree);
     f->s = std::make_unique<Session>(*f->platform);
     f->world = std::make_unique<UnitWorld>();
@@ -594,25 +594,66 @@ void StartBoss() {
     LoadUnitDef(s, s.effects, w.weapons, f->tavik, "tavik");
     w.live.Reserve(kUnitReserve);
     f->images = f->platform->LiveImageCount();
-    bossField = f;
+    combatField = f;
+}
+
+// tavik on the field, where the units of an input aim.
+void BringTavik(CombatField& f) {
+    UnitWorld& w = *f.world;
+    Pose at;
+    at.x = 512.0f;
+    at.y = 600.0f;
+    w.players.tavikPresent = 1;
+    w.players.tavikDead = 0;
+    w.players.tavik = SpawnUnit(*f.s, f.s->effects, w, at, &f.tavik, 1);
+}
+
+// The field's frame as the main game's tick runs and draws it, less the characters' own steps.
+void PlayCombatFrame(CombatField& f) {
+    Session& s = *f.s;
+    UnitWorld& w = *f.world;
+    UnitContext units{s, s.effects, f.walls, w};
+    UpdateUnits(s, s.effects, f.walls, w);
+    UpdateBullets(units);
+    UpdateDust(s.effects);
+    UpdateEffects(s.effects);
+    DrawUnits(s, w);
+    DrawUnitLifeBars(s, w);
+    DrawBullets(s, w.bullets);
+    DrawEffects(s, s.effects);
+    f.platform->draws.clear();
+    f.platform->soundCalls.clear();
+}
+
+// Everything an input brought onto the field, let go.
+void ClearCombatField(CombatField& f) {
+    UnitWorld& w = *f.world;
+    w.live.Clear();
+    w.bands = BandIndex{};
+    w.bullets.live.Clear();
+    w.bullets.releasedThisUpdate = 0;
+    w.players = PlayerUnits{};
+    ClearEffects(f.s->effects);
+    ClearDust(f.s->effects);
+}
+
+void StartBoss() {
+    StartCombatField();
     bossMemory = new Reused<Boss>;
 }
 
 void RunBoss(const std::uint8_t* data, std::size_t size) {
     Put("data\\gameDetail\\bossUnit\\fuzz.txt", data, size);
-    BossField& f = *bossField;
+    CombatField& f = *combatField;
     Session& s = *f.s;
     UnitWorld& w = *f.world;
     UnitContext units{s, s.effects, f.walls, w};
     BossContext cx{units, [&f](bool) { ++f.switches; }};
     Boss& b = bossMemory->Make();
     LoadBoss(s, s.effects, w.weapons, b, "fuzz");
+    BringTavik(f);
     Pose at;
     at.x = 512.0f;
-    at.y = 600.0f;
-    w.players.tavikPresent = 1;
-    w.players.tavikDead = 0;
-    w.players.tavik = SpawnUnit(s, s.effects, w, at, &f.tavik, 1);
     at.y = 150.0f;
     at.heading = 1.570795f;
     if (b.loaded) SpawnBoss(units, at, b);
@@ -625,6 +666,7 @@ void RunBoss(const std::uint8_t* data, std::size_t size) {
                 DamageUnit(s, s.effects, w, 5, *body, kPlayerTavik);
             }
         }
+        // The boss steps between the bullets and the rest, as in the main game's tick.
         UpdateUnits(s, s.effects, f.walls, w);
         UpdateBullets(units);
         if (b.loaded) BossTick(cx, b);
@@ -637,16 +679,68 @@ void RunBoss(const std::uint8_t* data, std::size_t size) {
         f.platform->draws.clear();
         f.platform->soundCalls.clear();
     }
-    w.live.Clear();
-    w.bands = BandIndex{};
-    w.bullets.live.Clear();
-    w.bullets.releasedThisUpdate = 0;
-    w.players = PlayerUnits{};
-    ClearEffects(s.effects);
-    ClearDust(s.effects);
+    ClearCombatField(f);
     ResetBoss(s, b);
     bossMemory->Drop();
     Check(f.platform->LiveImageCount() == f.images, "a boss given back keeps no picture");
+}
+
+// --- Unit, weapon, bullet and stage files, each read on its own ------------------------------
+
+// stage_unit_fuzz enters the whole main game for every input, which makes it slow; this target
+// reads the same four files with the shipped tables already loaded. The bytes are a bullet, a
+// weapon and a unit file named "fuzz" (loaded in that order into free slots of the tables, so
+// the weapon can name the bullet and the unit the weapon), and a stage file read into a record.
+// The unit is brought onto the field and fires at tavik for a few frames.
+constexpr int kDefinitionFrames = 10;
+constexpr std::size_t kDefinitionUnitLimit = 64;
+
+template <typename Def, std::size_t N>
+Def* FreeSlotOf(Def (&slots)[N]) {
+    for (Def& d : slots) {
+        if (!d.loaded) return &d;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<StageRecord>* stageRecord = nullptr;
+
+void StartDefinitions() {
+    StartCombatField();
+    stageRecord = new std::unique_ptr<StageRecord>(std::make_unique<StageRecord>());
+}
+
+void RunDefinitions(const std::uint8_t* data, std::size_t size) {
+    for (const char* kind : {"bullet", "weapon", "unit", "stage"}) {
+        Put(std::string("data\\gameDetail\\") + kind + "\\fuzz.txt", data, size);
+    }
+    CombatField& f = *combatField;
+    Session& s = *f.s;
+    UnitWorld& w = *f.world;
+    BulletDef* bullet = FreeSlotOf(w.bulletDefs.defs);
+    WeaponDef* weapon = FreeSlotOf(w.weapons.defs);
+    UnitDef* unit = FreeSlotOf(w.defs);
+    Check(bullet != nullptr && weapon != nullptr && unit != nullptr, "the tables have room");
+    LoadBulletDef(s, s.effects, *bullet, "fuzz");
+    LoadWeaponDef(s, s.effects, w.bulletDefs, *weapon, "fuzz");
+    if (LoadUnitDef(s, s.effects, w.weapons, *unit, "fuzz") == 0) {
+        BringTavik(f);
+        Pose at;
+        at.x = 400.0f;
+        at.y = 300.0f;
+        SpawnUnit(s, s.effects, w, at, unit, 3);
+        for (int frame = 0; frame < kDefinitionFrames; ++frame) {
+            if (w.live.size() >= kDefinitionUnitLimit) break;
+            PlayCombatFrame(f);
+        }
+        ClearCombatField(f);
+    }
+    ReadStageFile(s, "fuzz", **stageRecord);
+    ResetStageRecord(**stageRecord);
+    ClearUnitDef(s, *unit);
+    ResetWeaponDef(*weapon);
+    ResetBulletDef(s, *bullet);
+    Check(f.platform->LiveImageCount() == f.images, "definitions given back keep no picture");
 }
 
 // --- The tutorial's page list ----------------------------------------------------------------
@@ -888,6 +982,7 @@ const Loader kLoaders[] = {
     {"graphics", &StartGraphics, &RunGraphics},
     {"story", &StartStory, &RunStory},
     {"boss", &StartBoss, &RunBoss},
+    {"definitions", &StartDefinitions, &RunDefinitions},
     {"tutorial", &StartTutorial, &RunTutorial},
     {"record", &StartRecord, &RunRecord},
     {"png", &StartPicture, &RunPicture},

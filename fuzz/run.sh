@@ -6,6 +6,8 @@
 #   archive_fuzz      the archive reader (archives packed from parts of data/ with qdtpack)
 #   stage_unit_fuzz   stage, unit, weapon and bullet files, loaded and played for a few frames
 #                     (the shipped files and the hand-made ones in fuzz/seeds/stage_unit/)
+#   definitions_fuzz  the same four files read on their own with the shipped tables loaded once,
+#                     the unit brought onto a field (much quicker than entering the main game)
 #   tagged_file_fuzz  the tagged text reader itself: lines, values, tags, list files, seeks
 #   settings_fuzz     config.ini, read back and shown on the pause menu's sliders
 #   widget_fuzz       clickable widget files, clicked and dragged about
@@ -31,7 +33,7 @@ seconds="${1:-60}"
 shift || true
 all=(archive_fuzz stage_unit_fuzz tagged_file_fuzz settings_fuzz widget_fuzz field_fuzz dust_fuzz
      effect_fuzz graphics_fuzz story_fuzz boss_fuzz tutorial_fuzz record_fuzz png_fuzz wav_fuzz
-     ogg_fuzz input_script_fuzz)
+     ogg_fuzz input_script_fuzz definitions_fuzz)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -45,7 +47,7 @@ declare -A max_len=(
   [tagged_file_fuzz]=8192 [settings_fuzz]=1024 [widget_fuzz]=4096 [field_fuzz]=8192
   [dust_fuzz]=2048 [effect_fuzz]=4096 [graphics_fuzz]=4096 [story_fuzz]=4096 [boss_fuzz]=4096
   [tutorial_fuzz]=4096 [record_fuzz]=16384 [png_fuzz]=16384 [wav_fuzz]=8192 [ogg_fuzz]=16384
-  [input_script_fuzz]=4096
+  [input_script_fuzz]=4096 [definitions_fuzz]=4096
 )
 
 # Directories of data/ whose file names go into a target's dictionary beside its own tags, so the
@@ -56,7 +58,11 @@ declare -A dict_names=(
   [graphics_fuzz]="graphic/plain" [boss_fuzz]="gameDetail/unit gameDetail/weapon graphic/animation"
   [story_fuzz]="graphic/animation audio/bgm gameDetail/field audio/se"
   [tutorial_fuzz]="graphic/plain"
+  [definitions_fuzz]="gameDetail/unit gameDetail/weapon gameDetail/bullet graphic/animation"
 )
+
+# A target that reads the same files as another takes that one's tags.
+declare -A dict_of=([definitions_fuzz]=stage_unit)
 
 missing=""
 for p in clang libclang-rt-14-dev python3 vorbis-tools; do
@@ -107,6 +113,7 @@ seed_stage_unit_fuzz() {
   seed_from "$1" data/gameDetail/stage/*.txt data/gameDetail/unit/*.txt \
     data/gameDetail/weapon/*.txt data/gameDetail/bullet/*.txt fuzz/seeds/stage_unit/*.txt
 }
+seed_definitions_fuzz() { seed_stage_unit_fuzz "$@"; }
 seed_tagged_file_fuzz() {
   seed_from "$1" $(find data -name '*.txt' -size -8k | sort | awk 'NR % 4 == 1')
 }
@@ -149,7 +156,8 @@ for t in "${targets[@]}"; do
   dict="$out/dicts/$t.dict"
   mkdir -p "$out/dicts"
   : >"$dict"
-  [ -f "fuzz/${t%_fuzz}.dict" ] && cat "fuzz/${t%_fuzz}.dict" >>"$dict"
+  tags="fuzz/${dict_of[$t]:-${t%_fuzz}}.dict"
+  [ -f "$tags" ] && cat "$tags" >>"$dict"
   for d in ${dict_names[$t]:-}; do
     find "data/$d" -maxdepth 1 -type f ! -name '_*' -printf '"%f"\n' | sed 's/\.[a-zA-Z]*"$/"/' |
       sort -u >>"$dict"

@@ -173,12 +173,12 @@ void Release(BulletList& list, const Bullet& b, float factor) {
     }
 }
 
+}  // namespace
+
 void ResetBulletDef(Media& m, BulletDef& def) {
     FreeAnimation(m, def.animation);
     def = BulletDef{};
 }
-
-}  // namespace
 
 int BulletDamage(const BulletDef& def, int level) {
     return WrapAdd(WrapMul(WrapSub(level, 1), def.damageGrowth), def.baseDamage);

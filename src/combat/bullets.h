@@ -102,6 +102,8 @@ void ClearBullets(Media& m, BulletTable& table, BulletList& bullets);
 // Reads data\gameDetail\bullet\_slotList.txt, loads each name into the next free slot (a failed
 // load takes no slot), then binds every extra bullet by name.
 void LoadBulletDefs(Media& m, const EffectSystem& fx, BulletTable& table);
+// One slot back to its defaults, its picture freed.
+void ResetBulletDef(Media& m, BulletDef& def);
 // 0, or -1 when the file is missing or has no "#DATA".
 int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* name);
 const BulletDef* FindBulletDef(const BulletTable& table, const char* name);

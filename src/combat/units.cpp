@@ -208,8 +208,8 @@ void GatherCandidates(const BandIndex& b, float radius, float x, float y, std::u
             // learn: write each one down and keep it only if it counts.
             const FiledUnit& u = b.cellUnits[k];
             out[count] = u.position;
-            count += (u.position >= from) & (u.position < end) & (b.movedFlag[u.position] == 0) &
-                     Overlap(u.x, u.y, u.radius, radius, x, y);
+            count += static_cast<std::uint32_t>(u.position >= from) & (u.position < end) &
+                     (b.movedFlag[u.position] == 0) & Overlap(u.x, u.y, u.radius, radius, x, y);
         }
     }
     for (std::uint32_t i : b.wide) {

@@ -69,9 +69,9 @@ void ShootFan(UnitContext& cx, const WeaponState& w, const Unit& owner, float tx
     }
 }
 
-void ResetWeaponDef(WeaponDef& def) { def = WeaponDef{}; }
-
 }  // namespace
+
+void ResetWeaponDef(WeaponDef& def) { def = WeaponDef{}; }
 
 ShotRoutine ShotRoutineFor(int number) {
     switch (number) {

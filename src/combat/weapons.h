@@ -86,6 +86,8 @@ void ClearWeaponDefs(WeaponTable& table);
 // failed load takes no slot. The bullet definitions must be loaded already.
 void LoadWeaponDefs(Media& m, const EffectSystem& fx, const BulletTable& bullets,
                     WeaponTable& table);
+// One slot back to its defaults.
+void ResetWeaponDef(WeaponDef& def);
 // 0, or -1 when the file is missing or has no "#DATA" (the slot then stays free).
 int LoadWeaponDef(Media& m, const EffectSystem& fx, const BulletTable& bullets, WeaponDef& def,
                   const char* name);

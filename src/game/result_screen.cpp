@@ -19,7 +19,6 @@ constexpr float kLogoRise = 206.0f;
 constexpr int kPanelShade = 0x201010;  // the dark red-brown the panel darkens the game with
 constexpr int kPanelShadeLevel = 128;
 
-constexpr std::uint32_t kWaitFrames = 180;
 constexpr std::uint32_t kQuietFrames = 30;
 constexpr std::uint32_t kLogoFrames = 300;
 constexpr std::uint32_t kRiseFrames = 120;
