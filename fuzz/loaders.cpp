@@ -608,13 +608,16 @@ void BringTavik(CombatField& f) {
     w.players.tavik = SpawnUnit(*f.s, f.s->effects, w, at, &f.tavik, 1);
 }
 
-// The field's frame as the main game's tick runs and draws it, less the characters' own steps.
-void PlayCombatFrame(CombatField& f) {
+// The field's frame as the main game's tick runs and draws it, less the characters' own steps;
+// a boss steps between the bullets and the rest, as in the tick.
+template <typename BossStep>
+void PlayCombatFrame(CombatField& f, BossStep bossStep) {
     Session& s = *f.s;
     UnitWorld& w = *f.world;
     UnitContext units{s, s.effects, f.walls, w};
     UpdateUnits(s, s.effects, f.walls, w);
     UpdateBullets(units);
+    bossStep();
     UpdateDust(s.effects);
     UpdateEffects(s.effects);
     DrawUnits(s, w);
@@ -666,18 +669,9 @@ void RunBoss(const std::uint8_t* data, std::size_t size) {
                 DamageUnit(s, s.effects, w, 5, *body, kPlayerTavik);
             }
         }
-        // The boss steps between the bullets and the rest, as in the main game's tick.
-        UpdateUnits(s, s.effects, f.walls, w);
-        UpdateBullets(units);
-        if (b.loaded) BossTick(cx, b);
-        UpdateDust(s.effects);
-        UpdateEffects(s.effects);
-        DrawUnits(s, w);
-        DrawUnitLifeBars(s, w);
-        DrawBullets(s, w.bullets);
-        DrawEffects(s, s.effects);
-        f.platform->draws.clear();
-        f.platform->soundCalls.clear();
+        PlayCombatFrame(f, [&] {
+            if (b.loaded) BossTick(cx, b);
+        });
     }
     ClearCombatField(f);
     ResetBoss(s, b);
@@ -731,7 +725,7 @@ void RunDefinitions(const std::uint8_t* data, std::size_t size) {
         SpawnUnit(s, s.effects, w, at, unit, 3);
         for (int frame = 0; frame < kDefinitionFrames; ++frame) {
             if (w.live.size() >= kDefinitionUnitLimit) break;
-            PlayCombatFrame(f);
+            PlayCombatFrame(f, [] {});
         }
         ClearCombatField(f);
     }
