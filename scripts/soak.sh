@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Long play without a leak: one game process plays every stage file back to back with the
-# automated player, headless, lap after lap, for MINUTES minutes. Its resident memory is sampled
-# every minute and at the end of every lap, and printed as a table.
+# automated player, headless, lap after lap, for MINUTES minutes. Every lap plays the same games
+# (each stage of a list starts from the same random numbers and the automated player starts it
+# afresh), so a lap that needs more memory than the first means memory is lost. Its resident
+# memory is printed every minute and at the end of every lap, with each lap's peak.
 #   bash scripts/soak.sh [MINUTES]      (default 60)
 # Fails (exit 1) when the game dies or exits with anything but a stage run's own statuses, when a
 # stage run is reported unfinished before the time is up, or when memory after the first lap
@@ -47,6 +49,14 @@ paint=()
 pid=$!
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0; }
+# The kernel keeps the process's highest resident memory (VmHWM), and writing 5 to clear_refs
+# starts it again from the present: read at each lap's end and started again, it is that lap's
+# true peak, where one sample a second can miss a short rise. Where the kernel does not allow the
+# reset, the highest sample stands for the peak.
+hwm_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0; }
+restart_hwm() { { echo 5 >"/proc/$pid/clear_refs"; } 2>/dev/null; }
+hwm=0
+restart_hwm && hwm=1
 laps_done() { echo $(( $(grep -c '^stage=' "$work/lines.txt" || true) / stage_count )); }
 
 echo "soak: $SOAK_BIN, stages $SOAK_STAGES, ${minutes} min, sample every ${sample} s"
@@ -66,6 +76,10 @@ while kill -0 "$pid" 2>/dev/null; do
   elapsed=$((SECONDS - start))
   kb=$(rss_kb)
   [ "$kb" -gt "$lap_peak" ] && lap_peak=$kb
+  if [ "$hwm" -eq 1 ]; then
+    high=$(hwm_kb)
+    [ "$high" -gt "$lap_peak" ] && lap_peak=$high
+  fi
   laps=$(laps_done)
   stages=$(grep -c '^stage=' "$work/lines.txt" || true)
   if [ "$laps" -gt "$last_laps" ]; then
@@ -79,6 +93,7 @@ while kill -0 "$pid" 2>/dev/null; do
     fi
     last_laps=$laps
     lap_peak=0
+    [ "$hwm" -eq 1 ] && restart_hwm
   elif [ "$elapsed" -ge "$next_sample" ]; then
     printf '%-7s %-5s %-7s %-10s %-10s\n' \
       "$(awk -v e="$elapsed" 'BEGIN { printf "%.1f", e / 60 }')" "$laps" "$stages" "$kb" \

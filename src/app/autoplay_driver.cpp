@@ -78,10 +78,14 @@ Hands StageHands(Game& g, AutoplayDriver& d) {
 void DriveAutoplay(Game& g, AutoplayDriver& d) {
     auto* platform = dynamic_cast<PlatformCommon*>(&g.platform);
     if (platform == nullptr) return;
-    if (g.currentScene != d.scene) {
+    const bool newStage = g.currentScene == kSceneMainGame && g.mainGameEntries != d.mainGameEntry;
+    if (g.currentScene != d.scene || newStage) {
         d.scene = g.currentScene;
         d.sceneFrames = 0;
-        if (d.scene == kSceneMainGame) d.memory = AutoplayMemory{};
+        if (d.scene == kSceneMainGame) {
+            d.memory = AutoplayMemory{};
+            d.mainGameEntry = g.mainGameEntries;
+        }
     }
     d.sceneFrames += 1;
     const Hands h = g.currentScene == kSceneMainGame ? StageHands(g, d) : MenuHands(g, d);

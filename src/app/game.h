@@ -51,6 +51,11 @@ struct Game : Session {
     bool stageRunFailed = false;   // some stage of the list failed
     bool stageRunStageEnded = false;  // this stage's line is out
     bool stageRunReported = false;
+    // The random draws taken when the list's first stage began: every later stage (and lap)
+    // starts from the same numbers, so it plays as it would alone with the same seed.
+    std::uint64_t stageRunDraws = 0;
+    int mainGameEntries = 0;  // stages begun, one after another in a list too
+    bool stageRunStarted = false;
     int exitStatus = 0;
     // --autoplay: the game drives its own input.
     bool autoplay = false;

@@ -45,6 +45,15 @@ void DrawStageSelectScene(Game& g) { DrawStageSelect(g, g.stageSelect); }
 void EnterMainGameScene(Game& g) {
     g.mainGame.choice = g.stageSelect.current;
     g.stageRunStageEnded = false;
+    ++g.mainGameEntries;
+    if (!g.stageRun.empty()) {
+        if (g.stageRunStarted) {
+            g.platform.RewindRandom(g.stageRunDraws);
+        } else {
+            g.stageRunDraws = g.platform.RandomDraws();
+            g.stageRunStarted = true;
+        }
+    }
     StartMainGame(g, g.mainGame);
     LoadStage(g, g.mainGame, PlayedStageName(g.mainGame));
     FinishStageSetup(g, g.mainGame);

@@ -286,7 +286,14 @@ int PlatformCommon::Random(int n) {
     if (n <= 0) return 0;
     // Scale a 32-bit draw into 0..n; same results on every system for the same seed.
     const std::uint64_t draw = static_cast<std::uint32_t>(rng_());
+    ++randomDraws_;
     return static_cast<int>((draw * (static_cast<std::uint64_t>(n) + 1)) >> 32);
+}
+
+void PlatformCommon::RewindRandom(std::uint64_t draws) {
+    rng_.seed(options_.seed);
+    rng_.discard(draws);
+    randomDraws_ = draws;
 }
 
 bool PlatformCommon::AnyScreenshotForFrame(int frame) const {

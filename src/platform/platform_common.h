@@ -67,6 +67,8 @@ class PlatformCommon : public Platform {
     void GetBlendMode(int* mode, int* parameter) override;
 
     int Random(int n) override;
+    std::uint64_t RandomDraws() const override { return randomDraws_; }
+    void RewindRandom(std::uint64_t draws) override;
 
     // Frames counted by SampleInput; the picture in the back buffer belongs to this frame.
     int frame() const { return frame_; }
@@ -129,6 +131,7 @@ class PlatformCommon : public Platform {
     std::vector<std::pair<int, std::filesystem::path>> requestedShots_;  // frame, PNG path
     std::vector<bool> shotTaken_;
     std::mt19937 rng_;
+    std::uint64_t randomDraws_ = 0;
     // The blend state every draw is made in; the parameter is always within 0..255.
     int blendMode_ = kBlendAlpha;
     int blendParam_ = 255;
