@@ -627,6 +627,63 @@ TEST_F(MainGame, AStageRunPrintsItsOutcomeAndExitsWithIt) {
     EXPECT_EQ(ReadRecord(dir.path(), 0).cleared, 1);
 }
 
+// Each stage of a list plays as it would alone with the same seed: it starts from the same random
+// numbers, and the automated player starts it afresh, whatever the stage before left behind. So
+// every lap of a long soak plays the same games.
+TEST_F(MainGame, EachStageOfAListPlaysAsItWouldAlone) {
+    // The shipped stage1_easy's first frames (its heroes, weapons and first newts), cleared once
+    // no creature is left after that.
+    const std::string easy = test::ReadFile(DataDir() / "gameDetail" / "stage" / "stage1_easy.txt");
+    auto cut = [&](int until) {
+        std::string stage = easy.substr(0, easy.find("#NEW_STAGESCRIPT"));
+        for (std::size_t at = easy.find("#NEW_STAGESCRIPT"); at != std::string::npos;) {
+            const std::size_t next = easy.find("#NEW_STAGESCRIPT", at + 1);
+            const std::string command =
+                easy.substr(at, next == std::string::npos ? next : next - at);
+            const std::size_t time = command.find("TIME = ");
+            if (time != std::string::npos && std::stoi(command.substr(time + 7)) <= until) {
+                stage += command;
+            }
+            at = next;
+        }
+        return stage + test::CrLf({"#NEW_STAGESCRIPT", "TIME = " + std::to_string(until),
+                                   "COMMAND = 500", "1", "", ""});
+    };
+    Overlay("data\\gameDetail\\stage\\brief.txt", cut(900));
+    Overlay("data\\gameDetail\\stage\\skirmish.txt", cut(500));
+
+    // Each stage's trace lines, without the run's frame number.
+    auto stagesPlayed = [&](const std::string& list) {
+        const std::filesystem::path trace = dir.path() / "list_trace.jsonl";
+        std::string out;
+        const RunResult r = RunProgram(
+            MF_GAME_BINARY, {"--headless", "--root", dir.path().string(), "--seed", "4", "--frames",
+                             "20000", "--autoplay", "--stage", list, "--trace", trace.string()},
+            &out);
+        EXPECT_EQ(r.exitCode, 0) << r.errorOutput << out;
+        std::vector<std::vector<std::string>> stages;
+        std::ifstream in(trace);
+        long lastClock = -1;
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t clock = line.find("\"clock\":");
+            if (clock == std::string::npos) continue;
+            const long at = std::stol(line.substr(clock + 8));
+            if (at < lastClock || stages.empty()) stages.emplace_back();
+            lastClock = at;
+            stages.back().push_back(line.substr(clock));
+        }
+        return stages;
+    };
+    const auto alone = stagesPlayed("brief");
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_GT(alone[0].size(), 900u);
+    EXPECT_EQ(alone[0].back().find("\"kills\":0,"), std::string::npos);  // it fought
+    const auto list = stagesPlayed("brief,skirmish,brief");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], alone[0]);
+    EXPECT_EQ(list[2], alone[0]);
+}
+
 TEST_F(MainGame, TheSameSeedPlaysTheSameStage) {
     ASSERT_EQ(Run(kPlayTwice, 700, {700}).exitCode, 0);
     const std::string first = test::ReadFile(dir.path() / "trace.jsonl");
