@@ -2,18 +2,20 @@
 # Long play without a leak: one game process plays every stage file back to back with the
 # automated player, headless, lap after lap, for MINUTES minutes. Every lap plays the same games
 # (each stage of a list starts from the same random numbers and the automated player starts it
-# afresh), so a lap that needs more memory than the first means memory is lost. Its resident
+# afresh). The first lap warms up (the allocator's pools, the caches); from the second on every
+# lap needs the same memory, so a later lap that needs more means memory is lost. Its resident
 # memory is printed every minute and at the end of every lap, with each lap's peak.
 #   bash scripts/soak.sh [MINUTES]      (default 60)
 # Fails (exit 1) when the game dies or exits with anything but a stage run's own statuses, when a
-# stage run is reported unfinished before the time is up, or when memory after the first lap
-# peaks higher than in the first lap by more than SOAK_SLACK_KB (default 8192) plus 5 %.
+# stage run is reported unfinished before the time is up, or when a lap after the second peaks
+# higher than the second by more than SOAK_SLACK_KB (default 8192) plus 5 % (with fewer than two
+# laps in the time, memory is not judged).
 # Settings from the environment:
 #   SOAK_BIN       the game to run (default: a Release build in build-soak/, made here)
 #   SOAK_STAGES    stage files, comma-separated (default: every stage file in data/)
 #   SOAK_SAMPLE    seconds between samples (default 60)
 #   SOAK_SEED      the seed (default 1)
-#   SOAK_SLACK_KB  memory growth forgiven after the first lap, in KB (default 8192)
+#   SOAK_SLACK_KB  memory growth forgiven after the second lap, in KB (default 8192)
 #   SOAK_PAINT     paint one frame in this many, as in a window, so every picture shown is
 #                  decoded and drawn (default 30); 0: only the game's logic runs (faster laps)
 set -euo pipefail
@@ -68,6 +70,7 @@ next_sample=$sample
 last_laps=0
 lap_peak=0
 lap1_peak=""
+lap2_peak=""
 peak_after=0
 status=0
 while kill -0 "$pid" 2>/dev/null; do
@@ -88,6 +91,8 @@ while kill -0 "$pid" 2>/dev/null; do
       "$lap_peak" "$laps"
     if [ -z "$lap1_peak" ]; then
       lap1_peak=$lap_peak
+    elif [ -z "$lap2_peak" ]; then
+      lap2_peak=$lap_peak
     elif [ "$lap_peak" -gt "$peak_after" ]; then
       peak_after=$lap_peak
     fi
@@ -101,8 +106,8 @@ while kill -0 "$pid" 2>/dev/null; do
   fi
   while [ "$elapsed" -ge "$next_sample" ]; do next_sample=$((next_sample + sample)); done
 done
-# The lap still running counts too, once the first lap is behind.
-[ -n "$lap1_peak" ] && [ "$lap_peak" -gt "$peak_after" ] && peak_after=$lap_peak
+# The lap still running counts too, once the second lap is behind.
+[ -n "$lap2_peak" ] && [ "$lap_peak" -gt "$peak_after" ] && peak_after=$lap_peak
 
 if kill -0 "$pid" 2>/dev/null; then
   kill -TERM "$pid"
@@ -127,12 +132,12 @@ fi
 total=$(grep -c '^stage=' "$work/lines.txt" || true)
 cleared=$(grep -c 'outcome=cleared' "$work/lines.txt" || true)
 echo "soak: $total stages played ($cleared cleared), $(laps_done) laps"
-if [ -z "$lap1_peak" ]; then
-  echo "soak: the first lap did not end within ${minutes} min; memory growth was not judged"
+if [ -z "$lap2_peak" ]; then
+  echo "soak: fewer than two laps ended within ${minutes} min; memory growth was not judged"
 else
-  limit=$((lap1_peak + lap1_peak / 20 + slack))
-  echo "soak: peak rss in lap 1: ${lap1_peak} KB; highest after it: ${peak_after} KB;" \
-    "limit ${limit} KB"
+  limit=$((lap2_peak + lap2_peak / 20 + slack))
+  echo "soak: peak rss in lap 1: ${lap1_peak} KB, in lap 2: ${lap2_peak} KB; highest after it:" \
+    "${peak_after} KB; limit ${limit} KB"
   if [ "$peak_after" -gt "$limit" ]; then
     echo "soak: memory grew after the first lap"
     status=1
