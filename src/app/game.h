@@ -55,7 +55,6 @@ struct Game : Session {
     // starts from the same numbers, so it plays as it would alone with the same seed.
     std::uint64_t stageRunDraws = 0;
     int mainGameEntries = 0;  // stages begun, one after another in a list too
-    bool stageRunStarted = false;
     int exitStatus = 0;
     // --autoplay: the game drives its own input.
     bool autoplay = false;

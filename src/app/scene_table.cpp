@@ -46,12 +46,12 @@ void EnterMainGameScene(Game& g) {
     g.mainGame.choice = g.stageSelect.current;
     g.stageRunStageEnded = false;
     ++g.mainGameEntries;
+    // A --stage run goes straight into its first stage, so that is the first main game.
     if (!g.stageRun.empty()) {
-        if (g.stageRunStarted) {
-            g.platform.RewindRandom(g.stageRunDraws);
-        } else {
+        if (g.mainGameEntries == 1) {
             g.stageRunDraws = g.platform.RandomDraws();
-            g.stageRunStarted = true;
+        } else {
+            g.platform.RewindRandom(g.stageRunDraws);
         }
     }
     StartMainGame(g, g.mainGame);
