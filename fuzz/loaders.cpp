@@ -697,11 +697,11 @@ Def* FreeSlotOf(Def (&slots)[N]) {
     return nullptr;
 }
 
-std::unique_ptr<StageRecord>* stageRecord = nullptr;
+StageRecord* stageRecord = nullptr;
 
 void StartDefinitions() {
     StartCombatField();
-    stageRecord = new std::unique_ptr<StageRecord>(std::make_unique<StageRecord>());
+    stageRecord = new StageRecord;
 }
 
 void RunDefinitions(const std::uint8_t* data, std::size_t size) {
@@ -729,8 +729,8 @@ void RunDefinitions(const std::uint8_t* data, std::size_t size) {
         }
         ClearCombatField(f);
     }
-    ReadStageFile(s, "fuzz", **stageRecord);
-    ResetStageRecord(**stageRecord);
+    ReadStageFile(s, "fuzz", *stageRecord);
+    ResetStageRecord(*stageRecord);
     ClearUnitDef(s, *unit);
     ResetWeaponDef(*weapon);
     ResetBulletDef(s, *bullet);

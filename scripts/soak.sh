@@ -139,7 +139,7 @@ else
   echo "soak: peak rss in lap 1: ${lap1_peak} KB, in lap 2: ${lap2_peak} KB; highest after it:" \
     "${peak_after} KB; limit ${limit} KB"
   if [ "$peak_after" -gt "$limit" ]; then
-    echo "soak: memory grew after the first lap"
+    echo "soak: memory grew after the second lap"
     status=1
   fi
 fi
