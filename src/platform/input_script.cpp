@@ -92,6 +92,12 @@ void InputScript::Reset(std::vector<InputEvent> events) {
 }
 
 void InputScript::Append(const std::vector<InputEvent>& events) {
+    // Once the applied events are half the list, moving the rest down costs no more than
+    // appending them did.
+    if (next_ > 0 && next_ * 2 >= events_.size()) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<long>(next_));
+        next_ = 0;
+    }
     events_.insert(events_.end(), events.begin(), events.end());
     std::stable_sort(events_.begin() + static_cast<long>(next_), events_.end(),
                      [](const InputEvent& x, const InputEvent& y) { return x.frame < y.frame; });

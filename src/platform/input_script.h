@@ -2,6 +2,7 @@
 // keyboard and the window's close button. Tests and headless runs drive the game with it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,9 +34,12 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events, 
 class InputScript {
   public:
     void Reset(std::vector<InputEvent> events);
-    // Adds events still to come (tests script input as they go).
+    // Adds events still to come (the automated player and tests script input as they go).
+    // Events already applied are let go as more come, so a run fed this way holds only about
+    // what is still to come, however long it plays.
     void Append(const std::vector<InputEvent>& events);
     bool empty() const { return events_.empty(); }
+    std::size_t held() const { return events_.size(); }  // applied ones not yet let go included
     // Applies, in file order, every event of a frame up to and including `frame`.
     void ApplyThrough(int frame, InputSnapshot& state);
 

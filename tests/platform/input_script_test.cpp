@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -93,6 +94,25 @@ TEST(KeyNames, CoverTheGameKeys) {
     EXPECT_EQ(KeyCodeFromName("right"), 0xCD);
     EXPECT_EQ(KeyCodeFromName("kp8"), 0x48);
     EXPECT_EQ(KeyCodeFromName("Escape"), -1);
+}
+
+// The automated player feeds its input a frame ahead, all run long: what was applied is let go,
+// so the script holds about what is still to come however many frames go by, and events queued
+// out of order still apply in frame order.
+TEST(InputScriptTest, InputFedAsTheRunGoesIsLetGoOnceApplied) {
+    InputScript script;
+    InputSnapshot s;
+    std::size_t most = 0;
+    for (int frame = 1; frame <= 100000; ++frame) {
+        script.Append({{frame + 2, InputEventKind::Mouse, frame, 0},
+                       {frame + 1, InputEventKind::Mouse, frame, 1}});
+        script.ApplyThrough(frame, s);
+        most = std::max(most, script.held());
+    }
+    EXPECT_LE(most, 16u);
+    // Frame 100000's events came at frames 99998 and 99999, and apply in that order.
+    EXPECT_EQ(s.mouseX, 99999);
+    EXPECT_EQ(s.mouseY, 1);
 }
 
 }  // namespace
