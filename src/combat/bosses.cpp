@@ -216,23 +216,12 @@ BossRoutine BossRoutineFor(int number) {
 }
 
 void ResetBoss(Media& m, Boss& b) {
-    b.loaded = 0;
-    b.defeated = 0;
-    b.opened = 0;
-    std::memset(b.name, 0, sizeof b.name);
-    ClearUnitDef(m, b.unitDef);
-    for (UnitDef& def : b.extraUnits) ClearUnitDef(m, def);
-    b.unit = Handle{};
-    b.level = 0;
-    for (AnimationSet& set : b.extraAnimations) {
-        FreeAnimationSet(m, set);
-        set = AnimationSet{};
-    }
-    for (WeaponState& w : b.weapons) ResetWeaponState(w);
-    b.routine = nullptr;
-    b.phase = kBossStart;
-    b.phaseTimer = 0;
-    b.savedAnimation = nullptr;
+    // Free what the record holds, then every field back to its default: a boss loaded into this
+    // slot later starts from nothing the previous one left.
+    FreeAnimationSet(m, b.unitDef.animationSet);
+    for (UnitDef& def : b.extraUnits) FreeAnimationSet(m, def.animationSet);
+    for (AnimationSet& set : b.extraAnimations) FreeAnimationSet(m, set);
+    b = Boss{};
 }
 
 int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss& b,

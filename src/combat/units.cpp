@@ -425,24 +425,10 @@ float SquaredDistance(const Unit& a, float x, float y) {
 // --- Definitions -----------------------------------------------------------------------------
 
 void ClearUnitDef(Media& m, UnitDef& def) {
-    def.loaded = 0;
-    def.opened = 0;
-    std::fill(std::begin(def.name), std::end(def.name), '\0');
+    // Every field back to its declared default, the routine blocks included: a unit loaded into
+    // this slot later must not inherit what the previous one's file said.
     FreeAnimationSet(m, def.animationSet);
-    def.movementRoutine = nullptr;
-    def.weaponRoutine = nullptr;
-    def.offScreenRoutine = nullptr;
-    def.radius = 0.0f;
-    ResetWeaponState(def.weapon);
-    def.scoreValue = 10;
-    def.dropFoodKind = 0;
-    def.dropCount = 1;
-    def.dropsWeapon = 0;
-    def.weaponDropChance = 0.0f;
-    def.floating = 0;
-    def.appearEffect = EffectRef{};
-    def.deathEffect = EffectRef{};
-    def.deathDust = 0.2f;
+    def = UnitDef{};
 }
 
 UnitRoutine MovementRoutineFor(int number) {

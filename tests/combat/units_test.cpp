@@ -164,6 +164,38 @@ TEST_F(UnitsTest, DefaultsAndFailures) {
     EXPECT_EQ(world->defs[3].dropCount, 40);
 }
 
+TEST_F(UnitsTest, AReloadedSlotKeepsNothingOfTheUnitBefore) {
+    // A unit with every optional block, then one with none, into the same slot: the second
+    // must read as if the slot had never held the first (a modded unit with a slowing or
+    // bursting walk and no routine block, or a boss body without its healing block, would
+    // otherwise take the previous stage's numbers).
+    Lines rich = DataBlock("5");
+    rich.insert(rich.end(), {"#EXTRA_DATA_AI_ROUTINE_DATA", "SLOT = 0", "1", "2", "3", "0.5",
+                             "0.25", "2.5", "10,20,1.5,2", "#EXTRA_DATA_AI_ROUTINE_DATA",
+                             "SLOT = 1", "4", "5", "6", "1", "1", "1", "5,6,0,0",
+                             "#EXTRA_DATA_AI_ROUTINE_DATA", "SLOT = 2", "7", "8", "9", "2", "2",
+                             "2", "1,1,0,0", "#EXTRA_DATA_DUST", "DUST = 1.5",
+                             "#EXTRA_WEAPON_DROP_UNIT", "CHANCE = 0.3", "#OK_FLOATING_UNIT"});
+    Load(rich);
+    const UnitDef& d = Load(DataBlock("2"));
+    const UnitDef fresh;
+    for (int block = 0; block < 3; ++block) {
+        SCOPED_TRACE(block);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(d.aiData[block].ints[i], fresh.aiData[block].ints[i]);
+            EXPECT_EQ(d.aiData[block].reals[i], fresh.aiData[block].reals[i]);
+        }
+        EXPECT_EQ(d.aiData[block].pose.x, fresh.aiData[block].pose.x);
+        EXPECT_EQ(d.aiData[block].pose.y, fresh.aiData[block].pose.y);
+        EXPECT_EQ(d.aiData[block].pose.speed, fresh.aiData[block].pose.speed);
+    }
+    EXPECT_FLOAT_EQ(d.deathDust, fresh.deathDust);
+    EXPECT_EQ(d.dropsWeapon, fresh.dropsWeapon);
+    EXPECT_FLOAT_EQ(d.weaponDropChance, fresh.weaponDropChance);
+    EXPECT_EQ(d.floating, fresh.floating);
+    EXPECT_EQ(d.movementRoutine, MovementRoutineFor(2));
+}
+
 TEST_F(UnitsTest, LevelsScaleTheBaseValues) {
     const UnitDef& d = Load(DataBlock());
     struct Case {
