@@ -16,7 +16,7 @@ class CombatBench {
   public:
     explicit CombatBench(std::uint32_t seed)
         : platform_(Options(seed)),
-          media_(platform_),
+          media_(platform_, platform_, platform_, platform_),
           effects_(std::make_unique<EffectSystem>()),
           walls_(std::make_unique<WallGrid>()),
           world_(std::make_unique<UnitWorld>()) {}

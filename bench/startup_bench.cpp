@@ -109,7 +109,7 @@ void RunUntilPainted(Game& g, AutoplayDriver& autoplay, SceneId scene) {
         RunFrame(g, autoplay);
         if (ready) break;
     }
-    g.platform.Present();
+    g.window.Present();
 }
 
 // The platform and the game as main builds them, started up (into the opening story).

@@ -202,7 +202,7 @@ void RunTaggedFile(const std::uint8_t* data, std::size_t size) {
             }
             if (lines < 8) {
                 const std::string path = "data\\" + std::string(line.text);
-                platform->FileClose(platform->FileOpen(path.c_str(), 0));
+                platform->FileClose(platform->FileOpen(path.c_str()));
             }
         }
         // Past the end the buffer keeps the last line.
@@ -275,13 +275,13 @@ void RunSettings(const std::uint8_t* data, std::size_t size) {
     Put("config.ini", data, size);
     SettingsMenu& v = *settingsMenu;
     Session& s = *v.s;
-    LoadSettings(*v.platform, s.line, s.settings);
+    LoadSettings(*v.platform, *v.platform, s.line, s.settings);
     // What the game writes reads back the same.
     {
         const std::string written = FormatSettings(s.settings);
         Put("config.ini", reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
         Settings again;
-        LoadSettings(*v.platform, s.line, again);
+        LoadSettings(*v.platform, *v.platform, s.line, again);
         Check(again.seVolume == s.settings.seVolume && again.bgmVolume == s.settings.bgmVolume &&
                   again.fullScreen == s.settings.fullScreen &&
                   again.useDustEffect == s.settings.useDustEffect,
@@ -881,12 +881,12 @@ void RunPicture(const std::uint8_t* data, std::size_t size) {
     LoadPlainImage(s, plain, "fuzz");
     GridStrip strip;
     LoadGridStrip(s, strip, "fuzz");
-    int handles[kGridCells] = {};
+    ImageHandle handles[kGridCells] = {};
     for (const GridLayout& l : {GridLayout{1, 1, 1, image.width, image.height},
                                 GridLayout{4, 2, 2, image.width / 2, image.height / 2},
                                 GridLayout{128, 16, 8, 1, 1}, GridLayout{3, 1, 3, 1, 1}}) {
         run.platform->LoadImageGrid("data\\graphic\\div\\fuzz.png", l.count, l.columns, l.rows,
-                                    l.width, l.height, handles, 0);
+                                    l.width, l.height, handles);
     }
     FreePlainImage(s, plain);
     FreeGridStrip(s, strip);

@@ -4,7 +4,7 @@
 
 #include "app/game.h"
 #include "platform/key_codes.h"
-#include "platform/platform_common.h"
+#include "platform/platform.h"
 
 namespace mf {
 
@@ -76,8 +76,6 @@ Hands StageHands(Game& g, AutoplayDriver& d) {
 }  // namespace
 
 void DriveAutoplay(Game& g, AutoplayDriver& d) {
-    auto* platform = dynamic_cast<PlatformCommon*>(&g.platform);
-    if (platform == nullptr) return;
     const bool newStage = g.currentScene == kSceneMainGame && g.mainGameEntries != d.mainGameEntry;
     if (g.currentScene != d.scene || newStage) {
         d.scene = g.currentScene;
@@ -90,7 +88,7 @@ void DriveAutoplay(Game& g, AutoplayDriver& d) {
     d.sceneFrames += 1;
     const Hands h = g.currentScene == kSceneMainGame ? StageHands(g, d) : MenuHands(g, d);
 
-    const int next = platform->frame() + 1;
+    const int next = g.devices.FrameNumber() + 1;
     std::vector<InputEvent> events;
     if (h.mouseX != d.mouseX || h.mouseY != d.mouseY) {
         events.push_back({next, InputEventKind::Mouse, h.mouseX, h.mouseY});
@@ -110,7 +108,7 @@ void DriveAutoplay(Game& g, AutoplayDriver& d) {
         events.push_back({next, wanted[k] ? InputEventKind::KeyDown : InputEventKind::KeyUp, k, 0});
         d.keys[k] = wanted[k];
     }
-    if (!events.empty()) platform->QueueInput(events);
+    if (!events.empty()) g.devices.QueueInput(events);
 }
 
 }  // namespace mf

@@ -19,7 +19,7 @@ const char* ArchiveKeyString() { return MARROWFEN_ARCHIVE_KEY; }
 
 int StartUp(Game& g) {
     Platform& p = g.platform;
-    LoadSettings(p, g.line, g.settings);
+    LoadSettings(p, p, g.line, g.settings);
     LoadRecordFile(p, g.records);
 
     p.SetWindowTitle("Marrowfen ver1.0 Limited");
@@ -32,7 +32,6 @@ int StartUp(Game& g) {
     p.SetArchiveExtension("qdt");
     p.SetArchiveKey(ArchiveKeyString());
     p.SetDrawFilter(true);
-    p.SetDrawTarget(0);
     p.ShowSystemCursor(false);
 
     g.cursor.clickSource = &g.input.left;
@@ -76,8 +75,8 @@ void PaceFrame(Game& g) {
 
 void BeginFrame(Game& g) {
     PaceFrame(g);
-    g.platform.Present();
-    UpdateInput(g.platform, g.input);
+    g.window.Present();
+    UpdateInput(g.devices, g.input);
     // The desktop keys and the menus' focus work in every loop, the pause menu's included.
     HandleShortcuts(g, g.shortcuts);
     StepMenuFocus(g, g.shortcuts);
@@ -147,7 +146,7 @@ void SceneStep(Game& g) {
 bool RunFrame(Game& g, AutoplayDriver& autoplay) {
     BeginFrame(g);
     if (g.request.quit) return false;
-    if (g.platform.ProcessMessages() != 0) return false;
+    if (g.window.ProcessMessages() != 0) return false;
     SceneStep(g);
     UpdateFade(g.fade);
     DrawFade(g, g.fade);
@@ -162,17 +161,17 @@ void RunFrameLoop(Game& g) {
 }
 
 void ShutDown(Game& g) {
-    SaveSettings(g.platform, g.settings);
-    SaveRecordFile(g.platform, g.records);
-    g.platform.ShutdownPlatform();
+    SaveSettings(g.saved, g.settings);
+    SaveRecordFile(g.saved, g.records);
+    g.window.ShutdownPlatform();
 }
 
 void SwitchScene(Game& g, SceneId next) {
     if (const SceneEntry* old = FindScene(g.currentScene)) old->leave(g);
 
     // Nothing loaded by the old scene survives.
-    g.platform.DeleteAllImages();
-    g.platform.DeleteAllSounds();
+    g.renderer.DeleteAllImages();
+    g.audio.DeleteAllSounds();
     ClearSoundEffects(g);
     ClearMusicBank(g);
 

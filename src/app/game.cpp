@@ -6,7 +6,7 @@
 
 namespace mf {
 
-Game::Game(Platform& p) : Session(p) { clock.lastFrameTime = platform.NowMs(); }
+Game::Game(Platform& p) : Session(p), platform(p) { clock.lastFrameTime = platform.NowMs(); }
 
 std::string StageRunLine(const Game& g, const char* outcome) {
     const MainGameState& m = g.mainGame;

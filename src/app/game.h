@@ -27,6 +27,9 @@ struct Game : Session {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // The whole machine: only the frame loop and start-up work with it as one.
+    Platform& platform;
+
     SceneId currentScene = kSceneNone;
     FrameClock clock;
 

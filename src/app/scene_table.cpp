@@ -49,9 +49,9 @@ void EnterMainGameScene(Game& g) {
     // A --stage run goes straight into its first stage, so that is the first main game.
     if (!g.stageRun.empty()) {
         if (g.mainGameEntries == 1) {
-            g.stageRunDraws = g.platform.RandomDraws();
+            g.stageRunDraws = g.random.RandomDraws();
         } else {
-            g.platform.RewindRandom(g.stageRunDraws);
+            g.random.RewindRandom(g.stageRunDraws);
         }
     }
     StartMainGame(g, g.mainGame);
@@ -89,7 +89,7 @@ void EndStageRun(Game& g) {
 void UpdateMainGameScene(Game& g) {
     UpdateMainGame(g, g.mainGame);
     if (g.trace != nullptr) {
-        const std::string line = MainGameTraceLine(g.mainGame, g.platform.FrameNumber());
+        const std::string line = MainGameTraceLine(g.mainGame, g.devices.FrameNumber());
         std::fputs(line.c_str(), g.trace);
         std::fputc('\n', g.trace);
     }

@@ -7,7 +7,7 @@
 
 #include "app/game.h"
 #include "platform/key_codes.h"
-#include "platform/platform_common.h"
+#include "platform/platform.h"
 
 namespace mf {
 
@@ -23,12 +23,12 @@ bool Pressed(const std::uint8_t keys[256], int code, bool& held) {
 
 void PlayClick(Game& g, ShortcutState& state) {
     // Every scene switch frees every sound: load it again when the old handle is gone.
-    if (state.clickSound < 0 || g.platform.IsSoundPlaying(state.clickSound) < 0) {
-        state.clickSound = g.platform.LoadSound("data\\audio\\se\\shutter000.wav", 1, -1);
+    if (Number(state.clickSound) < 0 || g.audio.IsSoundPlaying(state.clickSound) < 0) {
+        state.clickSound = g.audio.LoadSound("data\\audio\\se\\shutter000.wav");
     }
-    if (state.clickSound < 0) return;
-    g.platform.SetSoundVolume(g.settings.seVolume, state.clickSound);
-    g.platform.PlaySound(state.clickSound, true);
+    if (Number(state.clickSound) < 0) return;
+    g.audio.SetSoundVolume(g.settings.seVolume, state.clickSound);
+    g.audio.PlaySound(state.clickSound, true);
 }
 
 bool MakeDir(const std::filesystem::path& dir) {
@@ -103,34 +103,32 @@ void StepMenuFocus(Game& g, ShortcutState& state) {
     }
     const int next = NextFocus(targets.data(), static_cast<int>(targets.size()), g.input.mouseX,
                                g.input.mouseY, dx, dy);
-    if (next >= 0) g.platform.SetMousePosition(targets[next].x, targets[next].y);
+    if (next >= 0) g.devices.SetMousePosition(targets[next].x, targets[next].y);
 }
 
 void HandleShortcuts(Game& g, ShortcutState& state) {
-    auto* platform = dynamic_cast<PlatformCommon*>(&g.platform);
-    if (platform == nullptr) return;
     const std::uint8_t* keys = g.input.keys;  // this frame's, as UpdateInput read them
 
     if (Pressed(keys, kKeyF12, state.f12)) {
-        const std::filesystem::path dir = platform->SaveDir();
+        const std::filesystem::path dir = g.saved.SaveDir();
         if (MakeDir(dir)) {
-            platform->RequestScreenshot(DatedFileName(dir, "screenshot", ".png"));
+            g.window.RequestScreenshot(DatedFileName(dir, "screenshot", ".png"));
             PlayClick(g, state);
         }
     }
 
     if (Pressed(keys, kKeyF2, state.f2) && g.currentScene == kSceneMainGame) {
-        if (!platform->InputRecordingComplete()) {
+        if (!g.devices.InputRecordingComplete()) {
             std::fprintf(stderr,
                          "marrowfen: this run is too long to replay from memory; "
                          "record it with --record-input\n");
             return;
         }
-        const std::filesystem::path dir = platform->SaveDir();
+        const std::filesystem::path dir = g.saved.SaveDir();
         const std::filesystem::path path = DatedFileName(dir, "replay", ".txt");
         std::ofstream out;
         if (MakeDir(dir)) out.open(path, std::ios::binary);
-        out << platform->InputRecording();
+        out << g.devices.InputRecording();
         if (out) {
             std::fprintf(stderr, "marrowfen: replay saved to %s\n", path.c_str());
             PlayClick(g, state);
@@ -142,7 +140,7 @@ void HandleShortcuts(Game& g, ShortcutState& state) {
     const bool alt = keys[kKeyLeftAlt] != 0 || keys[kKeyRightAlt] != 0;
     if (Pressed(keys, kKeyReturn, state.enter) && alt) {
         g.settings.fullScreen = g.settings.fullScreen ? 0 : 1;
-        platform->SwitchFullScreen(g.settings.fullScreen != 0);
+        g.window.SwitchFullScreen(g.settings.fullScreen != 0);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/audio.h"
+
 namespace mf {
 
 struct Game;
@@ -16,7 +18,7 @@ struct ShortcutState {
     bool f12 = false;
     bool enter = false;
     bool arrows[4] = {};  // up, down, left, right
-    int clickSound = -1;  // the screenshot's click, loaded when first wanted
+    SoundHandle clickSound = kSoundLoadFailed;  // the screenshot's click, loaded when first wanted
 };
 
 // Looks at the keys of this frame (after the input is read).

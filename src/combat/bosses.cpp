@@ -6,7 +6,8 @@
 #include "combat/effects.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/random_source.h"
 
 namespace mf {
 
@@ -229,7 +230,7 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
     char body[96] = {};
     char extras[3][kBossExtras][96] = {};
     {
-        DataFile file(m.platform, m.line,
+        DataFile file(m.files, m.line,
                       std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
         if (!file.ok()) return -1;
         b.opened = 1;
@@ -312,7 +313,7 @@ void SwitchBossAnimation(UnitWorld& world, Boss& b, AnimationSet& set) {
 }
 
 float RandomReal(Media& m, float x) {
-    return static_cast<float>(m.platform.Random(TruncToInt(x * 100000.0f))) * 0.00001f;
+    return static_cast<float>(m.random.Random(TruncToInt(x * 100000.0f))) * 0.00001f;
 }
 
 }  // namespace mf

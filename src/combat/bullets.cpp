@@ -10,7 +10,9 @@
 #include "combat/units.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/random_source.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -70,7 +72,7 @@ void HomeThenRush(UnitContext&, Bullet& b) {
 
 // The same, shedding a dust mote now and then (int 0 in 100).
 void HomeThenRushShedding(UnitContext& cx, Bullet& b) {
-    if (Params(b).ints[0] >= cx.media.platform.Random(100)) {
+    if (Params(b).ints[0] >= cx.media.random.Random(100)) {
         SpawnDustMote(cx.media, cx.effects, b.pose.x, b.pose.y);
     }
     HomeThenRush(cx, b);
@@ -230,7 +232,7 @@ void ClearBullets(Media& m, BulletTable& table, BulletList& bullets) {
 
 int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* name) {
     ResetBulletDef(m, def);
-    DataFile file(m.platform, m.line, std::string(kBulletDir) + name + ".txt");
+    DataFile file(m.files, m.line, std::string(kBulletDir) + name + ".txt");
     if (!file.ok()) return -1;
     if (!file.FindTagFromStart("#DATA")) return -1;
     def.opened = 1;

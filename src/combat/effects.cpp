@@ -9,7 +9,9 @@
 #include "media/field.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/random_source.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -32,8 +34,8 @@ void FadeAndEnd(Effect& e) {
 }
 
 // A random real in 0..range, the game's way.
-float RandomReal(Platform& platform, float range) {
-    return static_cast<float>(platform.Random(TruncToInt(range * 100000.0f))) * 0.00001f;
+float RandomReal(RandomSource& random, float range) {
+    return static_cast<float>(random.Random(TruncToInt(range * 100000.0f))) * 0.00001f;
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ int LoadEffectGraphic(Media& m, const char* name, EffectGraphic& e) {
     char animationName[96] = {};
     char soundName[96] = {};
     {
-        DataFile file(m.platform, m.line, std::string(kEffectDir) + name + ".txt");
+        DataFile file(m.files, m.line, std::string(kEffectDir) + name + ".txt");
         if (!file.ok() || !file.FindTagFromStart("#DATA")) return -1;
         e.loaded = 1;
         e.hasName = 1;
@@ -105,8 +107,8 @@ EffectHandle SpawnEffect(Media& m, EffectSystem& fx, const Pose& pose, const Eff
     Effect e;
     e.pose = pose;
     if (scatter != 0.0f) {
-        e.pose.x += RandomReal(m.platform, scatter) - scatter * 0.5f;
-        e.pose.y += RandomReal(m.platform, scatter) - scatter * 0.5f;
+        e.pose.x += RandomReal(m.random, scatter) - scatter * 0.5f;
+        e.pose.y += RandomReal(m.random, scatter) - scatter * 0.5f;
     }
     e.graphic = graphic;
     e.player = AnimationPlayer{const_cast<Animation*>(&graphic->animation), 0, 0};
@@ -115,15 +117,15 @@ EffectHandle SpawnEffect(Media& m, EffectSystem& fx, const Pose& pose, const Eff
     if (graphic->fixedAngle) {
         e.pose.heading = 0.0f;
     } else if (graphic->randomAngle) {
-        e.pose.heading = static_cast<float>(m.platform.Random(628318)) * 0.00001f;
+        e.pose.heading = static_cast<float>(m.random.Random(628318)) * 0.00001f;
     }
     if (graphic->spreadCount == 0) return fx.live.Add(e);
     EffectHandle last;
     for (std::uint32_t i = 0; i < graphic->spreadCount; ++i) {
         // The turns add up from copy to copy.
         e.pose.heading +=
-            RandomReal(m.platform, graphic->spreadAngle) - graphic->spreadAngle * 0.5f;
-        e.pose.speed = RandomReal(m.platform, graphic->spreadExtraSpeed) + graphic->spreadSpeed;
+            RandomReal(m.random, graphic->spreadAngle) - graphic->spreadAngle * 0.5f;
+        e.pose.speed = RandomReal(m.random, graphic->spreadExtraSpeed) + graphic->spreadSpeed;
         last = fx.live.Add(e);
     }
     return last;
@@ -150,7 +152,7 @@ void DrawEffects(Media& m, EffectSystem& fx) {
     m.blend.mode = kBlendAlpha;
     for (const Effect& e : fx.live) {
         SetBlend(m, kBlendAlpha, e.alpha);
-        m.platform.DrawImageRotated(TruncToInt(e.pose.x), TruncToInt(e.pose.y), 1.0, e.pose.heading,
+        m.renderer.DrawImageRotated(TruncToInt(e.pose.x), TruncToInt(e.pose.y), 1.0, e.pose.heading,
                                     CurrentFrameHandle(e.player), true, false);
     }
 }
@@ -173,7 +175,7 @@ void LoadDustSettings(Media& m, EffectSystem& fx, const char* name) {
     char stripName[96] = {};
     DustSettings loaded;
     {
-        DataFile file(m.platform, m.line,
+        DataFile file(m.files, m.line,
                       std::string("data\\gameDetail\\effectDust\\") + name + ".txt");
         if (!file.ok() || !file.FindTagFromStart("#DATA")) return;
         file.ReadName(stripName);
@@ -206,8 +208,8 @@ void ResetDust(Media& m, EffectSystem& fx) {
 
 namespace {
 
-int RandomCell(Platform& platform, const EffectSystem& fx) {
-    return platform.Random(fx.dust.strip.count - 1);
+int RandomCell(RandomSource& random, const EffectSystem& fx) {
+    return random.Random(fx.dust.strip.count - 1);
 }
 
 }  // namespace
@@ -220,13 +222,13 @@ void SpawnDust(Media& m, EffectSystem& fx, float x, float y, float s, float k, f
     float py = y;
     for (int i = 0; i < n; ++i) {
         // The offsets add up, so the motes form a short random trail.
-        px += static_cast<float>(m.platform.Random(12) - 6);
-        py += static_cast<float>(m.platform.Random(12) - 6);
+        px += static_cast<float>(m.random.Random(12) - 6);
+        py += static_cast<float>(m.random.Random(12) - 6);
         DustParticle p;
         p.x = px;
         p.y = py;
-        p.cell = RandomCell(m.platform, fx);
-        p.alpha = (s + static_cast<float>(m.platform.Random(40000)) * 0.00001f) * f;
+        p.cell = RandomCell(m.random, fx);
+        p.alpha = (s + static_cast<float>(m.random.Random(40000)) * 0.00001f) * f;
         fx.particles.push_back(p);
     }
     AddDustPush(fx, x, y, s);
@@ -244,9 +246,9 @@ void SpawnDustMote(Media& m, EffectSystem& fx, float x, float y) {
     // Motes made while dust is off would never be updated or drawn.
     if (!fx.dustEnabled) return;
     DustParticle p;
-    p.x = x + static_cast<float>(m.platform.Random(12) - 6);
-    p.y = y + static_cast<float>(m.platform.Random(12) - 6);
-    p.cell = RandomCell(m.platform, fx);
+    p.x = x + static_cast<float>(m.random.Random(12) - 6);
+    p.y = y + static_cast<float>(m.random.Random(12) - 6);
+    p.cell = RandomCell(m.random, fx);
     p.alpha = 1.0f;
     fx.particles.push_back(p);
 }
@@ -294,7 +296,7 @@ void DrawDust(Media& m, EffectSystem& fx) {
     m.blend.mode = kBlendAlpha;
     for (const DustParticle& p : fx.particles) {
         SetBlend(m, kBlendAlpha, TruncToInt(p.alpha * 255.0f));
-        m.platform.DrawImageRotated(TruncToInt(p.x), TruncToInt(p.y), 1.0, 0.0,
+        m.renderer.DrawImageRotated(TruncToInt(p.x), TruncToInt(p.y), 1.0, 0.0,
                                     GridCell(fx.dust.strip, p.cell), true, false);
     }
 }

@@ -17,7 +17,7 @@ namespace mf {
 template <class Def, int N, class Load, class Reset>
 int LoadSlotList(Media& m, const std::string& listPath, Def (&slots)[N], Load load, Reset reset) {
     std::vector<NameField> names(N);
-    const int count = ReadListFile(m.platform, m.line, listPath, names.data(), N);
+    const int count = ReadListFile(m.files, m.line, listPath, names.data(), N);
     int next = 0;
     for (int i = 0; i < N && names[static_cast<std::size_t>(i)].isSet; ++i) {
         Def& slot = slots[next];

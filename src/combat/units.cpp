@@ -12,7 +12,9 @@
 #include "media/media.h"
 #include "media/meters.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/random_source.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -30,7 +32,7 @@ float SortKey(const Unit& u) {
 float DefRadius(const Unit& u) { return u.def != nullptr ? u.def->radius : 0.0f; }
 int KindOf(const Unit& u) { return u.def != nullptr ? u.def->kind : 0; }
 
-float RandomReal(Platform& p, float range) {
+float RandomReal(RandomSource& p, float range) {
     return static_cast<float>(p.Random(TruncToInt(range * 100000.0f))) * 0.00001f;
 }
 
@@ -53,7 +55,7 @@ void MoveInBursts(UnitContext& cx, Unit& u) {
     const AiRoutineData& ai = u.def->aiData[0];
     if (u.pose.speed <= ai.reals[2]) {
         u.pose.speed = u.def->initialSpeed;
-        u.pose.heading += RandomReal(cx.media.platform, ai.reals[0]) - ai.reals[0] * 0.5f;
+        u.pose.heading += RandomReal(cx.media.random, ai.reals[0]) - ai.reals[0] * 0.5f;
     }
     AdvancePose(u.pose);
     u.pose.speed *= ai.reals[1];
@@ -462,7 +464,7 @@ UnitRoutine LeaveScreenRoutine() { return &RemoveWhenLeftScreen; }
 int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, UnitDef& def,
                 const char* name) {
     ClearUnitDef(m, def);
-    DataFile file(m.platform, m.line, std::string("data\\gameDetail\\unit\\") + name + ".txt");
+    DataFile file(m.files, m.line, std::string("data\\gameDetail\\unit\\") + name + ".txt");
     if (!file.ok()) return -1;
     def.opened = 1;
     CopyName(def.name, name);
@@ -768,15 +770,15 @@ void DropOnDeath(Media& m, UnitWorld& world, const Unit& unit) {
         const int count = std::min(unit.dropCount, kMaxDropsPerDeath);
         for (int i = 0; i < count; ++i) {
             Pose at = unit.pose;
-            at.heading = static_cast<float>(m.platform.Random(628318)) * 0.00001f;
-            at.speed = static_cast<float>(m.platform.Random(3200000)) * 0.00001f;
+            at.heading = static_cast<float>(m.random.Random(628318)) * 0.00001f;
+            at.speed = static_cast<float>(m.random.Random(3200000)) * 0.00001f;
             at.pushX = std::cos(at.heading) * at.speed;
             at.pushY = std::sin(at.heading) * at.speed;
             if (hooks.spawnFood) hooks.spawnFood(unit.dropFoodKind, at);
         }
     }
     if (unit.dropsWeapon == 1 &&
-        static_cast<float>(m.platform.Random(100000)) * 0.00001f <= unit.weaponDropChance) {
+        static_cast<float>(m.random.Random(100000)) * 0.00001f <= unit.weaponDropChance) {
         Pose at = unit.pose;
         at.pushX = at.pushY = at.speed = 0.0f;
         if (hooks.spawnWeapon) hooks.spawnWeapon(unit.weapon, at);
@@ -977,7 +979,7 @@ void DrawUnits(Media& m, UnitWorld& world) {
 
 void DrawUnitLifeBars(Media& m, UnitWorld& world) {
     SetBlend(m, kBlendAlpha, 255);
-    const int red = m.platform.MakeColor(255, 0, 0);
+    const int red = m.renderer.MakeColor(255, 0, 0);
     for (const Unit& u : world.live) {
         if (u.life >= u.maxLife || u.life < 0 || KindOf(u) == kUnitKindNoLifeBar) continue;
         SetBlend(m, kBlendAlpha, u.alpha);

@@ -14,7 +14,7 @@ const char kFieldDir[] = "data\\gameDetail\\field\\";
 }  // namespace
 
 int LoadWallGrid(Media& m, WallGrid& walls, const char* name) {
-    DataFile file(m.platform, m.line, std::string(kFieldDir) + name + ".matData");
+    DataFile file(m.files, m.line, std::string(kFieldDir) + name + ".matData");
     if (!file.ok()) return -1;
     bool anyLine = false;
     for (int row = 0; row < kWallRows; ++row) {

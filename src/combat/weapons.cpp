@@ -11,7 +11,8 @@
 #include "combat/units.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/random_source.h"
 
 namespace mf {
 
@@ -22,7 +23,7 @@ constexpr const char* kWeaponDir = "data\\gameDetail\\weapon\\";
 constexpr int kMaxFanWays = 1024;
 
 // A shot's own stray: up to half the spread either way (none for a spread of 0).
-float Stray(Platform& p, float spread) {
+float Stray(RandomSource& p, float spread) {
     return static_cast<float>(p.Random(TruncToInt(spread * 100000.0f))) * 0.00001f -
            spread * 0.5f;
 }
@@ -46,12 +47,12 @@ float AimAngle(const Unit& owner, float tx, float ty) {
 }
 
 void ShootAtTarget(UnitContext& cx, const WeaponState& w, const Unit& owner, float tx, float ty) {
-    const float b = AimAngle(owner, tx, ty) + Stray(cx.media.platform, w.def->spread);
+    const float b = AimAngle(owner, tx, ty) + Stray(cx.media.random, w.def->spread);
     FireOne(cx, w, owner, tx, ty, b, false);
 }
 
 void ShootAway(UnitContext& cx, const WeaponState& w, const Unit& owner, float tx, float ty) {
-    const float b = AimAngle(owner, tx, ty) + Stray(cx.media.platform, w.def->spread) - kHalfTurn;
+    const float b = AimAngle(owner, tx, ty) + Stray(cx.media.random, w.def->spread) - kHalfTurn;
     FireOne(cx, w, owner, tx, ty, b, false);
 }
 
@@ -63,7 +64,7 @@ void ShootFan(UnitContext& cx, const WeaponState& w, const Unit& owner, float tx
     const float n = static_cast<float>(ways - 1);
     const float first = a + def.wayStep * 0.5f * n - n * def.wayStep;
     for (int i = 0; i < ways; ++i) {
-        const float b = Stray(cx.media.platform, def.spread) + first +
+        const float b = Stray(cx.media.random, def.spread) + first +
                         def.wayStep * static_cast<float>(i);
         FireOne(cx, w, owner, tx, ty, b, true);
     }
@@ -93,7 +94,7 @@ void ClearWeaponDefs(WeaponTable& table) {
 int LoadWeaponDef(Media& m, const EffectSystem& fx, const BulletTable& bullets, WeaponDef& def,
                   const char* name) {
     ResetWeaponDef(def);
-    DataFile file(m.platform, m.line, std::string(kWeaponDir) + name + ".txt");
+    DataFile file(m.files, m.line, std::string(kWeaponDir) + name + ".txt");
     if (!file.ok()) return -1;
     if (!file.FindTagFromStart("#DATA")) return -1;
     def.opened = 1;

@@ -7,7 +7,9 @@
 #include "game/main_game.h"
 #include "game/session.h"
 #include "media/meters.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/random_source.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -29,7 +31,7 @@ void EmptySlot(WeaponSlot& slot) {
 // Moves the pointer (the system one, or the input script's) and what this frame's input read
 // of it, so vorsk follows from there at once.
 void MovePointer(Session& s, int x, int y) {
-    s.platform.SetMousePosition(x, y);
+    s.devices.SetMousePosition(x, y);
     s.input.rawX = s.input.mouseX = x;
     s.input.rawY = s.input.mouseY = y;
 }
@@ -84,7 +86,7 @@ void ResolveEffects(Session& s, MainGameState& game) {
 }
 
 void DrawLight(Session& s, const CharacterEffects& e, float x, float y) {
-    SetBlend(s, kBlendAdd, 32 + s.platform.Random(16));
+    SetBlend(s, kBlendAdd, 32 + s.random.Random(16));
     DrawPlainImage(s, e.darkLight, x, y, 1.0f);
 }
 
@@ -427,7 +429,7 @@ void LoveAuraHeal(Session& s, MainGameState& game) {
             Heal(*v, tier);
             Heal(*t, tier);
             c.loveTicks += tier.ticks;
-            if (s.platform.Random(4) == 0) {
+            if (s.random.Random(4) == 0) {
                 const EffectGraphic* aura = Own(c.effects.*tier.aura);
                 Pose at = v->pose;
                 at.heading = 0.0f;
@@ -522,7 +524,7 @@ void DrawCharacters(Session& s, MainGameState& game) {
         DrawAnimationSetPlayer(s, v.animation, v.pose.x, v.pose.y);
         if (v.life < v.maxLife && v.life >= 0) {
             DrawLifeBar(s, 0, TruncToInt(v.pose.x - 8.0f), TruncToInt(v.pose.y - v.radius * 1.5f),
-                        s.platform.MakeColor(255, 0, 0), v.life, v.maxLife);
+                        s.renderer.MakeColor(255, 0, 0), v.life, v.maxLife);
         }
         if (dark) DrawLight(s, c.effects, v.pose.x, v.pose.y);
     }
@@ -534,12 +536,12 @@ void DrawCharacters(Session& s, MainGameState& game) {
     }
     // A held dump control makes the character flicker, announcing the throw.
     if (s.input.right > 0 && p.vorskPresent && !p.vorskDown && Armed(c.vorsk.slot)) {
-        SetBlend(s, kBlendAdd, s.platform.Random(255));
+        SetBlend(s, kBlendAdd, s.random.Random(255));
         DrawAnimationSetPlayer(s, p.vorsk.animation, p.vorsk.pose.x, p.vorsk.pose.y);
     }
     if (tavikDumping) {
         if (const Unit* living = LivingTavik(game.units)) {
-            SetBlend(s, kBlendAdd, s.platform.Random(255));
+            SetBlend(s, kBlendAdd, s.random.Random(255));
             DrawAnimationSetPlayer(s, living->animation, living->pose.x, living->pose.y);
         }
     }

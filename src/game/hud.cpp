@@ -5,7 +5,8 @@
 
 #include "game/main_game.h"
 #include "game/session.h"
-#include "platform/platform.h"
+#include "platform/random_source.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -91,7 +92,7 @@ void FadeGroup(Session& s, MainGameState& game, HudGroup group, const Band& band
 
 // A random shake of up to 16 pixels while the character's hurt pulse is high.
 int Shake(Session& s, const Pulse& hurt) {
-    return s.platform.Random(TruncToInt(16.0 * hurt.value));
+    return s.random.Random(TruncToInt(16.0 * hurt.value));
 }
 
 const StretchMeter& LifeMeter(const HudGraphics& g, const Unit& unit) {
@@ -148,7 +149,7 @@ void DrawScoreGroup(Session& s, MainGameState& game) {
 void DrawTavikGroups(Session& s, MainGameState& game, const Unit& tavik) {
     const HudGraphics& g = game.hud.graphics;
     FadeGroup(s, game, kHudTavikPanel, kLeftBand);
-    s.platform.DrawImage(-128, 672, g.portraitBack.handle, true);
+    s.renderer.DrawImage(-128, 672, g.portraitBack.handle, true);
     DrawAnimationSetPlayerHud(s, tavik.animation, 48, 716);
     if (tavik.level < 100) DrawCaption(s, g, kCaptionLevel, -16, 738);
     DrawNumber(s, tavik.level, 56, 736, 16, g.bigDigits, false);
@@ -167,7 +168,7 @@ void DrawTavikGroups(Session& s, MainGameState& game, const Unit& tavik) {
 void DrawVorskGroups(Session& s, MainGameState& game, const Unit& vorsk) {
     const HudGraphics& g = game.hud.graphics;
     FadeGroup(s, game, kHudVorskPanel, kRightBand);
-    s.platform.DrawImage(896, 672, g.portraitBack.handle, true);
+    s.renderer.DrawImage(896, 672, g.portraitBack.handle, true);
     DrawAnimationSetPlayerHud(s, vorsk.animation, 976, 716);
     if (vorsk.level < 100) DrawCaption(s, g, kCaptionLevel, 912, 738);
     DrawNumber(s, vorsk.level, 984, 736, 16, g.bigDigits, false);

@@ -7,7 +7,7 @@
 #include "game/main_game.h"
 #include "game/session.h"
 #include "media/meters.h"
-#include "platform/platform.h"
+#include "platform/renderer.h"
 
 namespace mf {
 

@@ -8,7 +8,7 @@
 #include "media/field.h"
 #include "media/graphics.h"
 #include "media/sound.h"
-#include "platform/platform.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -195,7 +195,7 @@ void UpdateMainGame(Session& s, MainGameState& game) {
 
 void DrawMainGame(Session& s, MainGameState& game) {
     SetBlend(s, kBlendAlpha, 255);
-    s.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
+    s.renderer.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
     DrawFieldBackLayers(s, s.field);
     DrawItems(s, game);
     DrawUnits(s, game.units);
@@ -239,11 +239,11 @@ void DrawBossGauges(Session& s, MainGameState& game) {
         const int y = 52 + row * 14;
         const double share = std::clamp(static_cast<double>(body->life) / body->maxLife, 0.0, 1.0);
         SetBlend(s, kBlendAlpha, 160);
-        s.platform.DrawRect(kLeft - 2, y - 2, kLeft + kWidth + 2, y + kHeight + 2, 0x1a0c08, true);
+        s.renderer.DrawRect(kLeft - 2, y - 2, kLeft + kWidth + 2, y + kHeight + 2, 0x1a0c08, true);
         SetBlend(s, kBlendAlpha, 255);
-        s.platform.DrawRect(kLeft, y, kLeft + static_cast<int>(kWidth * share), y + kHeight,
+        s.renderer.DrawRect(kLeft, y, kLeft + static_cast<int>(kWidth * share), y + kHeight,
                             0xd8503a, true);
-        s.platform.DrawRect(kLeft, y, kLeft + static_cast<int>(kWidth * share), y + 2, 0xf4a070,
+        s.renderer.DrawRect(kLeft, y, kLeft + static_cast<int>(kWidth * share), y + 2, 0xf4a070,
                             true);
         ++row;
     }

@@ -6,7 +6,8 @@
 #include "game/session.h"
 #include "media/meters.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/renderer.h"
 #include "ui/fade.h"
 
 namespace mf {
@@ -99,7 +100,7 @@ void AwardBadges(Session& s, ResultScreen& r, const CurrentPlay& play) {
 bool HasWinStory(Session& s, const MainGameState& game) {
     const NameField& story = game.stage.winStory;
     if (!story.isSet || story.text[0] == '\0') return false;
-    DataFile file(s.platform, s.line, std::string("data\\storyShow\\") + story.text + ".txt");
+    DataFile file(s.files, s.line, std::string("data\\storyShow\\") + story.text + ".txt");
     return file.ok();
 }
 

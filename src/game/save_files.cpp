@@ -7,13 +7,14 @@
 
 #include "core/endian.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/saved_files.h"
 
 namespace mf {
 
-void LoadSettings(Platform& platform, LineBuffer& line, Settings& settings) {
+void LoadSettings(DataFiles& files, SavedFiles& saved, LineBuffer& line, Settings& settings) {
     settings = Settings{};
-    DataFile file(platform, line, DataFile::SavedFile{kSettingsFileName});
+    DataFile file(files, line, saved, DataFile::SavedFile{kSettingsFileName});
     if (!file.ok() || !file.FindTag("#CONFIG_DATA")) return;
     settings.seVolume = file.ReadInt();
     settings.bgmVolume = file.ReadInt();
@@ -34,9 +35,9 @@ std::string FormatSettings(const Settings& settings) {
     return text;
 }
 
-int SaveSettings(Platform& platform, const Settings& settings) {
+int SaveSettings(SavedFiles& saved, const Settings& settings) {
     const std::string text = FormatSettings(settings);
-    return platform.WriteSavedFile(kSettingsFileName, text.data(), text.size());
+    return saved.WriteSavedFile(kSettingsFileName, text.data(), text.size());
 }
 
 void ResetRecords(RecordTable& records) { records.fill(ScoreRecord{}); }
@@ -83,9 +84,9 @@ void DecodeRecords(const std::uint8_t* in, RecordTable& records) {
     }
 }
 
-void LoadRecordFile(Platform& platform, RecordTable& records) {
+void LoadRecordFile(SavedFiles& saved, RecordTable& records) {
     std::vector<std::uint8_t> bytes(kRecordFileBytes);
-    const long got = platform.ReadSavedFile(kRecordFileName, bytes.data(), bytes.size());
+    const long got = saved.ReadSavedFile(kRecordFileName, bytes.data(), bytes.size());
     if (got < static_cast<long>(kRecordFileBytes)) {
         ResetRecords(records);
         return;
@@ -93,10 +94,10 @@ void LoadRecordFile(Platform& platform, RecordTable& records) {
     DecodeRecords(bytes.data(), records);
 }
 
-int SaveRecordFile(Platform& platform, const RecordTable& records) {
+int SaveRecordFile(SavedFiles& saved, const RecordTable& records) {
     std::vector<std::uint8_t> bytes(kRecordFileBytes);
     EncodeRecords(records, bytes.data());
-    return platform.WriteSavedFile(kRecordFileName, bytes.data(), bytes.size());
+    return saved.WriteSavedFile(kRecordFileName, bytes.data(), bytes.size());
 }
 
 ScoreRecord* FindRecord(RecordTable& records, const char* name) {

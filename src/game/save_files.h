@@ -11,7 +11,8 @@
 
 namespace mf {
 
-class Platform;
+class DataFiles;
+class SavedFiles;
 struct LineBuffer;
 
 struct Settings {
@@ -24,9 +25,9 @@ struct Settings {
 constexpr const char* kSettingsFileName = "config.ini";
 constexpr const char* kRecordFileName = "scoreNote.dat";
 
-void LoadSettings(Platform& platform, LineBuffer& line, Settings& settings);
+void LoadSettings(DataFiles& files, SavedFiles& saved, LineBuffer& line, Settings& settings);
 // 0 when written; the old file stays untouched when writing fails.
-int SaveSettings(Platform& platform, const Settings& settings);
+int SaveSettings(SavedFiles& saved, const Settings& settings);
 // The exact bytes SaveSettings writes.
 std::string FormatSettings(const Settings& settings);
 
@@ -55,8 +56,8 @@ void ResetRecords(RecordTable& records);
 void EncodeRecords(const RecordTable& records, std::uint8_t* out);
 void DecodeRecords(const std::uint8_t* in, RecordTable& records);
 // A missing or short file resets every record; a longer file is read up to its 14848 bytes.
-void LoadRecordFile(Platform& platform, RecordTable& records);
-int SaveRecordFile(Platform& platform, const RecordTable& records);
+void LoadRecordFile(SavedFiles& saved, RecordTable& records);
+int SaveRecordFile(SavedFiles& saved, const RecordTable& records);
 
 // The first record in use whose name is exactly this text, or null. A record not in use holds
 // nothing, whatever name it may carry.

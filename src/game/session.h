@@ -17,6 +17,11 @@
 
 namespace mf {
 
+class Platform;
+class SavedFiles;
+class Input;
+class Window;
+
 // What a scene asks of the frame loop. The loop acts on it once the frame's update and draw are
 // done: a switch waits behind the fade (started if none runs), a quit ends the loop at the top
 // of the next frame.
@@ -27,6 +32,13 @@ struct SceneRequest {
 
 struct Session : Media {
     explicit Session(Platform& platform);
+
+    // The jobs of the platform that the scenes use besides the media's: the saved files, the
+    // input devices (the pointer is moved back after a pause) and the window (a closed window
+    // ends the pause menu's own loop).
+    SavedFiles& saved;
+    Input& devices;
+    Window& window;
 
     Settings settings;
     RecordTable records{};

@@ -8,7 +8,8 @@
 #include "game/session.h"
 #include "media/sound.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/random_source.h"
 
 namespace mf {
 
@@ -101,7 +102,7 @@ void ReadScript(DataFile& file, StageRecord& stage) {
 }  // namespace
 
 bool ReadStageFile(Session& s, const std::string& name, StageRecord& stage) {
-    DataFile file(s.platform, s.line, "data\\gameDetail\\stage\\" + name + ".txt");
+    DataFile file(s.files, s.line, "data\\gameDetail\\stage\\" + name + ".txt");
     if (!file.ok()) return false;
 
     const bool tavik = file.HasTag("#OK_USE_PLAYER_TAVIK");
@@ -216,8 +217,8 @@ void SpawnFromGenerator(Session& s, MainGameState& game, UnitGenerator& g) {
     if (g.unitDef == nullptr || !g.unitDef->loaded) return;
     for (int i = 0; i < g.spawnCount && game.units.live.size() < kMaxLiveUnits; ++i) {
         Pose pose = g.pose;
-        pose.x += static_cast<float>(s.platform.Random(g.spreadX) - g.spreadX / 2);
-        pose.y += static_cast<float>(s.platform.Random(g.spreadY) - g.spreadY / 2);
+        pose.x += static_cast<float>(s.random.Random(g.spreadX) - g.spreadX / 2);
+        pose.y += static_cast<float>(s.random.Random(g.spreadY) - g.spreadY / 2);
         SpawnUnit(s, s.effects, game.units, pose, g.unitDef, g.level);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "game/stage.h"
 #include "media/media.h"
-#include "platform/platform.h"
+#include "platform/renderer.h"
 
 namespace mf {
 

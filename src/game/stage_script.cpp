@@ -11,7 +11,7 @@
 #include "media/field.h"
 #include "media/sound.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/random_source.h"
 
 namespace mf {
 
@@ -184,7 +184,7 @@ void RandomSwitch(Session& s, MainGameState& game, ScriptCommand& c, int mode) {
         c.value = IntArgument(c, 0);
         return;
     }
-    ForEachGenerator(game, [&](UnitGenerator& g) { g.active = s.platform.Random(1) == 1 ? 1 : 0; });
+    ForEachGenerator(game, [&](UnitGenerator& g) { g.active = s.random.Random(1) == 1 ? 1 : 0; });
     Rearm(game, c, c.value);
 }
 

@@ -6,7 +6,8 @@
 
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -32,7 +33,7 @@ void DrawLayer(Media& m, const FieldLayer& layer) {
     const int alpha = TruncToInt(std::fabs(std::cos(layer.phase)) * 255.0f);
     if (alpha <= 0) return;
     SetBlend(m, layer.blendMode, alpha);
-    m.platform.DrawImage(0, 0, layer.image.handle, true);
+    m.renderer.DrawImage(0, 0, layer.image.handle, true);
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ bool LoadFieldLayers(Media& m, const char* name, FieldBackground& field, char (&
     dustName[0] = '\0';
     bool haveDust = false;
     {
-        DataFile file(m.platform, m.line, std::string(kFieldDir) + name + ".txt");
+        DataFile file(m.files, m.line, std::string(kFieldDir) + name + ".txt");
         if (!file.ok()) return false;
         while (file.FindTag("#LAYER_DATA")) {
             const int group = file.ReadInt();
@@ -55,7 +56,7 @@ bool LoadFieldLayers(Media& m, const char* name, FieldBackground& field, char (&
             FieldLayer& layer = group == 0 ? field.back[slot] : field.front[slot];
             FreePlainImage(m, layer.image);  // a later block for the slot replaces the earlier
             if (LoadPlainImage(m, layer.image, imageName) != -1) {
-                m.platform.DecodeSoon(layer.image.handle);  // the scenery is drawn first
+                m.renderer.DecodeSoon(layer.image.handle);  // the scenery is drawn first
             }
             layer.blendMode = blend;
             layer.phaseSpeed = speed;
@@ -71,7 +72,7 @@ bool LoadFieldLayers(Media& m, const char* name, FieldBackground& field, char (&
             const int r = file.ReadInt();
             const int gr = file.ReadInt();
             const int b = file.ReadInt();
-            field.flashColour = m.platform.MakeColor(r, gr, b);
+            field.flashColour = m.renderer.MakeColor(r, gr, b);
             field.flashBlend = file.ReadInt();
         }
     }
@@ -110,7 +111,7 @@ void DrawFieldFrontLayers(Media& m, const FieldBackground& field) {
         else if (field.flashBlend == 2)
             m.blend.mode = kBlendAdd;
         SetBlend(m, m.blend.mode, field.flashLevel);
-        m.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, field.flashColour, true);
+        m.renderer.DrawRect(0, 0, kScreenWidth, kScreenHeight, field.flashColour, true);
     }
 }
 

@@ -4,7 +4,8 @@
 
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -16,8 +17,8 @@ const char kAnimationDir[] = "data\\graphic\\animation\\";
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-int FrameHandle(const Animation& a, int frame) {
-    return (frame >= 0 && frame < kAnimationFrames) ? a.frames[frame] : 0;
+ImageHandle FrameHandle(const Animation& a, int frame) {
+    return (frame >= 0 && frame < kAnimationFrames) ? a.frames[frame] : kNoImage;
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ int FrameHandle(const Animation& a, int frame) {
 void SetBlend(Media& m, int mode, int parameter) {
     m.blend.mode = mode;
     m.blend.parameter = parameter;
-    m.platform.SetBlendMode(mode, parameter);
+    m.renderer.SetBlendMode(mode, parameter);
 }
 
 GridLayout ReadGridLayout(DataFile& file) {
@@ -42,8 +43,8 @@ GridLayout ReadGridLayout(DataFile& file) {
 
 int LoadPlainImage(Media& m, PlainImage& image, const char* name) {
     const std::string path = std::string(kPlainDir) + name + ".png";
-    const int handle = m.platform.LoadImage(path.c_str(), 0);
-    if (handle == -1) {
+    const ImageHandle handle = m.renderer.LoadImage(path.c_str());
+    if (handle == kImageLoadFailed) {
         image = PlainImage{};
         return -1;
     }
@@ -55,12 +56,12 @@ int LoadPlainImage(Media& m, PlainImage& image, const char* name) {
 }
 
 void FreePlainImage(Media& m, PlainImage& image) {
-    if (image.loaded && image.handle != 0) m.platform.DeleteImage(image.handle);
+    if (image.loaded && image.handle != kNoImage) m.renderer.DeleteImage(image.handle);
     image = PlainImage{};
 }
 
 void DrawPlainImage(Media& m, const PlainImage& image, float x, float y, float scale) {
-    m.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, 0.0, image.handle, true,
+    m.renderer.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, 0.0, image.handle, true,
                                 false);
 }
 
@@ -69,7 +70,7 @@ void DrawPlainImage(Media& m, const PlainImage& image, float x, float y, float s
 int LoadGridStrip(Media& m, GridStrip& strip, const char* name) {
     GridLayout l;
     {
-        DataFile file(m.platform, m.line, std::string(kDivDir) + name + ".txt");
+        DataFile file(m.files, m.line, std::string(kDivDir) + name + ".txt");
         if (!file.ok() || !file.FindTag("#DATA")) {
             strip.loaded = 0;
             return -1;
@@ -80,8 +81,8 @@ int LoadGridStrip(Media& m, GridStrip& strip, const char* name) {
     const int count = Clamp(l.count, 0, kGridCells);
     const std::string path = std::string(kDivDir) + name + ".png";
     GridStrip loaded;
-    if (count < 1 || m.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width,
-                                              l.height, loaded.cells, 0) == -1) {
+    if (count < 1 || m.renderer.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width,
+                                              l.height, loaded.cells) == -1) {
         strip = GridStrip{};
         return -1;
     }
@@ -94,22 +95,22 @@ int LoadGridStrip(Media& m, GridStrip& strip, const char* name) {
 }
 
 void FreeGridStrip(Media& m, GridStrip& strip) {
-    for (int i = 0; i < kGridCells && strip.cells[i] != 0; ++i)
-        m.platform.DeleteImage(strip.cells[i]);
+    for (int i = 0; i < kGridCells && strip.cells[i] != kNoImage; ++i)
+        m.renderer.DeleteImage(strip.cells[i]);
     strip = GridStrip{};
 }
 
-int GridCell(const GridStrip& strip, int index) {
-    return (index >= 0 && index < kGridCells) ? strip.cells[index] : 0;
+ImageHandle GridCell(const GridStrip& strip, int index) {
+    return (index >= 0 && index < kGridCells) ? strip.cells[index] : kNoImage;
 }
 
 void DrawGridCell(Media& m, const GridStrip& strip, int index, float x, float y) {
-    m.platform.DrawImage(TruncToInt(x), TruncToInt(y), GridCell(strip, index), true);
+    m.renderer.DrawImage(TruncToInt(x), TruncToInt(y), GridCell(strip, index), true);
 }
 
 void DrawGridCellRotated(Media& m, const GridStrip& strip, int index, float x, float y, float angle,
                          float scale) {
-    m.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle, GridCell(strip, index),
+    m.renderer.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle, GridCell(strip, index),
                                 true, false);
 }
 
@@ -122,7 +123,7 @@ int LoadAnimation(Media& m, const char* name, Animation& animation) {
     int ticks = 0;
     int loop = 0;
     {
-        DataFile file(m.platform, m.line, std::string(kAnimationDir) + name + ".txt");
+        DataFile file(m.files, m.line, std::string(kAnimationDir) + name + ".txt");
         if (!file.ok()) {
             animation.loaded = 0;
             return -1;
@@ -140,11 +141,11 @@ int LoadAnimation(Media& m, const char* name, Animation& animation) {
     // 1..64 frames and at least one tick per frame, whatever the file says.
     const int count = Clamp(l.count, 1, kAnimationFrames);
     if (ticks < 1) ticks = 1;
-    for (int& f : animation.frames) f = 0;
+    for (ImageHandle& f : animation.frames) f = kNoImage;
     const std::string path = std::string(kAnimationDir) + name + ".png";
-    if (m.platform.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width, l.height,
-                                 animation.frames, 0) == -1) {
-        for (int& f : animation.frames) f = 0;  // an unreadable picture simply draws nothing
+    if (m.renderer.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width, l.height,
+                                 animation.frames) == -1) {
+        for (ImageHandle& f : animation.frames) f = kNoImage;  // an unreadable picture simply draws nothing
     }
     animation.ticksPerFrame = ticks;
     animation.lastFrame = count - 1;
@@ -157,9 +158,9 @@ int LoadAnimation(Media& m, const char* name, Animation& animation) {
 }
 
 void FreeAnimation(Media& m, Animation& animation) {
-    for (int i = 0; i < kAnimationFrames && animation.frames[i] != 0; ++i) {
-        m.platform.DeleteImage(animation.frames[i]);
-        animation.frames[i] = 0;
+    for (int i = 0; i < kAnimationFrames && animation.frames[i] != kNoImage; ++i) {
+        m.renderer.DeleteImage(animation.frames[i]);
+        animation.frames[i] = kNoImage;
     }
     animation.loaded = 0;
 }
@@ -184,19 +185,19 @@ bool AnimationPlayedOut(const AnimationPlayer& player) {
     return a != nullptr && player.frame >= a->lastFrame && player.tick >= a->ticksPerFrame - 2;
 }
 
-int CurrentFrameHandle(const AnimationPlayer& player) {
-    return player.animation == nullptr ? 0 : FrameHandle(*player.animation, player.frame);
+ImageHandle CurrentFrameHandle(const AnimationPlayer& player) {
+    return player.animation == nullptr ? kNoImage : FrameHandle(*player.animation, player.frame);
 }
 
 void DrawAnimationPlayer(Media& m, const AnimationPlayer& player, float x, float y, float angle,
                          float scale) {
-    m.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle,
+    m.renderer.DrawImageRotated(TruncToInt(x), TruncToInt(y), scale, angle,
                                 CurrentFrameHandle(player), true, false);
 }
 
 void DrawAnimationPlayerAt(Media& m, const AnimationPlayer& player, int x, int y, float angle,
                            float scale) {
-    m.platform.DrawImageRotated(x, y, scale, angle, CurrentFrameHandle(player), true, false);
+    m.renderer.DrawImageRotated(x, y, scale, angle, CurrentFrameHandle(player), true, false);
 }
 
 // --- Animation sets ----------------------------------------------------------------------
@@ -207,7 +208,7 @@ int LoadAnimationSet(Media& m, AnimationSet& set, const char* name) {
     int count = 0;
     int quadrants = 0;
     {
-        DataFile file(m.platform, m.line, std::string(kAnimationDir) + name + ".txt");
+        DataFile file(m.files, m.line, std::string(kAnimationDir) + name + ".txt");
         if (!file.ok()) {
             FreeAnimation(m, temp);
             return -1;
@@ -242,7 +243,7 @@ int LoadAnimationSet(Media& m, AnimationSet& set, const char* name) {
     const int framesEach = set.lastFramePerDirection + 1;
     for (int k = 0; k < 8; ++k) {
         Animation& d = set.directions[k];
-        for (int& f : d.frames) f = 0;
+        for (ImageHandle& f : d.frames) f = kNoImage;
         if (k < directions) {
             for (int f = 0; f < framesEach; ++f) d.frames[f] = temp.frames[k * framesEach + f];
         }
@@ -254,7 +255,7 @@ int LoadAnimationSet(Media& m, AnimationSet& set, const char* name) {
     }
     // Frames past the last complete direction are never shown; give their pictures back.
     for (int f = directions * (framesEach > 0 ? framesEach : 0); f < kAnimationFrames; ++f) {
-        if (temp.frames[f] != 0) m.platform.DeleteImage(temp.frames[f]);
+        if (temp.frames[f] != kNoImage) m.renderer.DeleteImage(temp.frames[f]);
     }
     set.loaded = 1;
     return 0;
@@ -318,18 +319,18 @@ void AdvanceAnimationSet(AnimationSetPlayer& player, float heading) {
     }
 }
 
-int CurrentSetFrameHandle(const AnimationSetPlayer& player) {
-    if (player.set == nullptr) return 0;
+ImageHandle CurrentSetFrameHandle(const AnimationSetPlayer& player) {
+    if (player.set == nullptr) return kNoImage;
     return FrameHandle(player.set->directions[Clamp(player.direction, 0, 7)], player.frame);
 }
 
 void DrawAnimationSetPlayer(Media& m, const AnimationSetPlayer& player, float x, float y) {
-    m.platform.DrawImageRotated(TruncToInt(x), TruncToInt(y), 1.0, 0.0,
+    m.renderer.DrawImageRotated(TruncToInt(x), TruncToInt(y), 1.0, 0.0,
                                 CurrentSetFrameHandle(player), true, false);
 }
 
 void DrawAnimationSetPlayerHud(Media& m, const AnimationSetPlayer& player, int x, int y) {
-    m.platform.DrawImageRotated(x, y, 1.4, 0.0, CurrentSetFrameHandle(player), true, false);
+    m.renderer.DrawImageRotated(x, y, 1.4, 0.0, CurrentSetFrameHandle(player), true, false);
 }
 
 }  // namespace mf

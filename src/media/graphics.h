@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/types.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -23,7 +24,7 @@ struct PlainImage {
     std::uint8_t loaded = 0;
     std::uint8_t named = 0;
     char name[96] = {};
-    int handle = 0;
+    ImageHandle handle = kNoImage;
 };
 
 constexpr int kGridCells = 128;
@@ -33,7 +34,7 @@ struct GridStrip {
     std::uint8_t loaded = 0;
     std::uint8_t named = 0;
     char name[96] = {};
-    int cells[kGridCells] = {};
+    ImageHandle cells[kGridCells] = {};
     int count = 0;
 };
 
@@ -41,7 +42,7 @@ struct Animation {
     std::uint8_t loaded = 0;
     std::uint8_t named = 0;
     char name[96] = {};
-    int frames[kAnimationFrames] = {};
+    ImageHandle frames[kAnimationFrames] = {};
     int lastFrame = 16;
     int ticksPerFrame = 24;
     int loopMode = 1;  // 1 repeat, 4 stop on the last frame
@@ -88,7 +89,7 @@ void DrawPlainImage(Media& m, const PlainImage& image, float x, float y, float s
 
 int LoadGridStrip(Media& m, GridStrip& strip, const char* name);
 void FreeGridStrip(Media& m, GridStrip& strip);
-int GridCell(const GridStrip& strip, int index);  // 0 outside the strip
+ImageHandle GridCell(const GridStrip& strip, int index);  // kNoImage outside the strip
 void DrawGridCell(Media& m, const GridStrip& strip, int index, float x, float y);
 void DrawGridCellRotated(Media& m, const GridStrip& strip, int index, float x, float y, float angle,
                          float scale);
@@ -100,7 +101,7 @@ void AdvanceAnimation(AnimationPlayer& player);
 // Whether a player reached the end of its animation: on the last frame, two ticks before that
 // frame would change. (One-shot effects and the cursor's click end here.)
 bool AnimationPlayedOut(const AnimationPlayer& player);
-int CurrentFrameHandle(const AnimationPlayer& player);  // 0 when there is none
+ImageHandle CurrentFrameHandle(const AnimationPlayer& player);  // kNoImage when there is none
 void DrawAnimationPlayer(Media& m, const AnimationPlayer& player, float x, float y, float angle,
                          float scale);
 void DrawAnimationPlayerAt(Media& m, const AnimationPlayer& player, int x, int y, float angle,
@@ -113,7 +114,7 @@ inline void RestartPlayer(AnimationPlayer& player) {
 int LoadAnimationSet(Media& m, AnimationSet& set, const char* name);
 void FreeAnimationSet(Media& m, AnimationSet& set);
 void AdvanceAnimationSet(AnimationSetPlayer& player, float heading);
-int CurrentSetFrameHandle(const AnimationSetPlayer& player);
+ImageHandle CurrentSetFrameHandle(const AnimationSetPlayer& player);
 void DrawAnimationSetPlayer(Media& m, const AnimationSetPlayer& player, float x, float y);
 void DrawAnimationSetPlayerHud(Media& m, const AnimationSetPlayer& player, int x, int y);
 

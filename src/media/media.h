@@ -1,6 +1,7 @@
-// What every picture, sound and data-file routine works with: the platform, the shared line
-// buffer of the tagged readers, the blend state last set, the sound-effect table and the music
-// bank. The layers above hand this down instead of the whole game.
+// What every picture, sound and data-file routine works with: the renderer, the audio, the data
+// files and the run's random numbers, the shared line buffer of the tagged readers, the blend
+// state last set, the sound-effect table and the music bank. The layers above hand this down
+// instead of the whole game.
 #pragma once
 
 #include "media/graphics.h"
@@ -9,14 +10,21 @@
 
 namespace mf {
 
-class Platform;
+class Renderer;
+class Audio;
+class DataFiles;
+class RandomSource;
 
 struct Media {
-    explicit Media(Platform& p) : platform(p) {}
+    Media(Renderer& r, Audio& a, DataFiles& f, RandomSource& rng)
+        : renderer(r), audio(a), files(f), random(rng) {}
     Media(const Media&) = delete;
     Media& operator=(const Media&) = delete;
 
-    Platform& platform;
+    Renderer& renderer;
+    Audio& audio;
+    DataFiles& files;
+    RandomSource& random;
     LineBuffer line;
     BlendState blend;
     SoundEffectTable sounds;

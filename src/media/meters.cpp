@@ -5,7 +5,8 @@
 
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -13,7 +14,7 @@ int LoadStretchMeter(Media& m, const char* name, StretchMeter& meter) {
     char frameName[96] = {};
     char barName[96] = {};
     {
-        DataFile file(m.platform, m.line,
+        DataFile file(m.files, m.line,
                       std::string("data\\indicator\\stretchMeter\\") + name + ".txt");
         if (!file.ok()) {
             meter.loaded = 0;
@@ -33,9 +34,9 @@ int LoadStretchMeter(Media& m, const char* name, StretchMeter& meter) {
     LoadPlainImage(m, meter.bar, barName);
     meter.width = meter.height = 0;
     if (meter.frame.loaded) {
-        m.platform.ImageSize(meter.frame.handle, &meter.width, &meter.height);
+        m.renderer.ImageSize(meter.frame.handle, &meter.width, &meter.height);
     } else if (meter.bar.loaded) {
-        m.platform.ImageSize(meter.bar.handle, &meter.width, &meter.height);
+        m.renderer.ImageSize(meter.bar.handle, &meter.width, &meter.height);
     }
     meter.loaded = 1;
     return 0;
@@ -58,10 +59,10 @@ int Clamped(long long v) {
 }  // namespace
 
 void DrawStretchMeter(Media& m, const StretchMeter& meter, int x, int y, int value, int maximum) {
-    if (meter.frame.loaded) m.platform.DrawImage(x, y, meter.frame.handle, true);
+    if (meter.frame.loaded) m.renderer.DrawImage(x, y, meter.frame.handle, true);
     int mode = 0;
     int p = 0;
-    m.platform.GetBlendMode(&mode, &p);
+    m.renderer.GetBlendMode(&mode, &p);
     // The bar is drawn three times as strong as the frame, so it stays vivid while a fading
     // display group dims the frame.
     SetBlend(m, m.blend.mode, 3 * p);
@@ -70,13 +71,13 @@ void DrawStretchMeter(Media& m, const StretchMeter& meter, int x, int y, int val
     const long long top = static_cast<long long>(y) + meter.topMargin;
     const long long bottom = static_cast<long long>(y) + meter.height - meter.bottomMargin;
     const double fraction = maximum != 0 ? static_cast<double>(value) / maximum : 0.0;
-    const int h = meter.bar.handle;
+    const ImageHandle h = meter.bar.handle;
     auto filled = [&](long long length) {
         return static_cast<long long>(TruncToInt(static_cast<double>(length) * fraction));
     };
     auto quad = [&](long long x1, long long y1, long long x2, long long y2, long long x3,
                     long long y3, long long x4, long long y4) {
-        m.platform.DrawImageQuad(Clamped(x1), Clamped(y1), Clamped(x2), Clamped(y2), Clamped(x3),
+        m.renderer.DrawImageQuad(Clamped(x1), Clamped(y1), Clamped(x2), Clamped(y2), Clamped(x3),
                                  Clamped(y3), Clamped(x4), Clamped(y4), h, true);
     };
     switch (meter.fillDirection) {
@@ -116,7 +117,7 @@ void DrawNumber(Media& m, long long value, float x, float y, int pitch, const Gr
     const int Y = TruncToInt(y);
     long long v = value;
     for (int i = 0; i < n; ++i) {
-        m.platform.DrawImage(X, Y, GridCell(digits, static_cast<int>(v % 10)), true);
+        m.renderer.DrawImage(X, Y, GridCell(digits, static_cast<int>(v % 10)), true);
         v /= 10;
         X -= pitch;
     }
@@ -129,17 +130,17 @@ void DrawNumberPadded(Media& m, long long value, float x, float y, int pitch,
     const int Y = TruncToInt(y);
     long long v = value;
     for (int i = 0; i < 10; ++i) {
-        m.platform.DrawImage(X, Y, GridCell(digits, static_cast<int>(v % 10)), true);
+        m.renderer.DrawImage(X, Y, GridCell(digits, static_cast<int>(v % 10)), true);
         v /= 10;
         X -= pitch;
     }
 }
 
 void DrawLifeBar(Media& m, int background, int x, int y, int fill, int value, int maximum) {
-    if (background != 0) m.platform.DrawRect(x + 1, y + 1, x + 15, y + 3, background, true);
+    if (background != 0) m.renderer.DrawRect(x + 1, y + 1, x + 15, y + 3, background, true);
     const double fraction = maximum != 0 ? static_cast<double>(value) / maximum : 0.0;
     const int w = TruncToInt(15.0 * fraction);
-    m.platform.DrawRect(x + 1, y + 1, x + 1 + w, y + 3, fill, true);
+    m.renderer.DrawRect(x + 1, y + 1, x + 1 + w, y + 3, fill, true);
 }
 
 }  // namespace mf

@@ -5,7 +5,8 @@
 
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/audio.h"
+#include "platform/data_files.h"
 
 namespace mf {
 
@@ -17,8 +18,8 @@ int EffectiveVolume(const int* source) {
 
 bool LoadSoundEffect(Media& m, SoundEffect& effect, const char* name) {
     const std::string path = std::string("data\\audio\\se\\") + name + ".wav";
-    effect.handle = m.platform.LoadSound(path.c_str(), 3, -1);
-    effect.loaded = effect.handle != -1 ? 1 : 0;
+    effect.handle = m.audio.LoadSound(path.c_str());
+    effect.loaded = effect.handle != kSoundLoadFailed ? 1 : 0;
     if (effect.loaded) {
         effect.named = 1;
         CopyName(effect.name, name);
@@ -27,14 +28,14 @@ bool LoadSoundEffect(Media& m, SoundEffect& effect, const char* name) {
 }
 
 void FreeSoundEffect(Media& m, SoundEffect& effect) {
-    if (effect.loaded && effect.handle > 0) m.platform.DeleteSound(effect.handle);
+    if (effect.loaded && Number(effect.handle) > 0) m.audio.DeleteSound(effect.handle);
     effect = SoundEffect{};
 }
 
 void PlaySoundEffect(Media& m, const SoundEffect& effect) {
     if (!effect.loaded) return;
-    m.platform.SetSoundVolume(m.sounds.volume, effect.handle);
-    m.platform.PlaySound(effect.handle, true);
+    m.audio.SetSoundVolume(m.sounds.volume, effect.handle);
+    m.audio.PlaySound(effect.handle, true);
 }
 
 SoundEffect* FindSoundEffect(Media& m, const char* name) {
@@ -62,7 +63,7 @@ void PlaySoundRef(Media& m, const SoundRef& ref) {
 
 void ClearSoundEffects(Media& m) {
     for (SoundEffect& slot : m.sounds.effects) {
-        if (slot.loaded && slot.handle > 0) m.platform.DeleteSound(slot.handle);
+        if (slot.loaded && Number(slot.handle) > 0) m.audio.DeleteSound(slot.handle);
         slot = SoundEffect{};
     }
 }
@@ -70,7 +71,7 @@ void ClearSoundEffects(Media& m) {
 namespace {
 
 void ResetTrack(Media& m, MusicTrack& track) {
-    if (track.loaded && track.handle > 0) m.platform.DeleteSound(track.handle);
+    if (track.loaded && Number(track.handle) > 0) m.audio.DeleteSound(track.handle);
     track = MusicTrack{};
 }
 
@@ -79,12 +80,12 @@ void ResetTrack(Media& m, MusicTrack& track) {
 bool LoadMusicTrack(Media& m, const char* name, MusicTrack& track) {
     ResetTrack(m, track);
     const std::string base = std::string("data\\audio\\bgm\\") + name;
-    track.handle = m.platform.LoadSound((base + ".ogg").c_str(), 3, -1);
-    track.loaded = track.handle != -1 ? 1 : 0;
+    track.handle = m.audio.LoadSound((base + ".ogg").c_str());
+    track.loaded = track.handle != kSoundLoadFailed ? 1 : 0;
     if (!track.loaded) return false;
     track.named = 1;
     CopyName(track.name, name);
-    DataFile file(m.platform, m.line, base + ".txt");
+    DataFile file(m.files, m.line, base + ".txt");
     if (file.ok() && file.FindTagFromStart("#DATA")) track.loopStart = file.ReadInt();
     return true;
 }
@@ -96,15 +97,15 @@ int PlayingMusicVolume(const MusicBank& bank, const MusicTrack& track) {
 
 void StartMusicTrack(Media& m, MusicTrack& track) {
     if (!track.loaded) return;
-    m.platform.SetSoundLoopPosition(track.loopStart, track.handle);
-    m.platform.SetSoundVolume(PlayingMusicVolume(m.music, track), track.handle);
-    m.platform.PlaySound(track.handle, true);
+    m.audio.SetSoundLoopPosition(track.loopStart, track.handle);
+    m.audio.SetSoundVolume(PlayingMusicVolume(m.music, track), track.handle);
+    m.audio.PlaySound(track.handle, true);
 }
 
 void PlayMusicTrack(Media& m, int index) {
     MusicBank& bank = m.music;
     if (bank.current >= 0 && bank.current < kMusicTracks) {
-        m.platform.StopSound(bank.tracks[bank.current].handle);
+        m.audio.StopSound(bank.tracks[bank.current].handle);
     }
     bank.current = -1;
     if (index < 0 || index >= kMusicTracks) return;
@@ -119,14 +120,14 @@ void PlayMusicTrack(Media& m, int index) {
 
 void SetMusicTrackVolume(Media& m, MusicTrack& track, int volume) {
     track.volume = volume;
-    m.platform.SetSoundVolume(PlayingMusicVolume(m.music, track), track.handle);
+    m.audio.SetSoundVolume(PlayingMusicVolume(m.music, track), track.handle);
 }
 
 void ApplyMusicVolume(Media& m) {
     MusicBank& bank = m.music;
     if (bank.current >= 0 && bank.current < kMusicTracks) {
         MusicTrack& track = bank.tracks[bank.current];
-        m.platform.SetSoundVolume(PlayingMusicVolume(bank, track), track.handle);
+        m.audio.SetSoundVolume(PlayingMusicVolume(bank, track), track.handle);
     }
 }
 
@@ -152,7 +153,7 @@ void UpdateMusicFade(Media& m) {
     SetMusicTrackVolume(m, track, track.volume - TruncToInt(bank.fadeAccumulator));
     if (track.volume <= 0) {
         track.volume = 0;
-        m.platform.StopSound(track.handle);
+        m.audio.StopSound(track.handle);
         bank.current = -1;
         bank.fadeMode = 0;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/types.h"
+#include "platform/audio.h"
 
 namespace mf {
 
@@ -14,7 +15,7 @@ struct SoundEffect {
     std::uint8_t loaded = 0;
     std::uint8_t named = 0;
     char name[96] = {};
-    int handle = 0;  // -1 after a failed load, 0 when cleared
+    SoundHandle handle{};  // kSoundLoadFailed after a failed load, 0 when cleared
 };
 
 constexpr int kSoundEffectSlots = 256;
@@ -34,7 +35,7 @@ struct MusicTrack {
     std::uint8_t loaded = 0;
     std::uint8_t named = 0;
     char name[96] = {};
-    int handle = 0;
+    SoundHandle handle{};
     int loopStart = 0;  // milliseconds; a negative value plays the track once
     int volume = 255;
 };

@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/saved_files.h"
 
 namespace mf {
 
@@ -118,51 +119,51 @@ void ParseValueQuad(const NameField& text, Pose& out) {
     out.speed = ParseFloatText(pieces[3].c_str());
 }
 
-int FindTag(Platform& platform, LineBuffer& line, int handle, const char* tag) {
-    if (handle == 0) return -1;
-    while (platform.FileAtEnd(handle) == 0) {
-        if (platform.FileReadLine(line.text, sizeof line.text, handle) < 0) break;
+int FindTag(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag) {
+    if (handle == kNoFile) return -1;
+    while (files.FileAtEnd(handle) == 0) {
+        if (files.FileReadLine(line.text, sizeof line.text, handle) < 0) break;
         if (std::strcmp(line.text, tag) == 0) return 0;
     }
     return -1;
 }
 
-int FindTagFromStart(Platform& platform, LineBuffer& line, int handle, const char* tag) {
-    if (handle == 0) return -1;
-    if (platform.FileSeek(handle, 0, 0) == -1) return -1;
-    return FindTag(platform, line, handle, tag);
+int FindTagFromStart(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag) {
+    if (handle == kNoFile) return -1;
+    if (files.FileSeek(handle, 0, 0) == -1) return -1;
+    return FindTag(files, line, handle, tag);
 }
 
-DataFile::DataFile(Platform& platform, LineBuffer& line, const std::string& path)
-    : platform_(platform), line_(line) {
-    handle_ = platform_.FileOpen(path.c_str(), 0);
+DataFile::DataFile(DataFiles& files, LineBuffer& line, const std::string& path)
+    : files_(files), line_(line) {
+    handle_ = files_.FileOpen(path.c_str());
 }
 
-DataFile::DataFile(Platform& platform, LineBuffer& line, SavedFile saved)
-    : platform_(platform), line_(line) {
-    handle_ = platform_.OpenSavedFile(saved.name);
+DataFile::DataFile(DataFiles& files, LineBuffer& line, SavedFiles& saved, SavedFile name)
+    : files_(files), line_(line) {
+    handle_ = saved.OpenSavedFile(name.name);
 }
 
 DataFile::~DataFile() { Close(); }
 
 void DataFile::Close() {
-    if (handle_ != 0) platform_.FileClose(handle_);
-    handle_ = 0;
+    if (handle_ != kNoFile) files_.FileClose(handle_);
+    handle_ = kNoFile;
 }
 
-bool DataFile::FindTag(const char* tag) { return mf::FindTag(platform_, line_, handle_, tag) == 0; }
+bool DataFile::FindTag(const char* tag) { return mf::FindTag(files_, line_, handle_, tag) == 0; }
 
 bool DataFile::FindTagFromStart(const char* tag) {
-    return mf::FindTagFromStart(platform_, line_, handle_, tag) == 0;
+    return mf::FindTagFromStart(files_, line_, handle_, tag) == 0;
 }
 
-bool DataFile::Rewind() { return handle_ != 0 && platform_.FileSeek(handle_, 0, 0) != -1; }
+bool DataFile::Rewind() { return handle_ != kNoFile && files_.FileSeek(handle_, 0, 0) != -1; }
 
-bool DataFile::AtEnd() { return handle_ == 0 || platform_.FileAtEnd(handle_) != 0; }
+bool DataFile::AtEnd() { return handle_ == kNoFile || files_.FileAtEnd(handle_) != 0; }
 
 int DataFile::ReadLine() {
-    if (handle_ == 0) return -1;
-    return platform_.FileReadLine(line_.text, sizeof line_.text, handle_);
+    if (handle_ == kNoFile) return -1;
+    return files_.FileReadLine(line_.text, sizeof line_.text, handle_);
 }
 
 int DataFile::ReadInt() {
@@ -185,10 +186,10 @@ void DataFile::ReadName(char (&out)[96]) {
     CopyName(out, line_.text);
 }
 
-int ReadListFile(Platform& platform, LineBuffer& line, const std::string& path, NameField* out,
+int ReadListFile(DataFiles& files, LineBuffer& line, const std::string& path, NameField* out,
                  int capacity) {
     for (int i = 0; i < capacity; ++i) out[i] = NameField{};
-    DataFile file(platform, line, path);
+    DataFile file(files, line, path);
     if (!file.ok()) return 0;
     int count = 0;
     while (count < capacity) {

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "core/types.h"
+#include "platform/data_files.h"
 
 namespace mf {
 
-class Platform;
+class DataFiles;
+class SavedFiles;
 
 // The line buffer all readers share: a line must be converted before the next one is read.
 struct LineBuffer {
@@ -27,26 +29,26 @@ float ParseFloatText(const char* text);  // the plain decimal rule, no "=" split
 void ParseValueQuad(const NameField& text, Pose& out);
 
 // Tag search on an open handle: 0 when found (read position just after the tag line), -1 when
-// the handle is 0 or the end came first.
-int FindTag(Platform& platform, LineBuffer& line, int handle, const char* tag);
-int FindTagFromStart(Platform& platform, LineBuffer& line, int handle, const char* tag);
+// the handle is kNoFile or the end came first.
+int FindTag(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag);
+int FindTagFromStart(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag);
 
 // One open description file. Reads past the end leave the buffer as it was, so a missing value
 // repeats the last line read. Closes itself.
 class DataFile {
   public:
-    DataFile(Platform& platform, LineBuffer& line, const std::string& path);
+    DataFile(DataFiles& files, LineBuffer& line, const std::string& path);
     // One of the saved files (config.ini), from where the saved files live.
     struct SavedFile {
         const char* name;
     };
-    DataFile(Platform& platform, LineBuffer& line, SavedFile saved);
+    DataFile(DataFiles& files, LineBuffer& line, SavedFiles& saved, SavedFile name);
     ~DataFile();
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
 
-    bool ok() const { return handle_ != 0; }
-    int handle() const { return handle_; }
+    bool ok() const { return handle_ != kNoFile; }
+    FileHandle handle() const { return handle_; }
     bool FindTag(const char* tag);                                  // from the current position
     bool FindTagFromStart(const char* tag);                         // rewinds first
     bool HasTag(const char* tag) { return FindTagFromStart(tag); }  // presence tags
@@ -61,14 +63,14 @@ class DataFile {
     void Close();
 
   private:
-    Platform& platform_;
+    DataFiles& files_;
     LineBuffer& line_;
-    int handle_ = 0;
+    FileHandle handle_ = kNoFile;
 };
 
 // A list file: one name per line, at most `capacity` entries; returns how many were read.
 // Entries beyond the count are left empty (not set).
-int ReadListFile(Platform& platform, LineBuffer& line, const std::string& path, NameField* out,
+int ReadListFile(DataFiles& files, LineBuffer& line, const std::string& path, NameField* out,
                  int capacity);
 
 }  // namespace mf

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "platform/key_codes.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/renderer.h"
 
 namespace mf {
 

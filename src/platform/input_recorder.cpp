@@ -1,7 +1,7 @@
 #include "platform/input_recorder.h"
 
 #include "platform/key_codes.h"
-#include "platform/platform.h"
+#include "platform/input.h"
 
 namespace mf {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/key_codes.h"
-#include "platform/platform.h"
+#include "platform/input.h"
 
 namespace mf {
 

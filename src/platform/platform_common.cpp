@@ -26,7 +26,7 @@ bool IsPlainFileName(const char* name) {
 }
 
 bool IsValidGridRequest(int count, int columns, int rows, int width, int height,
-                        const int* handles) {
+                        const ImageHandle* handles) {
     if (handles == nullptr || count < 1 || columns < 1 || rows < 1 || width < 1 || height < 1)
         return false;
     return static_cast<long long>(columns) * rows >= count;
@@ -49,14 +49,14 @@ PlatformCommon::PlatformCommon(const PlatformOptions& options)
     script_.Reset(options.inputEvents);
 }
 
-int PlatformCommon::FileOpen(const char* path, int) { return files_.Open(path); }
-void PlatformCommon::FileClose(int handle) { files_.Close(handle); }
-int PlatformCommon::FileSeek(int handle, long offset, int origin) {
-    return files_.Seek(handle, offset, origin);
+FileHandle PlatformCommon::FileOpen(const char* path) { return FileHandle{files_.Open(path)}; }
+void PlatformCommon::FileClose(FileHandle handle) { files_.Close(Number(handle)); }
+int PlatformCommon::FileSeek(FileHandle handle, long offset, int origin) {
+    return files_.Seek(Number(handle), offset, origin);
 }
-int PlatformCommon::FileAtEnd(int handle) { return files_.AtEnd(handle); }
-int PlatformCommon::FileReadLine(char* buffer, int size, int handle) {
-    return files_.ReadLine(buffer, size, handle);
+int PlatformCommon::FileAtEnd(FileHandle handle) { return files_.AtEnd(Number(handle)); }
+int PlatformCommon::FileReadLine(char* buffer, int size, FileHandle handle) {
+    return files_.ReadLine(buffer, size, Number(handle));
 }
 void PlatformCommon::SetArchiveExtension(const char* extension) {
     files_.SetArchiveExtension(extension);
@@ -116,12 +116,12 @@ long PlatformCommon::ReadSavedFile(const char* name, void* buffer, std::size_t c
     return static_cast<long>(in.gcount());
 }
 
-int PlatformCommon::OpenSavedFile(const char* name) {
+FileHandle PlatformCommon::OpenSavedFile(const char* name) {
     std::vector<std::uint8_t> bytes(kMaxSavedTextBytes);
     const long got = ReadSavedFile(name, bytes.data(), bytes.size());
-    if (got < 0) return 0;
+    if (got < 0) return kNoFile;
     bytes.resize(static_cast<std::size_t>(got));
-    return files_.OpenBytes(std::move(bytes));
+    return FileHandle{files_.OpenBytes(std::move(bytes))};
 }
 
 namespace {

@@ -41,16 +41,16 @@ class PlatformCommon : public Platform {
   public:
     explicit PlatformCommon(const PlatformOptions& options);
 
-    int FileOpen(const char* path, int async) override;
-    void FileClose(int handle) override;
-    int FileSeek(int handle, long offset, int origin) override;
-    int FileAtEnd(int handle) override;
-    int FileReadLine(char* buffer, int size, int handle) override;
+    FileHandle FileOpen(const char* path) override;
+    void FileClose(FileHandle handle) override;
+    int FileSeek(FileHandle handle, long offset, int origin) override;
+    int FileAtEnd(FileHandle handle) override;
+    int FileReadLine(char* buffer, int size, FileHandle handle) override;
     void SetArchiveExtension(const char* extension) override;
     void SetArchiveKey(const char* key) override;
 
     long ReadSavedFile(const char* name, void* buffer, std::size_t capacity) override;
-    int OpenSavedFile(const char* name) override;
+    FileHandle OpenSavedFile(const char* name) override;
     int WriteSavedFile(const char* name, const void* data, std::size_t size) override;
 
     void SampleInput() override;
@@ -76,13 +76,13 @@ class PlatformCommon : public Platform {
     FileLayer& files() { return files_; }
     // The scripted state (tests may also set it directly).
     InputSnapshot& scriptedInput() { return scripted_; }
-    void QueueInput(const std::vector<InputEvent>& events) { script_.Append(events); }
+    void QueueInput(const std::vector<InputEvent>& events) override { script_.Append(events); }
     bool closeRequested() const { return closed_; }
 
     // Everything the game has read as input so far, as an input script with its seed.
-    const std::string& InputRecording() const { return recorder_.text(); }
+    const std::string& InputRecording() const override { return recorder_.text(); }
     // False once the run outgrew what memory keeps of it (see InputRecorder).
-    bool InputRecordingComplete() const { return recorder_.complete(); }
+    bool InputRecordingComplete() const override { return recorder_.complete(); }
     // Streams the recording to a file as it grows; false when the file cannot be written.
     bool RecordInputTo(const std::string& path) { return recorder_.StreamTo(path); }
     // Flags a replay of this run needs besides the seed (named in the recording's header).
@@ -90,14 +90,11 @@ class PlatformCommon : public Platform {
     // Memory keeps only the recording's header (a stream still gets every line).
     void KeepNoInputRecording() { recorder_.SetKeepLimit(0); }
     // Where the saved files are written (the player's own directory for an installed game).
-    const std::filesystem::path& SaveDir() const;
-    // Where a saved file would be read from (any letter case; see Platform), or empty.
+    const std::filesystem::path& SaveDir() const override;
+    // Where a saved file would be read from (any letter case; see SavedFiles), or empty.
     std::filesystem::path FindSavedFile(const char* name) const;
-    // Switches a window between full screen and a window while the game runs (backends with a
-    // window).
-    virtual void SwitchFullScreen(bool) {}
     // Writes the picture of this frame as a PNG once it is drawn (backends that draw).
-    void RequestScreenshot(const std::filesystem::path& path) {
+    void RequestScreenshot(const std::filesystem::path& path) override {
         requestedShots_.emplace_back(frame_, path);
     }
 
@@ -143,7 +140,7 @@ bool IsPlainFileName(const char* name);
 // LoadImageGrid's arguments: somewhere to put the handles, at least one cell of a positive size,
 // and a grid of columns x rows with room for all of them.
 bool IsValidGridRequest(int count, int columns, int rows, int width, int height,
-                        const int* handles);
+                        const ImageHandle* handles);
 // Whether the first `count` cells of the grid, in reading order, lie inside the picture.
 bool GridFitsPicture(int count, int columns, int width, int height, int pictureWidth,
                      int pictureHeight);

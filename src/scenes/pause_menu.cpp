@@ -6,7 +6,9 @@
 #include "game/session.h"
 #include "media/asset_list.h"
 #include "media/meters.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/renderer.h"
+#include "platform/window.h"
 #include "ui/widgets.h"
 
 namespace mf {
@@ -146,7 +148,7 @@ PauseChoice RunPauseMenu(Session& g, PauseMenu& m, const PauseHost& host) {
     for (;;) {
         host.beginFrame();
         // Quitting does not wait for the fade, nor does a quit asked before the menu opened.
-        if (m.choice == PauseChoice::kQuit || g.request.quit || g.platform.ProcessMessages() != 0 ||
+        if (m.choice == PauseChoice::kQuit || g.request.quit || g.window.ProcessMessages() != 0 ||
             m.finished)
             break;
         if (!m.closing) {
@@ -171,7 +173,7 @@ PauseChoice RunPauseMenu(Session& g, PauseMenu& m, const PauseHost& host) {
 void ClosePauseMenu(Session& g, PauseMenu& m, SceneId scene) {
     if (scene == kSceneMainGame) {
         // Back where it was, so vorsk does not jump after a pointer moved in the menu.
-        g.platform.SetMousePosition(m.savedMouseX, m.savedMouseY);
+        g.devices.SetMousePosition(m.savedMouseX, m.savedMouseY);
     }
     ClearWidgets(g, g.pauseWidgets);
     if (scene == kSceneMainGame) {
@@ -190,7 +192,7 @@ void ClosePauseMenu(Session& g, PauseMenu& m, SceneId scene) {
 void DrawPauseMenu(Session& g, const PauseMenu& m, const std::function<void()>& drawScene) {
     if (drawScene) drawScene();
     SetBlend(g, kBlendAlpha, TruncToInt(m.dim * 200.0f));
-    g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
+    g.renderer.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
     SetBlend(g, kBlendAlpha, 255);
     if (m.closing) return;
     DrawBoards(g, m);

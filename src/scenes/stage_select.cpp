@@ -4,7 +4,8 @@
 
 #include "game/session.h"
 #include "media/meters.h"
-#include "platform/platform.h"
+#include "platform/random_source.h"
+#include "platform/renderer.h"
 #include "ui/widgets.h"
 
 namespace mf {
@@ -42,7 +43,7 @@ void Release(Session& g, StageSelectState& s) {
 }
 
 float RandomTilt(Session& g) {
-    return static_cast<float>(g.platform.Random(5000)) * 0.00001f - 0.025f;
+    return static_cast<float>(g.random.Random(5000)) * 0.00001f - 0.025f;
 }
 
 void Play(Session& g, StageSelectState& s, StageSelectSound sound) {
@@ -122,12 +123,12 @@ void OnStartHover(Session& g, StageSelectState& s, ClickableWidget& w) {
 
 void DrawImageAt(Session& g, const PlainImage& image, int alpha) {
     SetBlend(g, kBlendAlpha, alpha);
-    g.platform.DrawImage(0, 0, image.handle, true);
+    g.renderer.DrawImage(0, 0, image.handle, true);
 }
 
 void DrawLight(Session& g, const PlainImage& image, double level) {
     SetBlend(g, kBlendAdd, TruncToInt(level));
-    g.platform.DrawImage(0, 0, image.handle, true);
+    g.renderer.DrawImage(0, 0, image.handle, true);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "media/field.h"
 #include "media/sound.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/audio.h"
+#include "platform/data_files.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -75,7 +77,7 @@ void HoldSound(Session& g, StoryShow&, StoryCommand& c, int phase) {
         c.dead = 1;
         return;
     }
-    if (g.platform.IsSoundPlaying(c.sound->handle) == 0) PlaySoundEffect(g, *c.sound);
+    if (g.audio.IsSoundPlaying(c.sound->handle) == 0) PlaySoundEffect(g, *c.sound);
     c.counter += 1;
     if (c.counter >= c.intValue) c.dead = 1;
 }
@@ -124,7 +126,7 @@ void LoadStoryScript(Session& g, StoryShow& s, const char* name) {
     char fieldName[96] = {};
     std::list<StoryCommand> commands;
     {
-        DataFile file(g.platform, g.line, std::string("data\\storyShow\\") + name + ".txt");
+        DataFile file(g.files, g.line, std::string("data\\storyShow\\") + name + ".txt");
         if (!file.ok()) return;  // nothing to show: a black screen that never ends by itself
         while (file.FindTag("#USE_BGM")) {
             const int slot = file.ReadInt();
@@ -182,12 +184,12 @@ void UpdateStoryShow(Session& g, StoryShow& s) {
 
 void DrawStoryShow(Session& g, StoryShow& s) {
     SetBlend(g, kBlendAlpha, 255);
-    g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
+    g.renderer.DrawRect(0, 0, kScreenWidth, kScreenHeight, 0, true);
     DrawFieldBackLayers(g, g.field);
     SetBlend(g, kBlendAlpha, 255);
     for (const StoryPicture& p : s.pictures) {
         const Pose& pose = p.tween.current;
-        g.platform.DrawImageRotated(TruncToInt(pose.x), TruncToInt(pose.y), pose.speed,
+        g.renderer.DrawImageRotated(TruncToInt(pose.x), TruncToInt(pose.y), pose.speed,
                                     pose.heading, CurrentFrameHandle(p.player), true, false);
     }
     DrawDust(g, g.effects);

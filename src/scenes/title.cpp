@@ -2,7 +2,7 @@
 
 #include "game/session.h"
 #include "media/asset_list.h"
-#include "platform/platform.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -118,11 +118,11 @@ void UpdateTitle(Session& g, TitleScene& t) {
 
 void DrawTitle(Session& g, TitleScene& t) {
     SetBlend(g, kBlendAlpha, 255);
-    g.platform.DrawImage(0, 0, t.background.handle, true);
+    g.renderer.DrawImage(0, 0, t.background.handle, true);
     SetBlend(g, kBlendAlpha, TruncToInt(t.logoAlpha));
     DrawPlainImage(g, t.logo, t.logoX, t.logoY, t.logoScale);
     SetBlend(g, kBlendAlpha, 255);
-    g.platform.DrawImage(720, 746, t.notice.handle, true);
+    g.renderer.DrawImage(720, 746, t.notice.handle, true);
     if (t.state >= 20) {
         SetBlend(g, kBlendAlpha, 255);
         DrawWidgets(g, g.sceneWidgets);
@@ -130,7 +130,7 @@ void DrawTitle(Session& g, TitleScene& t) {
     if (t.state == 1) {
         const double left = 1.0 - static_cast<double>(t.counter) / t.duration;
         SetBlend(g, kBlendAlpha, TruncToInt(left * 255.0));
-        g.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, g.platform.MakeColor(255, 255, 226),
+        g.renderer.DrawRect(0, 0, kScreenWidth, kScreenHeight, g.renderer.MakeColor(255, 255, 226),
                             true);
     }
 }

@@ -4,7 +4,8 @@
 #include "media/asset_list.h"
 #include "media/field.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
+#include "platform/renderer.h"
 #include "ui/widgets.h"
 
 namespace mf {
@@ -57,7 +58,7 @@ void EnterTutorial(Session& g, TutorialState& t) {
     PlayMusicTrack(g, 0);
 
     NameField names[kTutorialPages];
-    ReadListFile(g.platform, g.line, "data\\gameDetail\\tutorial\\pageList.txt", names,
+    ReadListFile(g.files, g.line, "data\\gameDetail\\tutorial\\pageList.txt", names,
                  kTutorialPages);
     for (const NameField& name : names) {
         if (!name.isSet) break;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "media/media.h"
-#include "platform/platform.h"
+#include "platform/renderer.h"
 
 namespace mf {
 
@@ -48,14 +48,14 @@ void DrawFade(Media& m, const ScreenFade& fade) {
     else if (fade.blendKind == 2)
         m.blend.mode = kBlendAdd;
     SetBlend(m, m.blend.mode, alpha);
-    m.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, fade.colour, true);
+    m.renderer.DrawRect(0, 0, kScreenWidth, kScreenHeight, fade.colour, true);
 }
 
 bool IsFadeCovered(const ScreenFade& fade) { return fade.state == 2 || fade.state == 3; }
 
 void DrawFadeLevel(Media& m, int alpha, int colour) {
     SetBlend(m, m.blend.mode, alpha);
-    m.platform.DrawRect(0, 0, kScreenWidth, kScreenHeight, colour, true);
+    m.renderer.DrawRect(0, 0, kScreenWidth, kScreenHeight, colour, true);
 }
 
 }  // namespace mf

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/key_codes.h"
-#include "platform/platform.h"
+#include "platform/input.h"
 
 namespace mf {
 
@@ -15,7 +15,7 @@ bool AnyDown(const std::uint8_t* keys, int a, int b, int c) {
 
 }  // namespace
 
-void UpdateInput(Platform& p, InputState& in) {
+void UpdateInput(Input& p, InputState& in) {
     p.SampleInput();
 
     const int buttons = p.GetMouseButtons();

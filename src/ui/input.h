@@ -7,7 +7,7 @@
 
 namespace mf {
 
-class Platform;
+class Input;
 
 struct InputState {
     HoldCounter leftRaw = 0;
@@ -32,6 +32,6 @@ struct InputState {
 };
 
 // Samples the devices (or the input script) and steps every counter; one call is one frame.
-void UpdateInput(Platform& platform, InputState& input);
+void UpdateInput(Input& devices, InputState& input);
 
 }  // namespace mf

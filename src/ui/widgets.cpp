@@ -5,7 +5,7 @@
 
 #include "media/media.h"
 #include "media/tagged_file.h"
-#include "platform/platform.h"
+#include "platform/data_files.h"
 
 namespace mf {
 
@@ -286,7 +286,7 @@ void HitTestWidget(const WidgetPointer& pointer, ClickableWidget& w) {
 int LoadWidget(Media& m, const char* name, ClickableWidget& w) {
     char lookNames[kWidgetLooks][96] = {};
     {
-        DataFile file(m.platform, m.line, std::string("data\\clickableUI\\") + name + ".txt");
+        DataFile file(m.files, m.line, std::string("data\\clickableUI\\") + name + ".txt");
         if (!file.ok() || !file.FindTagFromStart("#DATA")) return -1;
         w.kind = file.ReadInt();
         w.box.width = file.ReadInt();

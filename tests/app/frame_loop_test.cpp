@@ -70,8 +70,8 @@ TEST_F(SceneSwitchTest, ReleasesEverythingThenSetsUpTheNewScene) {
     RecordingPlatform& p = *game.platform;
     p.FakeImage("leftover.png", 4, 4);
     p.FakeSound("leftover.wav");
-    ASSERT_GT(p.LoadImage("leftover.png", 0), 0);
-    ASSERT_GT(p.LoadSound("leftover.wav", 3, -1), 0);
+    ASSERT_GT(Number(p.LoadImage("leftover.png")), 0);
+    ASSERT_GT(Number(p.LoadSound("leftover.wav")), 0);
 
     SwitchScene(*game, kSceneTitle);
     EXPECT_EQ(game->currentScene, kSceneTitle);

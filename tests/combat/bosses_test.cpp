@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "combat/walls.h"
-#include "platform/platform.h"
 #include "testkit/testkit.h"
 
 namespace mf {

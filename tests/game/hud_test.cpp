@@ -10,7 +10,7 @@
 
 #include "game/main_game.h"
 #include "game/main_game_files.h"
-#include "platform/platform.h"
+#include "platform/renderer.h"
 #include "testkit/testkit.h"
 
 namespace mf {

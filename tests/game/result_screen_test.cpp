@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/main_game.h"
-#include "platform/platform.h"
+#include "platform/renderer.h"
 #include "testkit/testkit.h"
 #include "ui/fade.h"
 
@@ -83,7 +83,7 @@ class ResultScreenTest : public ::testing::Test {
             if (c.kind == SoundCallKind::Play && c.path.find(file) != std::string::npos) ++n;
         return n;
     }
-    const DrawCall* FindDraw(int handle, float x, float y) const {
+    const DrawCall* FindDraw(ImageHandle handle, float x, float y) const {
         for (const DrawCall& d : game.platform->draws)
             if (d.handle == handle && d.x == x && d.y == y) return &d;
         return nullptr;

@@ -17,14 +17,14 @@ class SettingsTest : public ::testing::Test {
         test::WriteFile(game.root(), "config.ini", bytes);
         Settings s;
         s.seVolume = -5;  // loading starts from the defaults, not from what was there
-        LoadSettings(*game.platform, game->line, s);
+        LoadSettings(*game.platform, *game.platform, game->line, s);
         return s;
     }
 };
 
 TEST_F(SettingsTest, MissingFileOrTagGivesDefaults) {
     Settings s;
-    LoadSettings(*game.platform, game->line, s);
+    LoadSettings(*game.platform, *game.platform, game->line, s);
     EXPECT_EQ(s.seVolume, 223);
     EXPECT_EQ(s.bgmVolume, 223);
     EXPECT_EQ(s.fullScreen, 1);
@@ -68,7 +68,7 @@ TEST_F(SettingsTest, SavedExactlyAndReadBack) {
               "#CONFIG_DATA\r\nSE VOL    = 300\r\nBGM VOL   = 17\r\n"
               "FULLSCREENMODE   = 0\r\nUSE_DUST_EFFECT   = 1\r\n");
     Settings back;
-    LoadSettings(*game.platform, game->line, back);
+    LoadSettings(*game.platform, *game.platform, game->line, back);
     EXPECT_EQ(back.seVolume, 300);
     EXPECT_EQ(back.bgmVolume, 17);
     EXPECT_EQ(back.fullScreen, 0);

@@ -42,7 +42,7 @@ class AnimationFiles : public ::testing::Test {
     }
     int Frames(const Animation& a) {
         int n = 0;
-        while (n < kAnimationFrames && a.frames[n] != 0) ++n;
+        while (n < kAnimationFrames && a.frames[n] != kNoImage) ++n;
         return n;
     }
 };
@@ -112,12 +112,12 @@ TEST_F(AnimationFiles, FreeingAfterASceneSwitchOnlyClearsTheRecord) {
     Describe("spin", {"#DATA", "2", "2", "1", "8", "8", "1", "1"}, 16, 8);
     Animation a;
     ASSERT_EQ(LoadAnimation(*game, "spin", a), 0);
-    const int oldFrame = a.frames[0];
+    const auto oldFrame = a.frames[0];
     game.platform->DeleteAllImages();
     game.platform->FakeImage("other.png", 1, 1);
-    const int other = game.platform->LoadImage("other.png", 0);
+    const auto other = game.platform->LoadImage("other.png");
     FreeAnimation(*game, a);
-    EXPECT_EQ(a.frames[0], 0);
+    EXPECT_EQ(a.frames[0], kNoImage);
     EXPECT_NE(other, oldFrame);  // handles are never reused, so nothing else was freed
     EXPECT_EQ(game.platform->LiveImageCount(), 1);
 }
@@ -137,9 +137,9 @@ TEST_F(AnimationSets, FramesAreSharedOutAmongDirections) {
     LoadEightFrames("COUNT = 4", "QUADRANTS = 0");
     EXPECT_EQ(set.directionMode, 4);
     EXPECT_EQ(set.lastFramePerDirection, 1);
-    EXPECT_EQ(set.directions[1].frames[0], set.directions[0].frames[1] + 1);
-    EXPECT_EQ(set.directions[3].frames[2], 0);
-    EXPECT_EQ(set.directions[4].frames[0], 0);
+    EXPECT_EQ(Number(set.directions[1].frames[0]), Number(set.directions[0].frames[1]) + 1);
+    EXPECT_EQ(set.directions[3].frames[2], kNoImage);
+    EXPECT_EQ(set.directions[4].frames[0], kNoImage);
 }
 
 TEST_F(AnimationSets, HeadingsChooseDirections) {
@@ -219,8 +219,8 @@ TEST_F(GridStrips, LoadCapAndFailures) {
     Describe({"#DATA", "10", "5", "2", "8", "8"}, 40, 16);
     ASSERT_EQ(LoadGridStrip(*game, s, "g"), 0);
     EXPECT_EQ(s.count, 10);
-    EXPECT_NE(s.cells[9], 0);
-    EXPECT_EQ(s.cells[10], 0);
+    EXPECT_NE(s.cells[9], kNoImage);
+    EXPECT_EQ(s.cells[10], kNoImage);
     FreeGridStrip(*game, s);
     EXPECT_EQ(game.platform->LiveImageCount(), 0);
 
@@ -240,8 +240,8 @@ TEST_F(GridStrips, LoadCapAndFailures) {
         EXPECT_EQ(s.loaded, 0);
         EXPECT_EQ(s.count, 0);
     }
-    EXPECT_EQ(GridCell(s, -1), 0);
-    EXPECT_EQ(GridCell(s, 128), 0);
+    EXPECT_EQ(GridCell(s, -1), kNoImage);
+    EXPECT_EQ(GridCell(s, 128), kNoImage);
 }
 
 TEST(PlainImages, DrawCentredAtTruncatedPositions) {
@@ -261,7 +261,7 @@ TEST(PlainImages, DrawCentredAtTruncatedPositions) {
     EXPECT_EQ(game->blend.mode, 2);
     EXPECT_EQ(LoadPlainImage(*game, image, "missing"), -1);
     EXPECT_EQ(image.loaded, 0);
-    EXPECT_EQ(image.handle, 0);
+    EXPECT_EQ(image.handle, kNoImage);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class SoundTest : public ::testing::Test {
         test::WriteFile(game.root(), "data\\audio\\bgm\\" + name + ".txt",
                         test::CrLf({"#DATA", "LOOP_START = " + std::to_string(loopStart)}));
     }
-    int Volume(int handle) { return game.platform->SoundVolume(handle); }
+    int Volume(SoundHandle handle) { return game.platform->SoundVolume(handle); }
     test::TestGame game;
     Settings settings;
 };
@@ -49,7 +49,7 @@ TEST_F(SoundTest, AMissingEffectLeavesItsSlotForTheNextRequest) {
     FindSoundEffect(*game, ref, "missing");
     EXPECT_EQ(ref.valid, 0);
     EXPECT_EQ(game->sounds.effects[0].loaded, 0);
-    EXPECT_EQ(game->sounds.effects[0].handle, -1);
+    EXPECT_EQ(game->sounds.effects[0].handle, kSoundLoadFailed);
     FakeEffect("paku001");
     EXPECT_EQ(FindSoundEffect(*game, "paku001"), &game->sounds.effects[0]);
     PlaySoundRef(*game, SoundRef{});  // an invalid reference plays nothing
@@ -105,7 +105,7 @@ TEST_F(SoundTest, FadesStepByTheirSpeed) {
         FakeTrack("song", 0);
         ASSERT_TRUE(LoadMusicTrack(*game, "song", game->music.tracks[3]));
         PlayMusicTrack(*game, 3);
-        const int h = game->music.tracks[3].handle;
+        const auto h = game->music.tracks[3].handle;
         StartMusicFade(*game, c.frames);
         int frames = 0;
         while (game->music.current != -1 && frames < 2000) {
@@ -143,7 +143,7 @@ TEST_F(SoundTest, TheMusicSettingScalesThePlayingVolume) {
     FakeTrack("a", 0);
     LoadMusicTrack(*game, "a", game->music.tracks[0]);
     PlayMusicTrack(*game, 0);
-    const int h = game->music.tracks[0].handle;
+    const auto h = game->music.tracks[0].handle;
     settings.bgmVolume = 0;
     game->music.volume = EffectiveVolume(&settings.bgmVolume);
     ApplyMusicVolume(*game);

@@ -160,8 +160,8 @@ TEST_F(TaggedFileTest, MissingFileAndZeroHandle) {
     DataFile file(platform(), line(), "data\\nothing.txt");
     EXPECT_FALSE(file.ok());
     EXPECT_FALSE(file.FindTag("#DATA"));
-    EXPECT_EQ(FindTag(platform(), line(), 0, "#DATA"), -1);
-    EXPECT_EQ(FindTagFromStart(platform(), line(), 0, "#DATA"), -1);
+    EXPECT_EQ(FindTag(platform(), line(), kNoFile, "#DATA"), -1);
+    EXPECT_EQ(FindTagFromStart(platform(), line(), kNoFile, "#DATA"), -1);
 }
 
 TEST_F(TaggedFileTest, ListFilesWithAndWithoutFinalCrLf) {

@@ -175,7 +175,7 @@ TEST(GamePlaces, TheSettingsAreReadFromThePlayersPlace) {
     RecordingPlatform platform(game.Options());
     LineBuffer line;
     Settings settings;
-    LoadSettings(platform, line, settings);
+    LoadSettings(platform, platform, line, settings);
     EXPECT_EQ(settings.seVolume, 7);
     EXPECT_EQ(settings.bgmVolume, 9);
 
@@ -183,7 +183,7 @@ TEST(GamePlaces, TheSettingsAreReadFromThePlayersPlace) {
     ASSERT_EQ(SaveSettings(platform, settings), 0);
     EXPECT_TRUE(fs::exists(mine / "config.ini"));
     Settings again;
-    LoadSettings(platform, line, again);
+    LoadSettings(platform, platform, line, again);
     EXPECT_EQ(again.seVolume, 11);
     EXPECT_EQ(again.bgmVolume, 9);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
-#include "platform/platform.h"
+#include "platform/input.h"
 
 namespace mf {
 namespace {

@@ -69,12 +69,12 @@ class SdlPictureTest : public ::testing::Test {
 
 TEST_F(SdlPictureTest, APictureLoadedTwiceDrawsFromEitherLoad) {
     if (!started) GTEST_SKIP() << "SDL would not start: " << SDL_GetError();
-    const int whole = platform->LoadImage("data\\sheet.png", 0);
-    int cells[2] = {-1, -1};
-    ASSERT_EQ(platform->LoadImageGrid("data\\sheet.png", 2, 2, 1, 4, 4, cells, 0), 0);
-    const int again = platform->LoadImage("data\\SHEET.png", 0);
-    ASSERT_GE(whole, 0);
-    ASSERT_GE(again, 0);
+    const auto whole = platform->LoadImage("data\\sheet.png");
+    ImageHandle cells[2] = {kImageLoadFailed, kImageLoadFailed};
+    ASSERT_EQ(platform->LoadImageGrid("data\\sheet.png", 2, 2, 1, 4, 4, cells), 0);
+    const auto again = platform->LoadImage("data\\SHEET.png");
+    ASSERT_GE(Number(whole), 0);
+    ASSERT_GE(Number(again), 0);
 
     // The first load drawn, then let go: the others still draw their own parts.
     platform->DrawImage(0, 0, whole, false);
@@ -89,8 +89,8 @@ TEST_F(SdlPictureTest, APictureLoadedTwiceDrawsFromEitherLoad) {
 
     // Everything let go, the file is read anew.
     platform->DeleteAllImages();
-    const int fresh = platform->LoadImage("data\\sheet.png", 0);
-    ASSERT_GE(fresh, 0);
+    const auto fresh = platform->LoadImage("data\\sheet.png");
+    ASSERT_GE(Number(fresh), 0);
     platform->DrawImage(0, 0, fresh, false);
     EXPECT_EQ(PixelAfterPresent(2, 2), 0xFF0000u);
 }

@@ -31,7 +31,7 @@ class DrawnPixels {
         int count = 1;  // cells in the sheet
     };
 
-    bool CellOf(int handle, Cell& cell) {
+    bool CellOf(ImageHandle handle, Cell& cell) {
         std::string path = platform_.ImagePath(handle);
         if (path.empty()) return false;
         int index = 0;

@@ -128,7 +128,7 @@ TEST_F(StoryShowTest, MusicSoundsLayersAndDust) {
     EXPECT_FLOAT_EQ(game->field.back[2].phaseSpeed, 0.25f);
     Update(1);
     EXPECT_EQ(game->effects.particles.size(), 30u);
-    const int wind = game->sounds.effects[0].handle;
+    const auto wind = game->sounds.effects[0].handle;
     EXPECT_EQ(game.platform->IsSoundPlaying(wind), 1);
     game.platform->SetSoundPlaying(wind, false);  // it ended: the hold plays it again
     Update(1);

@@ -33,16 +33,16 @@ const std::vector<std::uint8_t>* RecordingPlatform::ServedFile(const char* path)
     return served == servedFiles_->end() ? nullptr : &served->second;
 }
 
-int RecordingPlatform::FileOpen(const char* path, int async) {
-    if (!servedFiles_) return PlatformCommon::FileOpen(path, async);
+FileHandle RecordingPlatform::FileOpen(const char* path) {
+    if (!servedFiles_) return PlatformCommon::FileOpen(path);
     const std::vector<std::uint8_t>* bytes = ServedFile(path);
-    return bytes == nullptr ? 0 : files_.OpenBytes(*bytes);
+    return bytes == nullptr ? kNoFile : FileHandle{files_.OpenBytes(*bytes)};
 }
 
 // A tree served from memory serves the saved files too, by their names in any letter case.
-int RecordingPlatform::OpenSavedFile(const char* name) {
+FileHandle RecordingPlatform::OpenSavedFile(const char* name) {
     if (!servedFiles_) return PlatformCommon::OpenSavedFile(name);
-    return IsPlainFileName(name) ? FileOpen(name, 0) : 0;
+    return IsPlainFileName(name) ? FileOpen(name) : kNoFile;
 }
 
 bool RecordingPlatform::ReadWholeFile(const char* path, std::vector<std::uint8_t>& out) {
@@ -53,28 +53,28 @@ bool RecordingPlatform::ReadWholeFile(const char* path, std::vector<std::uint8_t
     return true;
 }
 
-void RecordingPlatform::SetSoundPlaying(int handle, bool playing) {
-    auto it = sounds_.find(handle);
+void RecordingPlatform::SetSoundPlaying(SoundHandle handle, bool playing) {
+    auto it = sounds_.find(Number(handle));
     if (it != sounds_.end()) it->second.playing = playing;
 }
 
-std::string RecordingPlatform::ImagePath(int handle) const {
-    auto it = images_.find(handle);
+std::string RecordingPlatform::ImagePath(ImageHandle handle) const {
+    auto it = images_.find(Number(handle));
     return it == images_.end() ? std::string() : it->second.path;
 }
 
-std::string RecordingPlatform::SoundPath(int handle) const {
-    auto it = sounds_.find(handle);
+std::string RecordingPlatform::SoundPath(SoundHandle handle) const {
+    auto it = sounds_.find(Number(handle));
     return it == sounds_.end() ? std::string() : it->second.path;
 }
 
-int RecordingPlatform::SoundVolume(int handle) const {
-    auto it = sounds_.find(handle);
+int RecordingPlatform::SoundVolume(SoundHandle handle) const {
+    auto it = sounds_.find(Number(handle));
     return it == sounds_.end() ? -1 : it->second.volume;
 }
 
-int RecordingPlatform::SoundLoopPosition(int handle) const {
-    auto it = sounds_.find(handle);
+int RecordingPlatform::SoundLoopPosition(SoundHandle handle) const {
+    auto it = sounds_.find(Number(handle));
     return it == sounds_.end() ? -1 : it->second.loopMs;
 }
 
@@ -125,17 +125,17 @@ bool RecordingPlatform::ImageFileSize(const char* path, int& width, int& height)
     return true;
 }
 
-int RecordingPlatform::LoadImage(const char* path, int) {
+ImageHandle RecordingPlatform::LoadImage(const char* path) {
     int w = 0;
     int h = 0;
-    if (!ImageFileSize(path, w, h)) return -1;
+    if (!ImageFileSize(path, w, h)) return kImageLoadFailed;
     const int handle = nextImage_++;
     images_[handle] = FakeImageInfo{path, w, h};
-    return handle;
+    return ImageHandle{handle};
 }
 
 int RecordingPlatform::LoadImageGrid(const char* path, int count, int columns, int rows, int width,
-                                     int height, int* handles, int) {
+                                     int height, ImageHandle* handles) {
     if (!IsValidGridRequest(count, columns, rows, width, height, handles)) return -1;
     int w = 0;
     int h = 0;
@@ -144,24 +144,24 @@ int RecordingPlatform::LoadImageGrid(const char* path, int count, int columns, i
     for (int i = 0; i < count; ++i) {
         const int handle = nextImage_++;
         images_[handle] = FakeImageInfo{std::string(path) + "#" + std::to_string(i), width, height};
-        handles[i] = handle;
+        handles[i] = ImageHandle{handle};
     }
     return 0;
 }
 
-int RecordingPlatform::ImageSize(int handle, int* width, int* height) {
-    auto it = images_.find(handle);
+int RecordingPlatform::ImageSize(ImageHandle handle, int* width, int* height) {
+    auto it = images_.find(Number(handle));
     if (it == images_.end()) return -1;
     if (width != nullptr) *width = it->second.width;
     if (height != nullptr) *height = it->second.height;
     return 0;
 }
 
-int RecordingPlatform::DeleteImage(int handle) { return images_.erase(handle) > 0 ? 0 : -1; }
+int RecordingPlatform::DeleteImage(ImageHandle handle) { return images_.erase(Number(handle)) > 0 ? 0 : -1; }
 
 void RecordingPlatform::DeleteAllImages() { images_.clear(); }
 
-DrawCall RecordingPlatform::Begin(DrawKind kind, int handle) const {
+DrawCall RecordingPlatform::Begin(DrawKind kind, ImageHandle handle) const {
     DrawCall c;
     c.kind = kind;
     c.handle = handle;
@@ -171,21 +171,21 @@ DrawCall RecordingPlatform::Begin(DrawKind kind, int handle) const {
     return c;
 }
 
-void RecordingPlatform::DrawImage(int x, int y, int handle, bool) {
+void RecordingPlatform::DrawImage(int x, int y, ImageHandle handle, bool) {
     DrawCall c = Begin(DrawKind::Image, handle);
     c.x = static_cast<float>(x);
     c.y = static_cast<float>(y);
     draws.push_back(c);
 }
 
-void RecordingPlatform::DrawImageF(float x, float y, int handle, bool) {
+void RecordingPlatform::DrawImageF(float x, float y, ImageHandle handle, bool) {
     DrawCall c = Begin(DrawKind::ImageF, handle);
     c.x = x;
     c.y = y;
     draws.push_back(c);
 }
 
-void RecordingPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
+void RecordingPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle,
                                          bool, bool mirror) {
     DrawCall c = Begin(DrawKind::Rotated, handle);
     c.x = static_cast<float>(cx);
@@ -197,7 +197,7 @@ void RecordingPlatform::DrawImageRotated(int cx, int cy, double scale, double an
 }
 
 void RecordingPlatform::DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
-                                      int y4, int handle, bool) {
+                                      int y4, ImageHandle handle, bool) {
     DrawCall c = Begin(DrawKind::Quad, handle);
     c.x = static_cast<float>(x1);
     c.y = static_cast<float>(y1);
@@ -211,7 +211,7 @@ void RecordingPlatform::DrawImageQuad(int x1, int y1, int x2, int y2, int x3, in
 }
 
 void RecordingPlatform::DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) {
-    DrawCall c = Begin(DrawKind::Rect, 0);
+    DrawCall c = Begin(DrawKind::Rect, kNoImage);
     c.x = static_cast<float>(x1);
     c.y = static_cast<float>(y1);
     c.x2 = x2;
@@ -221,57 +221,57 @@ void RecordingPlatform::DrawRect(int x1, int y1, int x2, int y2, int colour, boo
     draws.push_back(c);
 }
 
-int RecordingPlatform::LoadSound(const char* path, int, int) {
-    if (path == nullptr) return -1;
+SoundHandle RecordingPlatform::LoadSound(const char* path) {
+    if (path == nullptr) return kSoundLoadFailed;
     if (fakeSounds_.count(path) == 0) {
         std::vector<std::uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes) || bytes.empty()) return -1;
+        if (!ReadWholeFile(path, bytes) || bytes.empty()) return kSoundLoadFailed;
     }
     const int handle = nextSound_++;
     sounds_[handle] = FakeSoundInfo{path, false, 255, 0};
-    return handle;
+    return SoundHandle{handle};
 }
 
-int RecordingPlatform::PlaySound(int handle, bool) {
-    auto it = sounds_.find(handle);
+int RecordingPlatform::PlaySound(SoundHandle handle, bool) {
+    auto it = sounds_.find(Number(handle));
     if (it == sounds_.end()) return -1;
     it->second.playing = true;
     soundCalls.push_back({SoundCallKind::Play, handle, 0, it->second.path});
     return 0;
 }
 
-int RecordingPlatform::StopSound(int handle) {
-    auto it = sounds_.find(handle);
+int RecordingPlatform::StopSound(SoundHandle handle) {
+    auto it = sounds_.find(Number(handle));
     if (it == sounds_.end()) return -1;
     it->second.playing = false;
     soundCalls.push_back({SoundCallKind::Stop, handle, 0, it->second.path});
     return 0;
 }
 
-int RecordingPlatform::IsSoundPlaying(int handle) {
-    auto it = sounds_.find(handle);
+int RecordingPlatform::IsSoundPlaying(SoundHandle handle) {
+    auto it = sounds_.find(Number(handle));
     if (it == sounds_.end()) return -1;
     return it->second.playing ? 1 : 0;
 }
 
-int RecordingPlatform::SetSoundVolume(int volume, int handle) {
-    auto it = sounds_.find(handle);
+int RecordingPlatform::SetSoundVolume(int volume, SoundHandle handle) {
+    auto it = sounds_.find(Number(handle));
     if (it == sounds_.end()) return -1;
     it->second.volume = volume;
     soundCalls.push_back({SoundCallKind::Volume, handle, volume, it->second.path});
     return 0;
 }
 
-int RecordingPlatform::SetSoundLoopPosition(int milliseconds, int handle) {
-    auto it = sounds_.find(handle);
+int RecordingPlatform::SetSoundLoopPosition(int milliseconds, SoundHandle handle) {
+    auto it = sounds_.find(Number(handle));
     if (it == sounds_.end()) return -1;
     it->second.loopMs = milliseconds;
     soundCalls.push_back({SoundCallKind::LoopPosition, handle, milliseconds, it->second.path});
     return 0;
 }
 
-int RecordingPlatform::DeleteSound(int handle) {
-    if (sounds_.erase(handle) == 0) return -1;
+int RecordingPlatform::DeleteSound(SoundHandle handle) {
+    if (sounds_.erase(Number(handle)) == 0) return -1;
     soundCalls.push_back({SoundCallKind::Delete, handle, 0});
     return 0;
 }

@@ -17,7 +17,7 @@ enum class DrawKind { Image, ImageF, Rotated, Quad, Rect };
 
 struct DrawCall {
     DrawKind kind = DrawKind::Image;
-    int handle = 0;
+    ImageHandle handle = kNoImage;
     float x = 0.0f;  // top-left (Image, ImageF), centre (Rotated), first corner (Quad), x1 (Rect)
     float y = 0.0f;
     double scale = 1.0;
@@ -35,7 +35,7 @@ enum class SoundCallKind { Play, Stop, Volume, LoopPosition, Delete };
 
 struct SoundCall {
     SoundCallKind kind = SoundCallKind::Play;
-    int handle = 0;
+    SoundHandle handle{};
     int value = 0;
     std::string path;  // the sound's file, as it was when the call was made
 };
@@ -64,13 +64,13 @@ class RecordingPlatform final : public PlatformCommon {
     // One spelling for a game path: its clean components in lower case, joined by backslashes
     // (empty for a path the file layer refuses), so any case and either separator match.
     static std::string FileKey(const char* path);
-    void SetSoundPlaying(int handle, bool playing);
+    void SetSoundPlaying(SoundHandle handle, bool playing);
     int LiveImageCount() const { return static_cast<int>(images_.size()); }
     int LiveSoundCount() const { return static_cast<int>(sounds_.size()); }
-    std::string ImagePath(int handle) const;
-    std::string SoundPath(int handle) const;
-    int SoundVolume(int handle) const;
-    int SoundLoopPosition(int handle) const;
+    std::string ImagePath(ImageHandle handle) const;
+    std::string SoundPath(SoundHandle handle) const;
+    int SoundVolume(SoundHandle handle) const;
+    int SoundLoopPosition(SoundHandle handle) const;
     std::string windowTitle;
     bool windowed = false;
     int windowIcon = 0;
@@ -86,39 +86,38 @@ class RecordingPlatform final : public PlatformCommon {
     void SetWindowIcon(int resourceId) override;
     int InitPlatform() override;
     void SetDrawFilter(bool) override {}
-    void SetDrawTarget(int) override {}
     void ShowSystemCursor(bool visible) override;
     void Present() override;
     int ProcessMessages() override;
     void ShutdownPlatform() override;
 
-    int FileOpen(const char* path, int async) override;
-    int OpenSavedFile(const char* name) override;
+    FileHandle FileOpen(const char* path) override;
+    FileHandle OpenSavedFile(const char* name) override;
 
     int NowMs() override { return clockMs; }
     void SleepMs(int ms) override;
 
-    int LoadImage(const char* path, int async) override;
+    ImageHandle LoadImage(const char* path) override;
     int LoadImageGrid(const char* path, int count, int columns, int rows, int width, int height,
-                      int* handles, int async) override;
-    int ImageSize(int handle, int* width, int* height) override;
-    int DeleteImage(int handle) override;
+                      ImageHandle* handles) override;
+    int ImageSize(ImageHandle handle, int* width, int* height) override;
+    int DeleteImage(ImageHandle handle) override;
     void DeleteAllImages() override;
-    void DrawImage(int x, int y, int handle, bool transparent) override;
-    void DrawImageF(float x, float y, int handle, bool transparent) override;
-    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
+    void DrawImage(int x, int y, ImageHandle handle, bool transparent) override;
+    void DrawImageF(float x, float y, ImageHandle handle, bool transparent) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle, bool transparent,
                           bool mirror) override;
-    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, ImageHandle handle,
                        bool transparent) override;
     void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
 
-    int LoadSound(const char* path, int bufferCount, int reserved) override;
-    int PlaySound(int handle, bool restart) override;
-    int StopSound(int handle) override;
-    int IsSoundPlaying(int handle) override;
-    int SetSoundVolume(int volume, int handle) override;
-    int SetSoundLoopPosition(int milliseconds, int handle) override;
-    int DeleteSound(int handle) override;
+    SoundHandle LoadSound(const char* path) override;
+    int PlaySound(SoundHandle handle, bool restart) override;
+    int StopSound(SoundHandle handle) override;
+    int IsSoundPlaying(SoundHandle handle) override;
+    int SetSoundVolume(int volume, SoundHandle handle) override;
+    int SetSoundLoopPosition(int milliseconds, SoundHandle handle) override;
+    int DeleteSound(SoundHandle handle) override;
     void DeleteAllSounds() override;
 
   private:
@@ -137,7 +136,7 @@ class RecordingPlatform final : public PlatformCommon {
     bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& out);
     // The bytes a served tree holds for the path, or null (only while a tree is served).
     const std::vector<std::uint8_t>* ServedFile(const char* path) const;
-    DrawCall Begin(DrawKind kind, int handle) const;
+    DrawCall Begin(DrawKind kind, ImageHandle handle) const;
 
     std::map<std::string, std::pair<int, int>> fakeImages_;
     std::map<std::string, bool> fakeSounds_;

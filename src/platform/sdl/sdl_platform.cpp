@@ -152,10 +152,6 @@ int SdlPlatform::InitPlatform() {
 
 void SdlPlatform::SetDrawFilter(bool bilinear) { bilinear_ = bilinear; }
 
-void SdlPlatform::SetDrawTarget(int) {
-    if (renderer_ != nullptr && backBuffer_ != nullptr) SDL_SetRenderTarget(renderer_, backBuffer_);
-}
-
 void SdlPlatform::ShowSystemCursor(bool visible) {
     cursorVisible_ = visible;
     if (sdlStarted_ && window_ != nullptr) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
@@ -444,16 +440,16 @@ SdlPlatform::Image* SdlPlatform::DrawableImage(int handle) {
     return image;
 }
 
-int SdlPlatform::LoadImage(const char* path, int) {
+ImageHandle SdlPlatform::LoadImage(const char* path) {
     std::shared_ptr<PictureSheet> sheet = ReadPicture(path);
-    if (sheet == nullptr) return -1;
+    if (sheet == nullptr) return kImageLoadFailed;
     const int width = sheet->width();
     const int height = sheet->height();
-    return AddImage(std::move(sheet), 0, 0, width, height);
+    return ImageHandle{AddImage(std::move(sheet), 0, 0, width, height)};
 }
 
 int SdlPlatform::LoadImageGrid(const char* path, int count, int columns, int rows, int width,
-                               int height, int* handles, int) {
+                               int height, ImageHandle* handles) {
     if (!IsValidGridRequest(count, columns, rows, width, height, handles)) return -1;
     std::shared_ptr<PictureSheet> sheet = ReadPicture(path);
     if (sheet == nullptr) return -1;
@@ -468,34 +464,34 @@ int SdlPlatform::LoadImageGrid(const char* path, int count, int columns, int row
             for (int j = 0; j < i; ++j) DeleteImage(handles[j]);
             return -1;
         }
-        handles[i] = h;
+        handles[i] = ImageHandle{h};
     }
     // The cells' handles follow each other: each cell knows its whole grid.
     for (int i = 0; i < count; ++i) {
-        Image* cell = FindImage(handles[i]);
-        cell->firstCell = handles[0];
+        Image* cell = FindImage(Number(handles[i]));
+        cell->firstCell = Number(handles[0]);
         cell->cells = count;
     }
     return 0;
 }
 
-void SdlPlatform::DecodeSoon(int handle) {
-    const Image* image = FindImage(handle);
+void SdlPlatform::DecodeSoon(ImageHandle handle) {
+    const Image* image = FindImage(Number(handle));
     if (image != nullptr && image->sheet != nullptr && decoder_ != nullptr) {
         decoder_->AddFirst(image->sheet);
     }
 }
 
-int SdlPlatform::ImageSize(int handle, int* width, int* height) {
-    const Image* image = FindImage(handle);
+int SdlPlatform::ImageSize(ImageHandle handle, int* width, int* height) {
+    const Image* image = FindImage(Number(handle));
     if (image == nullptr) return -1;
     if (width != nullptr) *width = image->width;
     if (height != nullptr) *height = image->height;
     return 0;
 }
 
-int SdlPlatform::DeleteImage(int handle) {
-    auto it = images_.find(handle);
+int SdlPlatform::DeleteImage(ImageHandle handle) {
+    auto it = images_.find(Number(handle));
     if (it == images_.end()) return -1;
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     images_.erase(it);
@@ -536,26 +532,26 @@ void SdlPlatform::ApplyDrawBlend() const {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
-void SdlPlatform::DrawImage(int x, int y, int handle, bool) {
-    Image* image = DrawableImage(handle);
+void SdlPlatform::DrawImage(int x, int y, ImageHandle handle, bool) {
+    Image* image = DrawableImage(Number(handle));
     if (image == nullptr) return;
     ApplyTextureBlend(*image);
     const SDL_Rect dst{x, y, image->width, image->height};
     SDL_RenderCopy(renderer_, image->texture, nullptr, &dst);
 }
 
-void SdlPlatform::DrawImageF(float x, float y, int handle, bool) {
-    Image* image = DrawableImage(handle);
+void SdlPlatform::DrawImageF(float x, float y, ImageHandle handle, bool) {
+    Image* image = DrawableImage(Number(handle));
     if (image == nullptr) return;
     ApplyTextureBlend(*image);
     const SDL_FRect dst{x, y, static_cast<float>(image->width), static_cast<float>(image->height)};
     SDL_RenderCopyF(renderer_, image->texture, nullptr, &dst);
 }
 
-void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool,
+void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle, bool,
                                    bool mirror) {
     if (!std::isfinite(scale) || !std::isfinite(angle) || scale <= 0.0) return;
-    Image* image = DrawableImage(handle);
+    Image* image = DrawableImage(Number(handle));
     if (image == nullptr) return;
     const double w = image->width * scale;
     const double h = image->height * scale;
@@ -598,8 +594,8 @@ void SdlPlatform::DrawMagnified(const Image& image, double left, double top, dou
 }
 
 void SdlPlatform::DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                                int handle, bool) {
-    Image* image = DrawableImage(handle);
+                                ImageHandle handle, bool) {
+    Image* image = DrawableImage(Number(handle));
     if (image == nullptr) return;
     ApplyTextureBlend(*image);
     const Uint8 a = static_cast<Uint8>(blendParam_);
@@ -700,23 +696,23 @@ void SdlPlatform::SampleInput() {
     }
 }
 
-int SdlPlatform::LoadSound(const char* path, int, int) {
-    if (!audio_) return -1;
+SoundHandle SdlPlatform::LoadSound(const char* path) {
+    if (!audio_) return kSoundLoadFailed;
     std::vector<std::uint8_t> bytes;
-    if (!files_.ReadAll(path, bytes)) return -1;
-    return audio_->Load(std::move(bytes));
+    if (!files_.ReadAll(path, bytes)) return kSoundLoadFailed;
+    return SoundHandle{audio_->Load(std::move(bytes))};
 }
 
-int SdlPlatform::PlaySound(int handle, bool) { return audio_ ? audio_->Play(handle) : -1; }
-int SdlPlatform::StopSound(int handle) { return audio_ ? audio_->Stop(handle) : -1; }
-int SdlPlatform::IsSoundPlaying(int handle) { return audio_ ? audio_->IsPlaying(handle) : -1; }
-int SdlPlatform::SetSoundVolume(int volume, int handle) {
-    return audio_ ? audio_->SetVolume(volume, handle) : -1;
+int SdlPlatform::PlaySound(SoundHandle handle, bool) { return audio_ ? audio_->Play(Number(handle)) : -1; }
+int SdlPlatform::StopSound(SoundHandle handle) { return audio_ ? audio_->Stop(Number(handle)) : -1; }
+int SdlPlatform::IsSoundPlaying(SoundHandle handle) { return audio_ ? audio_->IsPlaying(Number(handle)) : -1; }
+int SdlPlatform::SetSoundVolume(int volume, SoundHandle handle) {
+    return audio_ ? audio_->SetVolume(volume, Number(handle)) : -1;
 }
-int SdlPlatform::SetSoundLoopPosition(int milliseconds, int handle) {
-    return audio_ ? audio_->SetLoopPosition(milliseconds, handle) : -1;
+int SdlPlatform::SetSoundLoopPosition(int milliseconds, SoundHandle handle) {
+    return audio_ ? audio_->SetLoopPosition(milliseconds, Number(handle)) : -1;
 }
-int SdlPlatform::DeleteSound(int handle) { return audio_ ? audio_->Delete(handle) : -1; }
+int SdlPlatform::DeleteSound(SoundHandle handle) { return audio_ ? audio_->Delete(Number(handle)) : -1; }
 void SdlPlatform::DeleteAllSounds() {
     if (audio_) audio_->DeleteAll();
 }

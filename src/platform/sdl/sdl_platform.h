@@ -30,7 +30,6 @@ class SdlPlatform final : public PlatformCommon {
     void SetWindowIcon(int resourceId) override;
     int InitPlatform() override;
     void SetDrawFilter(bool bilinear) override;
-    void SetDrawTarget(int target) override;
     void ShowSystemCursor(bool visible) override;
     void Present() override;
     int ProcessMessages() override;
@@ -39,28 +38,28 @@ class SdlPlatform final : public PlatformCommon {
     int NowMs() override;
     void SleepMs(int ms) override;
 
-    int LoadImage(const char* path, int async) override;
+    ImageHandle LoadImage(const char* path) override;
     int LoadImageGrid(const char* path, int count, int columns, int rows, int width, int height,
-                      int* handles, int async) override;
-    int ImageSize(int handle, int* width, int* height) override;
-    void DecodeSoon(int handle) override;
-    int DeleteImage(int handle) override;
+                      ImageHandle* handles) override;
+    int ImageSize(ImageHandle handle, int* width, int* height) override;
+    void DecodeSoon(ImageHandle handle) override;
+    int DeleteImage(ImageHandle handle) override;
     void DeleteAllImages() override;
-    void DrawImage(int x, int y, int handle, bool transparent) override;
-    void DrawImageF(float x, float y, int handle, bool transparent) override;
-    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
+    void DrawImage(int x, int y, ImageHandle handle, bool transparent) override;
+    void DrawImageF(float x, float y, ImageHandle handle, bool transparent) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle, bool transparent,
                           bool mirror) override;
-    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, ImageHandle handle,
                        bool transparent) override;
     void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
 
-    int LoadSound(const char* path, int bufferCount, int reserved) override;
-    int PlaySound(int handle, bool restart) override;
-    int StopSound(int handle) override;
-    int IsSoundPlaying(int handle) override;
-    int SetSoundVolume(int volume, int handle) override;
-    int SetSoundLoopPosition(int milliseconds, int handle) override;
-    int DeleteSound(int handle) override;
+    SoundHandle LoadSound(const char* path) override;
+    int PlaySound(SoundHandle handle, bool restart) override;
+    int StopSound(SoundHandle handle) override;
+    int IsSoundPlaying(SoundHandle handle) override;
+    int SetSoundVolume(int volume, SoundHandle handle) override;
+    int SetSoundLoopPosition(int milliseconds, SoundHandle handle) override;
+    int DeleteSound(SoundHandle handle) override;
     void DeleteAllSounds() override;
 
     void SampleInput() override;

@@ -30,24 +30,24 @@ TEST(RecordingPlatformTest, AServedTreeIsTheWholeTree) {
     platform.ServeFiles(table);
 
     char line[512];
-    int h = platform.FileOpen("DATA/shadowed.TXT", 0);
-    ASSERT_NE(h, 0);
+    auto h = platform.FileOpen("DATA/shadowed.TXT");
+    ASSERT_NE(h, kNoFile);
     EXPECT_EQ(platform.FileReadLine(line, 512, h), 6);
     EXPECT_STREQ(line, "memory");
     EXPECT_EQ(platform.FileSeek(h, 0, 0), 0);
     EXPECT_EQ(platform.FileReadLine(line, 512, h), 6);
     platform.FileClose(h);
 
-    EXPECT_EQ(platform.FileOpen("data\\onDisk.txt", 0), 0);
-    EXPECT_EQ(platform.FileOpen("data\\..\\..\\shadowed.txt", 0), 0);
-    EXPECT_EQ(platform.LoadImage("data\\graphic\\x.png", 0), -1);  // read, but no PNG
-    EXPECT_EQ(platform.LoadImage("data\\graphic\\missing.png", 0), -1);
-    EXPECT_GT(platform.LoadSound("data\\graphic\\x.png", 1, 0), 0);  // any bytes will do
-    EXPECT_EQ(platform.LoadSound("data\\audio\\missing.wav", 1, 0), -1);
+    EXPECT_EQ(platform.FileOpen("data\\onDisk.txt"), kNoFile);
+    EXPECT_EQ(platform.FileOpen("data\\..\\..\\shadowed.txt"), kNoFile);
+    EXPECT_EQ(platform.LoadImage("data\\graphic\\x.png"), kImageLoadFailed);  // read, but no PNG
+    EXPECT_EQ(platform.LoadImage("data\\graphic\\missing.png"), kImageLoadFailed);
+    EXPECT_GT(Number(platform.LoadSound("data\\graphic\\x.png")), 0);  // any bytes will do
+    EXPECT_EQ(platform.LoadSound("data\\audio\\missing.wav"), kSoundLoadFailed);
 
     (*table)[RecordingPlatform::FileKey("data\\shadowed.txt")] = Bytes("changed\r\n");
-    h = platform.FileOpen("data\\shadowed.txt", 0);
-    ASSERT_NE(h, 0);
+    h = platform.FileOpen("data\\shadowed.txt");
+    ASSERT_NE(h, kNoFile);
     EXPECT_EQ(platform.FileReadLine(line, 512, h), 7);
     EXPECT_STREQ(line, "changed");
     platform.FileClose(h);
