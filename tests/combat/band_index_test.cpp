@@ -2,6 +2,8 @@
 // stretch of the y-sorted live list; the default search looks only at a y-window of it and must
 // still give the same units in the same order, so the separation pushes come out bit for bit
 // the same. Each test here runs both searches over the same units.
+#include "combat/band_index.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -199,7 +201,7 @@ struct WorldCase {
     int frames;
 };
 
-TEST(UnitScan, WindowAndWalkGiveBitIdenticalUpdates) {
+TEST(BandIndex, WindowAndWalkGiveBitIdenticalUpdates) {
     // The last world is packed: most units overlap several others.
     const WorldCase cases[] = {
         {11, 50, 4.0f, 40.0f, 200},  {12, 300, 4.0f, 12.0f, 200},  {13, 700, 10.0f, 40.0f, 100},
@@ -263,7 +265,7 @@ void CompareRandomQueries(UnitField& field, int count) {
     }
 }
 
-class UnitScanQueries : public ::testing::Test {
+class BandIndexQueries : public ::testing::Test {
   protected:
     void SetUp() override {
         field.Populate(600, 4.0f, 40.0f);
@@ -285,9 +287,9 @@ class UnitScanQueries : public ::testing::Test {
     UnitField field{21};
 };
 
-TEST_F(UnitScanQueries, RightAfterTheUpdate) { CompareRandomQueries(field, 2000); }
+TEST_F(BandIndexQueries, RightAfterTheUpdate) { CompareRandomQueries(field, 2000); }
 
-TEST_F(UnitScanQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
+TEST_F(BandIndexQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
     UnitWorld& world = field.world();
     // Moves inside a band, across bands, in x only, off the screen and to a broken y.
     for (int i = 0; i < 80; ++i) {
@@ -329,7 +331,7 @@ TEST_F(UnitScanQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
 }
 
 // Units spawned before any update (the index was never built) are all looked at as added.
-TEST(UnitScan, SearchesBeforeTheFirstUpdate) {
+TEST(BandIndex, SearchesBeforeTheFirstUpdate) {
     UnitField field(31);
     field.MakeDefinitions(4.0f, 40.0f);
     for (std::uint32_t i = 0; i < 200; ++i) field.SpawnRandomUnit(i);
@@ -338,7 +340,7 @@ TEST(UnitScan, SearchesBeforeTheFirstUpdate) {
 }
 
 // FirstOverlappingUnit (a bullet's hit test) may run between the steps of another search.
-TEST_F(UnitScanQueries, AHitTestLeavesASearchInProgressAlone) {
+TEST_F(BandIndexQueries, AHitTestLeavesASearchInProgressAlone) {
     UnitWorld& world = field.world();
     for (bool fast : {false, true}) {
         world.fastScan = fast;
@@ -361,7 +363,7 @@ TEST_F(UnitScanQueries, AHitTestLeavesASearchInProgressAlone) {
 }
 
 // A search asked with another radius or point midway goes on from where it stands.
-TEST_F(UnitScanQueries, ASearchChangingItsQueryMidwayGoesOnFromWhereItStands) {
+TEST_F(BandIndexQueries, ASearchChangingItsQueryMidwayGoesOnFromWhereItStands) {
     UnitWorld& world = field.world();
     std::vector<std::uint32_t> found[2];
     for (bool fast : {false, true}) {
@@ -391,7 +393,7 @@ struct StretchCase {
     std::vector<std::uint32_t> found;  // with a radius that reaches every unit at x 500
 };
 
-TEST(UnitScan, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
+TEST(BandIndex, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
     const StretchCase cases[] = {
         {"band 3 sees bands 2 and 3 and the first unit of band 4, not later ones",
          {{500, 50},
@@ -483,7 +485,7 @@ TEST(UnitScan, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
 // Every unit takes its turn in the separation and pushes what its own search finds, so a pair
 // found from both sides is pushed twice, a pair found from one side once, and a floating unit is
 // only ever the one doing the pushing.
-TEST(UnitScan, APairIsPushedOnceForEverySideThatFindsIt) {
+TEST(BandIndex, APairIsPushedOnceForEverySideThatFindsIt) {
     struct Case {
         const char* what;
         float lowerY;      // the second unit, overlapping the one at (500, 380) in band 3
