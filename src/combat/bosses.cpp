@@ -54,7 +54,7 @@ void Summoner(BossContext& cx, Boss& b);
 
 void Defeat(BossContext& cx, Boss& b) {
     if (b.defeated) return;
-    b.defeated = 1;
+    b.defeated = true;
     SwitchGenerators(cx, false);
     UnitContext& u = cx.units;
     for (Unit& unit : u.world.live) {
@@ -216,9 +216,9 @@ BossRoutine BossRoutineFor(int number) {
 }
 
 void ResetBoss(Media& m, Boss& b) {
-    b.loaded = 0;
-    b.defeated = 0;
-    b.opened = 0;
+    b.loaded = false;
+    b.defeated = false;
+    b.opened = false;
     std::memset(b.name, 0, sizeof b.name);
     ClearUnitDef(m, b.unitDef);
     for (UnitDef& def : b.extraUnits) ClearUnitDef(m, def);
@@ -243,7 +243,7 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
         DataFile file(m.platform, m.line,
                       std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
         if (!file.ok()) return -1;
-        b.opened = 1;
+        b.opened = true;
         CopyName(b.name, name);
         if (!file.FindTagFromStart("#DATA")) return -1;
         file.ReadName(body);
@@ -258,7 +258,7 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
                 if (slot >= 0 && slot < kBossExtras) CopyName(extras[kind][slot], extra);
             }
         }
-        b.loaded = 1;
+        b.loaded = true;
     }
     LoadUnitDef(m, fx, weapons, b.unitDef, body);
     for (int i = 0; i < kBossExtras; ++i) {

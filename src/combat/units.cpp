@@ -126,8 +126,8 @@ float SquaredDistance(const Unit& a, float x, float y) {
 // --- Definitions -----------------------------------------------------------------------------
 
 void ClearUnitDef(Media& m, UnitDef& def) {
-    def.loaded = 0;
-    def.opened = 0;
+    def.loaded = false;
+    def.opened = false;
     std::fill(std::begin(def.name), std::end(def.name), '\0');
     FreeAnimationSet(m, def.animationSet);
     def.movementRoutine = nullptr;
@@ -138,9 +138,9 @@ void ClearUnitDef(Media& m, UnitDef& def) {
     def.scoreValue = 10;
     def.dropFoodKind = 0;
     def.dropCount = 1;
-    def.dropsWeapon = 0;
+    def.dropsWeapon = false;
     def.weaponDropChance = 0.0f;
-    def.floating = 0;
+    def.floating = false;
     def.appearEffect = EffectRef{};
     def.deathEffect = EffectRef{};
     def.deathDust = 0.2f;
@@ -179,7 +179,7 @@ int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Un
     ClearUnitDef(m, def);
     DataFile file(m.platform, m.line, std::string("data\\gameDetail\\unit\\") + name + ".txt");
     if (!file.ok()) return -1;
-    def.opened = 1;
+    def.opened = true;
     CopyName(def.name, name);
     if (!file.FindTagFromStart("#DATA")) return -1;
     def.startExperience = 0;
@@ -228,12 +228,12 @@ int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Un
     }
     if (file.FindTagFromStart("#EXTRA_DATA_DUST")) def.deathDust = file.ReadFloat();
     if (file.FindTagFromStart("#EXTRA_WEAPON_DROP_UNIT")) {
-        def.dropsWeapon = 1;
+        def.dropsWeapon = true;
         def.weaponDropChance = file.ReadFloat();
     }
-    if (file.FindTagFromStart("#OK_FLOATING_UNIT")) def.floating = 1;
+    if (file.FindTagFromStart("#OK_FLOATING_UNIT")) def.floating = true;
 
-    def.loaded = 1;
+    def.loaded = true;
     file.Close();
     LoadAnimationSet(m, def.animationSet, animationName);
     BindWeapon(def.weapon, weapons, weaponName);  // a name not loaded leaves the unit unarmed
@@ -262,7 +262,7 @@ void InitUnit(const UnitDef* def, int level, Unit& unit) {
     unit.def = def;
     if (def == nullptr) return;
     unit.animation.set = const_cast<AnimationSet*>(&def->animationSet);
-    unit.used = 1;
+    unit.used = true;
     unit.weapon = def->weapon;
     if (unit.weapon.armed && unit.weapon.def != nullptr) {
         unit.weapon.level = level;
@@ -288,10 +288,10 @@ void InitUnit(const UnitDef* def, int level, Unit& unit) {
     unit.dropsWeapon = def->dropsWeapon;
     unit.weaponDropChance = def->weaponDropChance;
     unit.alpha = 255;
-    unit.notYetOnScreen = 1;
+    unit.notYetOnScreen = true;
     unit.framesOffScreen = 0;
-    unit.wallContact = 0;
-    unit.damagedThisFrame = 0;
+    unit.wallContact = false;
+    unit.damagedThisFrame = false;
 }
 
 Handle SpawnUnit(Media& m, EffectSystem& fx, UnitWorld& world, const Pose& pose, const UnitDef* def,
@@ -346,22 +346,22 @@ void PushOutOfWalls(const WallGrid& walls, Unit& u) {
         if (col + 1 < kWallColumns && walls.cells[row][col + 1] == 1 &&
             static_cast<float>(col * 8 + 8) < u.pose.x + r) {
             u.pose.x = static_cast<float>(col * 8 + 8) - r;
-            u.wallContact = 1;
+            u.wallContact = true;
         }
         if (col - 1 >= 0 && walls.cells[row][col - 1] == 1 &&
             static_cast<float>(col * 8) > u.pose.x - r) {
             u.pose.x = static_cast<float>(col * 8) + r;
-            u.wallContact = 1;
+            u.wallContact = true;
         }
         if (row + 1 < kWallRows && walls.cells[row + 1][col] == 1 &&
             static_cast<float>(row * 8 + 8) < u.pose.y + r) {
             u.pose.y = static_cast<float>(row * 8 + 8) - r;
-            u.wallContact = 1;
+            u.wallContact = true;
         }
         if (row - 1 >= 0 && walls.cells[row - 1][col] == 1 &&
             static_cast<float>(row * 8) > u.pose.y - r) {
             u.pose.y = static_cast<float>(row * 8) + r;
-            u.wallContact = 1;
+            u.wallContact = true;
         }
     }
     // A character is nudged back onto the screen, also from beyond the grid's edge (where no
@@ -379,7 +379,7 @@ void RemoveWhenLeftScreen(UnitContext&, Unit& u) {
     const float r = u.radius;
     if (!PointInRect(-r, -r, kScreenWidth + 2.0f * r, kScreenHeight + 2.0f * r, u.pose.x,
                      u.pose.y)) {
-        u.dead = 1;
+        u.dead = true;
     }
 }
 
@@ -397,7 +397,7 @@ int DarknessAlpha(UnitWorld& world, float x, float y) {
 }
 
 void UnitTick(UnitContext& cx, Unit& u) {
-    u.wallContact = 0;
+    u.wallContact = false;
     Pose& p = u.pose;
     if (p.pushX > 4.0f) p.pushX = 3.9f;
     if (p.pushX < -4.0f) p.pushX = -3.9f;
@@ -410,10 +410,10 @@ void UnitTick(UnitContext& cx, Unit& u) {
     PushOutOfWalls(cx.walls, u);
     if (u.notYetOnScreen) {
         if (p.y >= 0.0f && p.y <= kScreenHeight && p.x >= 0.0f && p.x <= kScreenWidth) {
-            u.notYetOnScreen = 0;
+            u.notYetOnScreen = false;
         } else {
             u.framesOffScreen += 1;
-            if (u.framesOffScreen >= kOffScreenLimit && KindOf(u) != kUnitKindPlayer) u.dead = 1;
+            if (u.framesOffScreen >= kOffScreenLimit && KindOf(u) != kUnitKindPlayer) u.dead = true;
         }
     }
     if (KindOf(u) == kUnitKindPlayer) return;  // the characters' own update drives them
@@ -422,7 +422,7 @@ void UnitTick(UnitContext& cx, Unit& u) {
     if (u.offScreenRoutine != nullptr) u.offScreenRoutine(cx, u);
     AdvanceAnimationSet(u.animation, p.heading);
     if (cx.world.dark) u.alpha = DarknessAlpha(cx.world, p.x, p.y);
-    u.damagedThisFrame = 0;
+    u.damagedThisFrame = false;
 }
 
 void UpdateUnits(Media& m, EffectSystem& fx, const WallGrid& walls, UnitWorld& world) {
@@ -460,7 +460,7 @@ void DamageUnit(Media& m, EffectSystem& fx, UnitWorld& world, int attack, Unit& 
     int damage = WrapSub(attack, unit.defence);
     if (damage <= 0) damage = 1;
     unit.life = WrapSub(unit.life, damage);
-    unit.damagedThisFrame = 1;
+    unit.damagedThisFrame = true;
     if (unit.life <= 0) KillUnit(m, fx, world, unit, player);
     if (&unit == &world.players.vorsk) {
         if (world.hooks.characterHurt) world.hooks.characterHurt(kPlayerVorsk);
@@ -490,7 +490,7 @@ void DropOnDeath(Media& m, UnitWorld& world, const Unit& unit) {
             if (hooks.spawnFood) hooks.spawnFood(unit.dropFoodKind, at);
         }
     }
-    if (unit.dropsWeapon == 1 &&
+    if (unit.dropsWeapon &&
         static_cast<float>(m.platform.Random(100000)) * 0.00001f <= unit.weaponDropChance) {
         Pose at = unit.pose;
         at.pushX = at.pushY = at.speed = 0.0f;
@@ -507,7 +507,7 @@ void KillUnit(Media& m, EffectSystem& fx, UnitWorld& world, Unit& unit, int play
     if (unit.def != nullptr) SpawnEffectRef(m, fx, unit.def->deathEffect, unit.pose);
     DropOnDeath(m, world, unit);
     if (world.hooks.countKill) world.hooks.countKill();
-    unit.dead = 1;
+    unit.dead = true;
     Unit* killer = nullptr;
     if (player == kPlayerVorsk) killer = LivingVorsk(world);
     if (player == kPlayerTavik) killer = LivingTavik(world);

@@ -49,8 +49,8 @@ struct AiRoutineData {
 };
 
 struct UnitDef {
-    std::uint8_t loaded = 0;  // a slot is free while this is 0
-    std::uint8_t opened = 0;
+    bool loaded = false;  // a slot is free while this is false
+    bool opened = false;
     char name[96] = {};
     int kind = 0;
     AnimationSet animationSet;
@@ -73,17 +73,17 @@ struct UnitDef {
     int scoreValue = 10;
     int dropFoodKind = 0;
     int dropCount = 1;
-    std::uint8_t dropsWeapon = 0;
+    bool dropsWeapon = false;
     float weaponDropChance = 0.0f;
-    std::uint8_t floating = 0;  // ignores walls; never the other unit of a separation push
+    bool floating = false;  // ignores walls; never the other unit of a separation push
     EffectRef appearEffect;
     EffectRef deathEffect;
     float deathDust = 0.2f;
 };
 
 struct Unit {
-    std::uint8_t used = 0;
-    std::uint8_t dead = 0;  // removed at the start of the next unit update
+    bool used = false;
+    bool dead = false;  // removed at the start of the next unit update
     // The flag, the place and the definition come first, together: a neighbour search reads
     // just these of every unit it looks at.
     Pose pose;
@@ -100,13 +100,13 @@ struct Unit {
     int scoreValue = 0;
     int dropFoodKind = 0;
     int dropCount = 0;
-    std::uint8_t dropsWeapon = 0;
+    bool dropsWeapon = false;
     float weaponDropChance = 0.0f;
     int alpha = 255;
-    std::uint8_t notYetOnScreen = 1;
+    bool notYetOnScreen = true;
     std::uint32_t framesOffScreen = 0;
-    std::uint8_t wallContact = 0;
-    std::uint8_t damagedThisFrame = 0;
+    bool wallContact = false;
+    bool damagedThisFrame = false;
     UnitRoutine movementRoutine = nullptr;
     UnitRoutine weaponRoutine = nullptr;
     UnitRoutine offScreenRoutine = nullptr;
@@ -116,11 +116,11 @@ constexpr int kUnitDefSlots = 256;
 // The two player characters as the units see them. vorsk is a standalone unit, never in the
 // live list; tavik's unit (and later its corpse) is in it.
 struct PlayerUnits {
-    std::uint8_t vorskPresent = 0;
-    std::uint8_t vorskDown = 1;
+    bool vorskPresent = false;
+    bool vorskDown = true;
     Unit vorsk;
-    std::uint8_t tavikPresent = 0;
-    std::uint8_t tavikDead = 1;
+    bool tavikPresent = false;
+    bool tavikDead = true;
     Handle tavik;
     EffectRef levelUpEffect;  // shown when a character levels up
 };
@@ -155,7 +155,7 @@ struct UnitWorld {
     BandIndex bands;
     PlayerUnits players;
     UnitHooks hooks;
-    std::uint8_t dark = 0;      // units far from the characters fade out
+    bool dark = false;          // units far from the characters fade out
     std::uint32_t spawned = 0;  // units other than the characters spawned since the last clear
     // Off: neighbour searches walk the whole stretch of the list, as the rules describe them
     // (kept for the tests and benchmarks that compare the two).

@@ -11,8 +11,8 @@ namespace mf {
 struct Media;
 
 struct SoundEffect {
-    std::uint8_t loaded = 0;
-    std::uint8_t named = 0;
+    bool loaded = false;
+    bool named = false;
     char name[96] = {};
     int handle = 0;  // -1 after a failed load, 0 when cleared
 };
@@ -26,13 +26,13 @@ struct SoundEffectTable {
 };
 
 struct SoundRef {
-    std::uint8_t valid = 0;
+    bool valid = false;
     SoundEffect* effect = nullptr;
 };
 
 struct MusicTrack {
-    std::uint8_t loaded = 0;
-    std::uint8_t named = 0;
+    bool loaded = false;
+    bool named = false;
     char name[96] = {};
     int handle = 0;
     int loopStart = 0;  // milliseconds; a negative value plays the track once

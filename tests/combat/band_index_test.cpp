@@ -42,14 +42,14 @@ class UnitField {
         const int routines[] = {1, 5, 10, 2, 0, 5, 10, 1};
         for (int d = 0; d < 8; ++d) {
             UnitDef& def = world().defs[d];
-            def.loaded = 1;
+            def.loaded = true;
             CopyName(def.name, ("unit" + std::to_string(d)).c_str());
             def.kind = kUnitKindEnemy;
             def.baseLife = def.baseMaxLife = 10;
             def.baseExperience = 5;
             // A data file may give a negative radius: it still reaches as far as its size.
             def.radius = (d == 6 ? -1.0f : 1.0f) * Real(minRadius, maxRadius);
-            def.floating = d % 4 == 3 ? 1 : 0;
+            def.floating = d % 4 == 3;
             def.initialSpeed = routines[d] == 0 ? 0.0f : Real(0.2f, 3.0f);
             def.movementRoutine = MovementRoutineFor(routines[d]);
             def.offScreenRoutine = d % 3 == 0 ? LeaveScreenRoutine() : nullptr;
@@ -60,8 +60,8 @@ class UnitField {
             def.aiData[0].reals[2] = Real(0.1f, 0.5f);
         }
         PlayerUnits& p = world().players;
-        p.vorskPresent = 1;
-        p.vorskDown = 0;
+        p.vorskPresent = true;
+        p.vorskDown = false;
         p.vorsk.pose.x = Real(100.0f, 900.0f);
         p.vorsk.pose.y = Real(100.0f, 700.0f);
     }
@@ -111,7 +111,7 @@ class UnitField {
         pose.reserved = number;
         const Handle h =
             SpawnUnit(*game, game->effects, world(), pose, &world().defs[Rand(7)], 1 + Rand(2));
-        if (Rand(20) == 0) world().live.Get(h)->dead = 1;
+        if (Rand(20) == 0) world().live.Get(h)->dead = true;
     }
 
     void Populate(int units, float minRadius, float maxRadius) {
@@ -233,7 +233,7 @@ TEST(BandIndex, WindowAndWalkGiveBitIdenticalUpdates) {
                 const int deaths = f->Rand(2);
                 for (int i = 0; i < deaths; ++i) {
                     LiveList<Unit>& live = f->world().live;
-                    if (!live.empty()) live[f->Rand(static_cast<int>(live.size()) - 1)].dead = 1;
+                    if (!live.empty()) live[f->Rand(static_cast<int>(live.size()) - 1)].dead = true;
                 }
                 if (f == &window) next += static_cast<std::uint32_t>(spawns);
             }
@@ -271,7 +271,7 @@ class BandIndexQueries : public ::testing::Test {
         field.Populate(600, 4.0f, 40.0f);
         // A few giants whose radius is given negative: they reach further than any other unit.
         UnitDef& giant = field.world().defs[8];
-        giant.loaded = 1;
+        giant.loaded = true;
         giant.kind = kUnitKindEnemy;
         giant.radius = -150.0f;
         for (std::uint32_t i = 0; i < 4; ++i) {
@@ -309,7 +309,7 @@ TEST_F(BandIndexQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
                 u.pose.y = field.Real(-4000.0f, 4000.0f);
                 break;
             case 4:
-                u.dead = 1;
+                u.dead = true;
                 break;
             default:
                 u.pose.y = i % 12 == 5 ? kNaN : kInf;
@@ -465,7 +465,7 @@ TEST(BandIndex, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
             UnitField field(1);
             UnitWorld& world = field.world();
             world.fastScan = fast;
-            world.defs[0].loaded = 1;
+            world.defs[0].loaded = true;
             world.defs[0].radius = 10.0f;
             std::uint32_t number = 0;
             for (auto [x, y] : c.units) {
@@ -475,7 +475,7 @@ TEST(BandIndex, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
                 pose.reserved = number++;
                 SpawnUnit(*field.game, field.game->effects, world, pose, &world.defs[0], 1);
             }
-            for (int d : c.dead) world.live[static_cast<std::size_t>(d)].dead = 1;
+            for (int d : c.dead) world.live[static_cast<std::size_t>(d)].dead = true;
             RebuildBandIndex(world);
             EXPECT_EQ(Scan(world, 6000.0f, 500.0f, c.queryY), c.found);
         }
@@ -509,10 +509,10 @@ TEST(BandIndex, APairIsPushedOnceForEverySideThatFindsIt) {
             UnitWorld& world = field.world();
             world.fastScan = fast;
             for (int d = 0; d < 2; ++d) {
-                world.defs[d].loaded = 1;
+                world.defs[d].loaded = true;
                 world.defs[d].radius = 12.0f;
             }
-            world.defs[1].floating = 1;
+            world.defs[1].floating = true;
             auto spawn = [&](float x, float y, bool floats) {
                 Pose pose;
                 pose.x = x;
