@@ -45,7 +45,7 @@ class Field : public CombatBench {
         // Six enemy definitions, radius 12 to 24, standing still; nothing can kill them.
         for (int d = 0; d < 6; ++d) {
             UnitDef& def = world_->defs[d];
-            def.loaded = 1;
+            def.loaded = true;
             def.kind = kUnitKindEnemy;
             def.radius = 12.0f + 2.4f * static_cast<float>(d);
             def.baseLife = def.baseMaxLife = 1000000000;
@@ -58,10 +58,10 @@ class Field : public CombatBench {
             SpawnUnit(media_, *effects_, *world_, pose, &world_->defs[rng() % 6], 1);
         }
         PlayerUnits& p = world_->players;
-        p.vorskPresent = 1;
-        p.vorskDown = 0;
+        p.vorskPresent = true;
+        p.vorskDown = false;
         UnitDef& character = world_->defs[6];
-        character.loaded = 1;
+        character.loaded = true;
         character.kind = kUnitKindPlayer;
         character.radius = 10.0f;
         character.baseLife = character.baseMaxLife = 1000000000;
@@ -74,7 +74,7 @@ class Field : public CombatBench {
         const int moves[] = {1, 5, 10, 20};
         for (int d = 0; d < 8; ++d) {
             BulletDef& def = world_->bulletDefs.defs[d];
-            def.loaded = 1;
+            def.loaded = true;
             def.radius = 4.0f + static_cast<float>(d);
             def.speed = moves[d % 4] == 20 ? 0.05f : 3.0f;
             def.baseDamage = 1;

@@ -41,18 +41,18 @@ class Swarm : public CombatBench {
         const int routines[] = {10, 10, 5, 5, 0, 12};
         for (int d = 0; d < 6; ++d) {
             UnitDef& def = world_->defs[d];
-            def.loaded = 1;
+            def.loaded = true;
             def.kind = kUnitKindEnemy;
             def.radius = 12.0f + 2.4f * static_cast<float>(d);
-            def.floating = d == 3 ? 1 : 0;
+            def.floating = d == 3;
             def.initialSpeed = routines[d] == 0 ? 0.0f : real(0.6f, 1.6f);
             def.movementRoutine = MovementRoutineFor(routines[d]);
             def.aiData[0].reals[0] = 1.0f;   // bursts turn within a radian
             def.aiData[0].reals[1] = 0.95f;  // and slow down
             def.aiData[0].reals[2] = 0.2f;   // until they kick off again
         }
-        world_->players.vorskPresent = 1;
-        world_->players.vorskDown = 0;
+        world_->players.vorskPresent = true;
+        world_->players.vorskDown = false;
         world_->players.vorsk.pose.x = 512.0f;
         world_->players.vorsk.pose.y = 384.0f;
         for (int i = 0; i < 60; ++i) {
@@ -73,10 +73,10 @@ class Swarm : public CombatBench {
         }
         if (bossRadius > 0.0f) {
             UnitDef& boss = world_->defs[6];
-            boss.loaded = 1;
+            boss.loaded = true;
             boss.kind = kUnitKindEnemy;
             boss.radius = bossRadius;
-            boss.floating = 1;
+            boss.floating = true;
             Pose pose;
             pose.x = 300.0f;
             pose.y = 200.0f;

@@ -293,8 +293,8 @@ void RunSettings(const std::uint8_t* data, std::size_t size) {
     // The menu as opening leaves it, the music slider above the effect slider.
     PauseMenu& menu = *v.menu;
     menu.dim = 0.0f;
-    menu.closing = 0;
-    menu.finished = 0;
+    menu.closing = false;
+    menu.finished = false;
     menu.choice = PauseChoice::kResume;
     s.fade = ScreenFade{};
     s.pauseWidgets = v.opened;
@@ -351,7 +351,7 @@ void RunWidget(const std::uint8_t* data, std::size_t size) {
 // A few units of the shipped kinds walking into the walls, from the middle and the edges.
 void WalkIntoWalls(const WallGrid& walls) {
     UnitDef def;
-    def.loaded = 1;
+    def.loaded = true;
     def.radius = 12.0f;
     for (int kind : {kUnitKindEnemy, kUnitKindPlayer}) {
         def.kind = kind;
@@ -417,7 +417,7 @@ void RunDust(const std::uint8_t* data, std::size_t size) {
     // A burst may hold tens of thousands of motes; by the fourth frame the dead have been swept
     // out and the pushes have faded, and later frames only repeat the same sums.
     Dust(run, 4);
-    s.effects.dustEnabled = 0;  // the setting turned off: nothing new is made
+    s.effects.dustEnabled = false;  // the setting turned off: nothing new is made
     SpawnDustMote(s, s.effects, 1.0f, 1.0f);
     run.Release();
     Check(run.platform->LiveImageCount() == 0, "dust given back keeps no picture");
@@ -603,8 +603,8 @@ void BringTavik(CombatField& f) {
     Pose at;
     at.x = 512.0f;
     at.y = 600.0f;
-    w.players.tavikPresent = 1;
-    w.players.tavikDead = 0;
+    w.players.tavikPresent = true;
+    w.players.tavikDead = false;
     w.players.tavik = SpawnUnit(*f.s, f.s->effects, w, at, &f.tavik, 1);
 }
 

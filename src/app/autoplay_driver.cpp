@@ -35,7 +35,7 @@ Hands MenuHands(Game& g, AutoplayDriver& d) {
             if (f >= 30 && f < 32) h.keys.push_back(kKeyEscape);
             break;
         case kSceneTitle:
-            if (g.title.state == 21 && g.title.buttons[0] != nullptr) {
+            if (g.title.state == kTitleMenu && g.title.buttons[0] != nullptr) {
                 h.mouseX = g.title.buttons[0]->box.x;
                 h.mouseY = g.title.buttons[0]->box.y;
                 if (ClickFrame(f, 40, 20)) h.buttons = kMouseLeft;

@@ -55,7 +55,7 @@ void Summoner(BossContext& cx, Boss& b);
 
 void Defeat(BossContext& cx, Boss& b) {
     if (b.defeated) return;
-    b.defeated = 1;
+    b.defeated = true;
     SwitchGenerators(cx, false);
     UnitContext& u = cx.units;
     for (Unit& unit : u.world.live) {
@@ -233,7 +233,7 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
         DataFile file(m.files, m.line,
                       std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
         if (!file.ok()) return -1;
-        b.opened = 1;
+        b.opened = true;
         CopyName(b.name, name);
         if (!file.FindTagFromStart("#DATA")) return -1;
         file.ReadName(body);
@@ -248,7 +248,7 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
                 if (slot >= 0 && slot < kBossExtras) CopyName(extras[kind][slot], extra);
             }
         }
-        b.loaded = 1;
+        b.loaded = true;
     }
     LoadUnitDef(m, fx, weapons, b.unitDef, body);
     for (int i = 0; i < kBossExtras; ++i) {

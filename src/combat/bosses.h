@@ -41,9 +41,9 @@ enum BossPhase : int {
 };
 
 struct Boss {
-    std::uint8_t loaded = 0;
-    std::uint8_t defeated = 0;  // the body died; the routine is over
-    std::uint8_t opened = 0;
+    bool loaded = false;
+    bool defeated = false;  // the body died; the routine is over
+    bool opened = false;
     char name[96] = {};
     UnitDef unitDef;  // the body's definition
     Handle unit;      // the body, once spawned

@@ -113,7 +113,7 @@ bool Strike(UnitContext& cx, Bullet& b) {
 }
 
 void HitOnce(UnitContext& cx, Bullet& b) {
-    if (Strike(cx, b)) b.dead = 1;
+    if (Strike(cx, b)) b.dead = true;
 }
 
 void Pierce(UnitContext& cx, Bullet& b) { Strike(cx, b); }
@@ -235,9 +235,9 @@ int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* 
     DataFile file(m.files, m.line, std::string(kBulletDir) + name + ".txt");
     if (!file.ok()) return -1;
     if (!file.FindTagFromStart("#DATA")) return -1;
-    def.opened = 1;
+    def.opened = true;
     CopyName(def.name, name);
-    def.loaded = 1;
+    def.loaded = true;
 
     char animationName[96];
     file.ReadName(animationName);
@@ -250,7 +250,7 @@ int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* 
     def.moveRoutine = BulletMoveRoutineFor(file.ReadInt());
     def.hitRoutine = BulletHitRoutineFor(file.ReadInt());
 
-    if (file.HasTag("#OK_fixedDispAngle")) def.fixedDisplayAngle = 1;
+    if (file.HasTag("#OK_fixedDispAngle")) def.fixedDisplayAngle = true;
     // Routine parameters: block 1 by number, anything else is block 0; a later block for the
     // same slot wins.
     file.Rewind();
@@ -261,10 +261,10 @@ int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* 
     }
     if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET")) {
         file.ReadName(def.extraBulletName);
-        def.extraOnExpire = file.ReadInt() == 1 ? 1 : 0;
-        def.extraOnHit = file.ReadInt() == 1 ? 1 : 0;
+        def.extraOnExpire = file.ReadInt() == 1;
+        def.extraOnHit = file.ReadInt() == 1;
         if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET_MULTIWAYS")) {
-            def.extraMultiway = 1;
+            def.extraMultiway = true;
             def.extraWays = file.ReadInt();
             def.extraWayStep = file.ReadFloat();
         }
@@ -347,7 +347,7 @@ void BulletTick(UnitContext& cx, std::size_t index) {
         if (!b.dead || !b.def->extraOnHit || b.def->extraBullet == nullptr) return;
         factor = 1.5f;
     } else {
-        b.dead = 1;
+        b.dead = true;
         if (!b.def->extraOnExpire || b.def->extraBullet == nullptr) return;
         factor = 1.0f;
     }

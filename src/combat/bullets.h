@@ -29,8 +29,8 @@ struct BulletRoutineData {
 };
 
 struct BulletDef {
-    std::uint8_t loaded = 0;  // a slot is free while this is 0
-    std::uint8_t opened = 0;
+    bool loaded = false;  // a slot is free while this is false
+    bool opened = false;
     char name[96] = {};
     Animation animation;
     float radius = 0.0f;  // hit radius; also how far from the centre fan bullets are released
@@ -43,12 +43,12 @@ struct BulletDef {
     BulletRoutineData routineData[2];
     const BulletDef* extraBullet = nullptr;  // bound by name once every bullet is loaded
     NameField extraBulletName;
-    std::uint8_t extraOnExpire = 0;
-    std::uint8_t extraOnHit = 0;
-    std::uint8_t extraMultiway = 0;
+    bool extraOnExpire = false;
+    bool extraOnHit = false;
+    bool extraMultiway = false;
     int extraWays = 1;
     float extraWayStep = 0.0f;
-    std::uint8_t fixedDisplayAngle = 0;
+    bool fixedDisplayAngle = false;
     EffectRef effect;  // on a hit and on a release, shown without the effect's own sound
     SoundRef sound;
 };
@@ -60,8 +60,8 @@ struct BulletTable {
 };
 
 struct Bullet {
-    std::uint8_t used = 1;
-    std::uint8_t dead = 0;  // removed at the start of the next update
+    bool used = true;
+    bool dead = false;  // removed at the start of the next update
     const BulletDef* def = nullptr;
     AnimationPlayer animation;
     float scale = 1.0f;

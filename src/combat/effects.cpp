@@ -25,12 +25,12 @@ void MoveAlongHeading(Effect& e) {
 }
 
 void EndWithAnimation(Effect& e) {
-    if (AnimationPlayedOut(e.player)) e.dead = 1;
+    if (AnimationPlayedOut(e.player)) e.dead = true;
 }
 
 void FadeAndEnd(Effect& e) {
     e.alpha -= e.graphic->animation.alphaStep;
-    if (AnimationPlayedOut(e.player)) e.dead = 1;
+    if (AnimationPlayedOut(e.player)) e.dead = true;
 }
 
 // A random real in 0..range, the game's way.
@@ -48,16 +48,16 @@ int LoadEffectGraphic(Media& m, const char* name, EffectGraphic& e) {
     {
         DataFile file(m.files, m.line, std::string(kEffectDir) + name + ".txt");
         if (!file.ok() || !file.FindTagFromStart("#DATA")) return -1;
-        e.loaded = 1;
-        e.hasName = 1;
+        e.loaded = true;
+        e.hasName = true;
         CopyName(e.name, name);
         file.ReadName(animationName);
         const int motion = file.ReadInt();
         const int end = file.ReadInt();
         e.motion = motion == 1 ? &MoveAlongHeading : nullptr;
         e.end = end == 2 ? &FadeAndEnd : &EndWithAnimation;
-        e.randomAngle = file.HasTag("#OK_randomAngle") ? 1 : 0;
-        e.fixedAngle = file.HasTag("#OK_fixAngle") ? 1 : 0;
+        e.randomAngle = file.HasTag("#OK_randomAngle");
+        e.fixedAngle = file.HasTag("#OK_fixAngle");
         if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) file.ReadName(soundName);
         if (file.FindTagFromStart("#EXTRA_SPREAD_EFFECT")) {
             const int count = file.ReadInt();
@@ -97,7 +97,7 @@ const EffectGraphic* FindEffectGraphic(const EffectSystem& fx, const char* name)
 EffectRef FindEffectRef(const EffectSystem& fx, const char* name) {
     EffectRef ref;
     ref.graphic = FindEffectGraphic(fx, name);
-    ref.valid = ref.graphic != nullptr ? 1 : 0;
+    ref.valid = ref.graphic != nullptr;
     return ref;
 }
 
@@ -113,7 +113,7 @@ EffectHandle SpawnEffect(Media& m, EffectSystem& fx, const Pose& pose, const Eff
     e.graphic = graphic;
     e.player = AnimationPlayer{const_cast<Animation*>(&graphic->animation), 0, 0};
     e.alpha = 255;
-    e.dead = 0;
+    e.dead = false;
     if (graphic->fixedAngle) {
         e.pose.heading = 0.0f;
     } else if (graphic->randomAngle) {
@@ -257,10 +257,10 @@ void UpdateDust(EffectSystem& fx) {
     if (!fx.dustEnabled) return;
     const DustSettings& d = fx.dust;
     fx.particles.erase(std::remove_if(fx.particles.begin(), fx.particles.end(),
-                                      [](const DustParticle& p) { return p.dead != 0; }),
+                                      [](const DustParticle& p) { return p.dead; }),
                        fx.particles.end());
     fx.pushes.erase(std::remove_if(fx.pushes.begin(), fx.pushes.end(),
-                                   [](const DustPush& p) { return p.dead != 0; }),
+                                   [](const DustPush& p) { return p.dead; }),
                     fx.pushes.end());
     for (DustParticle& p : fx.particles) {
         p.x += p.velocityX;
@@ -270,7 +270,7 @@ void UpdateDust(EffectSystem& fx) {
         p.x += d.driftX;
         p.y += d.driftY;
         p.alpha *= d.fade;
-        if (p.alpha <= 0.01f) p.dead = 1;
+        if (p.alpha <= 0.01f) p.dead = true;
     }
     for (DustPush& push : fx.pushes) {
         const float s = push.strength;
@@ -287,7 +287,7 @@ void UpdateDust(EffectSystem& fx) {
             p.velocityY += std::sin(angle) * e;
         }
         push.strength = s * d.pushDecay;
-        if (push.strength <= 0.01f) push.dead = 1;
+        if (push.strength <= 0.01f) push.dead = true;
     }
 }
 

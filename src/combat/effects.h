@@ -19,14 +19,14 @@ struct FieldBackground;
 using EffectRoutine = void (*)(Effect&);
 
 struct EffectGraphic {
-    std::uint8_t loaded = 0;
-    std::uint8_t hasName = 0;
+    bool loaded = false;
+    bool hasName = false;
     char name[96] = {};
     Animation animation;
     EffectRoutine motion = nullptr;
     EffectRoutine end = nullptr;
-    std::uint8_t randomAngle = 0;
-    std::uint8_t fixedAngle = 0;
+    bool randomAngle = false;
+    bool fixedAngle = false;
     std::uint32_t spreadCount = 0;
     float spreadAngle = 0.0f;
     float spreadSpeed = 0.0f;
@@ -37,12 +37,12 @@ struct EffectGraphic {
 constexpr int kEffectSlots = 128;
 
 struct EffectRef {
-    std::uint8_t valid = 0;
+    bool valid = false;
     const EffectGraphic* graphic = nullptr;
 };
 
 struct Effect {
-    std::uint8_t dead = 0;
+    bool dead = false;
     const EffectGraphic* graphic = nullptr;
     AnimationPlayer player;
     int alpha = 255;
@@ -62,8 +62,8 @@ struct DustSettings {
 };
 
 struct DustParticle {
-    std::uint8_t used = 1;
-    std::uint8_t dead = 0;
+    bool used = true;
+    bool dead = false;
     float x = 0.0f;
     float y = 0.0f;
     float velocityX = 0.0f;
@@ -73,8 +73,8 @@ struct DustParticle {
 };
 
 struct DustPush {
-    std::uint8_t used = 1;
-    std::uint8_t dead = 0;
+    bool used = true;
+    bool dead = false;
     float x = 0.0f;
     float y = 0.0f;
     float strength = 0.0f;
@@ -86,7 +86,7 @@ struct EffectSystem {
     DustSettings dust;
     std::vector<DustParticle> particles;
     std::vector<DustPush> pushes;
-    std::uint8_t dustEnabled = 1;
+    bool dustEnabled = true;
 };
 
 // A single burst never makes more motes than this, whatever a data file asks for.

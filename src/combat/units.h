@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "combat/band_index.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/weapons.h"
@@ -48,8 +49,8 @@ struct AiRoutineData {
 };
 
 struct UnitDef {
-    std::uint8_t loaded = 0;  // a slot is free while this is 0
-    std::uint8_t opened = 0;
+    bool loaded = false;  // a slot is free while this is false
+    bool opened = false;
     char name[96] = {};
     int kind = 0;
     AnimationSet animationSet;
@@ -72,17 +73,17 @@ struct UnitDef {
     int scoreValue = 10;
     int dropFoodKind = 0;
     int dropCount = 1;
-    std::uint8_t dropsWeapon = 0;
+    bool dropsWeapon = false;
     float weaponDropChance = 0.0f;
-    std::uint8_t floating = 0;  // ignores walls; never the other unit of a separation push
+    bool floating = false;  // ignores walls; never the other unit of a separation push
     EffectRef appearEffect;
     EffectRef deathEffect;
     float deathDust = 0.2f;
 };
 
 struct Unit {
-    std::uint8_t used = 0;
-    std::uint8_t dead = 0;  // removed at the start of the next unit update
+    bool used = false;
+    bool dead = false;  // removed at the start of the next unit update
     // The flag, the place and the definition come first, together: a neighbour search reads
     // just these of every unit it looks at.
     Pose pose;
@@ -99,99 +100,27 @@ struct Unit {
     int scoreValue = 0;
     int dropFoodKind = 0;
     int dropCount = 0;
-    std::uint8_t dropsWeapon = 0;
+    bool dropsWeapon = false;
     float weaponDropChance = 0.0f;
     int alpha = 255;
-    std::uint8_t notYetOnScreen = 1;
+    bool notYetOnScreen = true;
     std::uint32_t framesOffScreen = 0;
-    std::uint8_t wallContact = 0;
-    std::uint8_t damagedThisFrame = 0;
+    bool wallContact = false;
+    bool damagedThisFrame = false;
     UnitRoutine movementRoutine = nullptr;
     UnitRoutine weaponRoutine = nullptr;
     UnitRoutine offScreenRoutine = nullptr;
 };
 
 constexpr int kUnitDefSlots = 256;
-constexpr int kBands = 8;
-constexpr int kBandHeight = 96;  // pixels
-
-// The cells the window search files units under: 64 x 16 pixels, 16 x 48 of them over the
-// screen; a unit off the screen counts to the nearest edge cell.
-constexpr int kCellColumns = 16;
-constexpr int kCellRows = 48;
-constexpr float kCellWidth = 64.0f;
-constexpr float kCellHeight = 16.0f;
-// A unit wider than this (a boss) is looked at by every search rather than filed by cell, so that
-// it does not widen every search around the cells.
-constexpr float kWideRadius = 32.0f;
-
-// A unit reaching over more cells than this is looked at by every first-hit search instead.
-constexpr int kReachCellsApart = 64;
-
-// A unit as the band index filed it: where it stood, its definition's radius, its list position.
-struct FiledUnit {
-    float x = 0.0f;
-    float y = 0.0f;
-    float radius = 0.0f;
-    std::uint32_t position = 0;
-};
-
-// The live list cut into eight 96-pixel bands of the screen: for each band, the list position
-// of its first unit (or of the first unit of a band below it, or the list end). A neighbour
-// search looks at the band of its point and the two around it.
-//
-// The rules define a search as a walk over that stretch of the list. We give exactly the same
-// units in the same order but only visit those near the point: every unit is filed under the
-// cell it stood in when the index was built; a search gathers from the cells around its point
-// the stretch's units that overlapped it there, adds the units moved or added since (see
-// PrepareBandScans), puts them in list order and tests them one by one as the walk would.
-struct BandIndex {
-    std::uint32_t start[kBands] = {};
-    // Each unit as it stood when the index was built, by list position; the same cell by cell
-    // (column after column, each column from the top, each cell in list order), with where each
-    // cell begins in cellUnits and one more entry for the end. Units wider than kWideRadius are
-    // not filed by cell but listed apart.
-    std::vector<FiledUnit> filed;
-    std::vector<FiledUnit> cellUnits;
-    std::vector<std::uint32_t> cellStart = std::vector<std::uint32_t>(kCellColumns * kCellRows + 1);
-    std::vector<std::uint32_t> wide;      // positions, ascending
-    std::vector<std::uint32_t> moved;     // positions of units changed or added since, ascending
-    std::vector<std::uint8_t> movedFlag;  // 1 at the indexed positions listed in moved
-    // The list's length when moved was last drawn up; units added after it (tavik's corpse, in
-    // the middle of the bullets' pass) are looked at by every search.
-    std::uint32_t noted = 0;
-    float widestRadius = 0.0f;            // the largest definition radius filed by cell
-    // For the first-hit search of bullets: each cell's list of the filed units that a circle of
-    // up to reachRadius centred in the cell could touch, in list order, so that one cell answers
-    // a search. Built on the first such search after the index was built; a unit whose reach
-    // covers more than kReachCellsApart cells is listed apart in reachApart instead.
-    bool reachBuilt = false;
-    float reachRadius = 0.0f;
-    std::vector<std::uint32_t> reach;  // positions, each cell's in list order
-    std::vector<std::uint32_t> reachStart;
-    std::vector<std::uint32_t> reachApart;  // positions, ascending
-    // The current scan: the stretch and the position reached in it.
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;  // one past the last position of the stretch
-    std::uint32_t position = 0;
-    // The window search's units for the current scan, in list order, and what they were
-    // gathered for; a search asked with another radius or point gathers again.
-    std::vector<std::uint32_t> candidates;
-    std::uint32_t nextCandidate = 0;
-    bool gathered = false;
-    float gatheredRadius = 0.0f;
-    float gatheredX = 0.0f;
-    float gatheredY = 0.0f;
-};
-
 // The two player characters as the units see them. vorsk is a standalone unit, never in the
 // live list; tavik's unit (and later its corpse) is in it.
 struct PlayerUnits {
-    std::uint8_t vorskPresent = 0;
-    std::uint8_t vorskDown = 1;
+    bool vorskPresent = false;
+    bool vorskDown = true;
     Unit vorsk;
-    std::uint8_t tavikPresent = 0;
-    std::uint8_t tavikDead = 1;
+    bool tavikPresent = false;
+    bool tavikDead = true;
     Handle tavik;
     EffectRef levelUpEffect;  // shown when a character levels up
 };
@@ -219,14 +148,14 @@ constexpr std::size_t kUnitReserve = kMaxLiveUnits + 16;
 // bullets they fight with.
 struct UnitWorld {
     UnitDef defs[kUnitDefSlots];
-    WeaponTable weapons;    // loaded when the main game starts, before any unit definition
+    WeaponTable weapons;     // loaded when the main game starts, before any unit definition
     BulletTable bulletDefs;  // loaded before the weapons
     BulletList bullets;
     LiveList<Unit> live;
     BandIndex bands;
     PlayerUnits players;
     UnitHooks hooks;
-    std::uint8_t dark = 0;      // units far from the characters fade out
+    bool dark = false;          // units far from the characters fade out
     std::uint32_t spawned = 0;  // units other than the characters spawned since the last clear
     // Off: neighbour searches walk the whole stretch of the list, as the rules describe them
     // (kept for the tests and benchmarks that compare the two).
@@ -286,18 +215,6 @@ bool AnyEnemyAlive(const UnitWorld& world);
 Unit* FindTavikUnit(UnitWorld& world);
 // Live units of kind 1 not flagged dead.
 int CountLiveEnemies(const UnitWorld& world);
-
-// --- Neighbour searches over the band index -------------------------------------------------
-
-void RebuildBandIndex(UnitWorld& world);
-// Notes the units moved, resized or added since the index was built (tavik walks after the
-// unit update); call once before a batch of searches made later in the frame than the unit
-// update.
-void PrepareBandScans(UnitWorld& world);
-int BandOf(float y);
-void BeginBandScan(UnitWorld& world, float x, float y);
-Unit* NextOverlappingUnit(UnitWorld& world, float radius, float x, float y);
-Unit* FirstOverlappingUnit(UnitWorld& world, float radius, float x, float y);
 
 // --- Drawing -------------------------------------------------------------------------------
 

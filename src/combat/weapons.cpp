@@ -97,9 +97,9 @@ int LoadWeaponDef(Media& m, const EffectSystem& fx, const BulletTable& bullets, 
     DataFile file(m.files, m.line, std::string(kWeaponDir) + name + ".txt");
     if (!file.ok()) return -1;
     if (!file.FindTagFromStart("#DATA")) return -1;
-    def.opened = 1;
+    def.opened = true;
     CopyName(def.name, name);
-    def.loaded = 1;
+    def.loaded = true;
 
     char bulletName[96];
     file.ReadName(bulletName);
@@ -112,7 +112,7 @@ int LoadWeaponDef(Media& m, const EffectSystem& fx, const BulletTable& bullets, 
     def.shotRoutine = ShotRoutineFor(file.ReadInt());
 
     if (file.FindTagFromStart("#EXTRA_DATA_USE_RELOAD")) {
-        def.usesReload = 1;
+        def.usesReload = true;
         def.reloadTime = file.ReadInt();
         def.magazine = file.ReadInt();
     }
@@ -155,12 +155,12 @@ const WeaponDef* FindWeaponDef(const WeaponTable& table, const char* name) {
 }
 
 void BindWeaponDef(WeaponState& state, const WeaponDef& def) {
-    state.armed = 1;
+    state.armed = true;
     state.def = &def;
     state.experienceValue = def.levelExperienceBase;
     state.cooldown = 0;
     state.reloadTimer = 0;
-    state.hasTarget = 0;
+    state.hasTarget = false;
     state.interval = static_cast<std::uint32_t>(def.interval);
     state.reloadTime = static_cast<std::uint32_t>(def.reloadTime);
     state.shotRoutine = def.shotRoutine;
@@ -203,9 +203,9 @@ void WeaponTick(UnitContext& cx, WeaponState& w, const Unit& owner) {
     if (w.cooldown < w.interval) return;
     w.cooldown = 0;
     const Unit* target = FindWeaponTarget(cx, w, owner);
-    w.hasTarget = target != nullptr ? 1 : 0;
+    w.hasTarget = target != nullptr;
     if (target == nullptr || w.shotRoutine == nullptr) {
-        w.firing = 0;
+        w.firing = false;
         return;
     }
     w.targetX = target->pose.x;
@@ -216,7 +216,7 @@ void WeaponTick(UnitContext& cx, WeaponState& w, const Unit& owner) {
         w.shotRoutine(cx, w, owner, w.targetX, w.targetY);
         PlaySoundRef(cx.media, def.sound);
     }
-    w.firing = 1;
+    w.firing = true;
     if (def.usesReload && w.shotsFired < def.magazine) {
         w.shotsFired += 1;
         w.reloadTimer = w.reloadTime;

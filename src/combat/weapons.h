@@ -25,8 +25,8 @@ using ShotRoutine = void (*)(UnitContext& cx, const WeaponState& weapon, const U
                              float tx, float ty);
 
 struct WeaponDef {
-    std::uint8_t loaded = 0;  // a slot is free while this is 0
-    std::uint8_t opened = 0;
+    bool loaded = false;  // a slot is free while this is false
+    bool opened = false;
     char name[96] = {};
     const BulletDef* bullet = nullptr;  // null: the name was not a loaded bullet; it never fires
     int interval = 0;                   // frames from one shot to the next
@@ -35,7 +35,7 @@ struct WeaponDef {
     int levelExperienceBase = 100;
     int levelExperienceGrowth = 10;
     ShotRoutine shotRoutine = nullptr;
-    std::uint8_t usesReload = 0;
+    bool usesReload = false;
     int reloadTime = 1;  // frames without a shot before the magazine is full again
     int magazine = 16;
     int ways = 1;  // bullets of a fan
@@ -58,7 +58,7 @@ enum CombatSide : int { kPlayerSide = 0, kEnemySide = 1 };
 // A carried weapon. Its owner is the unit that carries it (a unit's own, or a character's slot)
 // and is handed to WeaponTick.
 struct WeaponState {
-    std::uint8_t armed = 0;
+    bool armed = false;
     const WeaponDef* def = nullptr;
     int level = 1;
     int experience = 0;       // towards the next weapon level (the characters' weapons)
@@ -70,12 +70,12 @@ struct WeaponState {
     int shotsFired = 0;  // since the magazine was last full
     ShotRoutine shotRoutine = nullptr;
     // The target the last ready tick found: whether there was one, and its centre.
-    std::uint8_t hasTarget = 0;
+    bool hasTarget = false;
     float targetX = 0.0f;
     float targetY = 0.0f;
     int targetSide = kEnemySide;
     int ownerPlayer = 0;      // 0 none, 1 vorsk, 2 tavik: whose kills give experience
-    std::uint8_t firing = 0;  // the last ready tick had a target and a shot routine
+    bool firing = false;      // the last ready tick had a target and a shot routine
 };
 
 inline void ResetWeaponState(WeaponState& weapon) { weapon = WeaponState{}; }

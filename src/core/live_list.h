@@ -83,7 +83,7 @@ class LiveList {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const std::uint32_t slot = itemSlots_[i];
-            if (items_[i].dead != 0) {
+            if (items_[i].dead) {
                 FreeSlot(slot);
                 continue;
             }

@@ -188,7 +188,7 @@ void WalkTavik(Session& s, MainGameState& game, AutoplayMemory& mem, const Enemi
     const std::vector<Threat> threats = Threats(game, t.pose.x, t.pose.y, 260.0f);
     const std::vector<Target> food = FoodOnField(game);
     const Characters& c = game.characters;
-    const bool armed = c.tavik.slot.weapon.armed != 0;
+    const bool armed = c.tavik.slot.weapon.armed;
     const float range = Range(c.tavik.slot);
     // Unarmed: the best weapon lying about. Armed: one at least two levels better close by,
     // to stand on while the carried one is thrown away.
@@ -273,7 +273,7 @@ void AimVorsk(MainGameState& game, AutoplayMemory& mem, const Enemies& enemies, 
     const std::vector<Threat> threats = Threats(game, v.pose.x, v.pose.y, 320.0f);
     const Characters& c = game.characters;
     const float range = std::max(Range(c.vorsk.slot), 80.0f);
-    const bool armed = c.vorsk.slot.weapon.armed != 0;
+    const bool armed = c.vorsk.slot.weapon.armed;
     const WeaponItem* weapon = armed ? nullptr : BestWeaponNear(game, v.pose.x, v.pose.y, 900.0f);
     const bool wantsAura = t != nullptr && c.lovePoints > 0 && (Hurt(t) || Hurt(&v));
     const Enemy* prey = Nearest(enemies, v.pose.x, v.pose.y);

@@ -90,7 +90,7 @@ void DrawLight(Session& s, const CharacterEffects& e, float x, float y) {
     DrawPlainImage(s, e.darkLight, x, y, 1.0f);
 }
 
-bool Armed(const WeaponSlot& slot) { return slot.weapon.armed != 0; }
+bool Armed(const WeaponSlot& slot) { return slot.weapon.armed; }
 
 // Holding a dump control for a second throws the carried weapon away.
 void HoldToDump(Session& s, MainGameState& game, WeaponSlot& slot, std::uint32_t& hold,
@@ -142,7 +142,7 @@ void Heal(Unit& u, const AuraTier& tier) {
 void LoadVorsk(Session& s, MainGameState& game) {
     VorskCharacter& v = game.characters.vorsk;
     PlayerUnits& p = game.units.players;
-    p.vorskPresent = 0;
+    p.vorskPresent = false;
     v.revivalCounter = 0;
     v.revivalFrames = 1200;
     EmptySlot(v.slot);
@@ -152,14 +152,14 @@ void LoadVorsk(Session& s, MainGameState& game) {
     // The place is kept: vorsk starts from wherever it last was until it flies to the pointer
     // or a script places it.
     InitUnit(&v.definition, 1, p.vorsk);
-    p.vorsk.dead = 0;
+    p.vorsk.dead = false;
     v.currentSlot = 0;
     v.slotCount = 1;
 }
 
 void LoadTavik(Session& s, MainGameState& game) {
     TavikCharacter& t = game.characters.tavik;
-    game.units.players.tavikPresent = 0;
+    game.units.players.tavikPresent = false;
     ClearUnitDef(s, t.definition);
     ClearUnitDef(s, t.corpseDefinition);
     LoadUnitDef(s, s.effects, game.units.weapons, t.definition, "tavik");
@@ -174,19 +174,19 @@ void PlaceCharacters(Session& s, MainGameState& game, bool tavikAllowed, bool vo
     Characters& c = game.characters;
     PlayerUnits& p = game.units.players;
 
-    p.vorskPresent = vorskAllowed ? 1 : 0;
+    p.vorskPresent = vorskAllowed;
     // A stage always starts with vorsk up when it plays (the last stage may have ended with it
     // down).
-    p.vorskDown = vorskAllowed ? 0 : 1;
+    p.vorskDown = !vorskAllowed;
     if (vorskAllowed) {
-        p.vorsk.notYetOnScreen = 0;
+        p.vorsk.notYetOnScreen = false;
         c.vorsk.previousX = p.vorsk.pose.x;
         c.vorsk.previousY = p.vorsk.pose.y;
         c.vorsk.previousReserved = p.vorsk.pose.reserved;
     }
 
-    p.tavikPresent = tavikAllowed ? 1 : 0;
-    p.tavikDead = tavikAllowed ? 0 : 1;
+    p.tavikPresent = tavikAllowed;
+    p.tavikDead = !tavikAllowed;
     p.tavik = Handle{};
     if (tavikAllowed) {
         Unit* unit = FindTavikUnit(game.units);
@@ -346,7 +346,7 @@ void UpdateVorsk(Session& s, MainGameState& game) {
             const Unit* t = LivingTavik(game.units);
             v.life = v.maxLife;
             vc.revivalCounter = 0;
-            p.vorskDown = 0;
+            p.vorskDown = false;
             v.pose.x = t->pose.x;
             v.pose.y = t->pose.y;
             v.pose.reserved = t->pose.reserved;
@@ -470,7 +470,7 @@ void CharacterHurt(Session& s, MainGameState& game, int player) {
 
 void VorskDown(Session& s, MainGameState& game) {
     PlayerUnits& p = game.units.players;
-    p.vorskDown = 1;
+    p.vorskDown = true;
     SpawnEffectRef(s, s.effects, game.characters.effects.vorskDown, p.vorsk.pose);
 }
 
@@ -478,10 +478,10 @@ void TavikDies(Session& s, MainGameState& game) {
     Characters& c = game.characters;
     PlayerUnits& p = game.units.players;
     Unit* t = TavikLiveUnit(game);
-    p.tavikDead = 1;
+    p.tavikDead = true;
     if (t != nullptr) {
         c.tavik.snapshot = *t;
-        t->dead = 1;  // removed by the next unit update
+        t->dead = true;  // removed by the next unit update
     }
     if (p.vorskPresent && !p.vorskDown) VorskDown(s, game);
     const Pose at = c.tavik.snapshot.pose;
@@ -517,7 +517,7 @@ void PlaceCharacter(Session& s, MainGameState& game, int player, const Pose& pos
 void DrawCharacters(Session& s, MainGameState& game) {
     const Characters& c = game.characters;
     const PlayerUnits& p = game.units.players;
-    const bool dark = game.units.dark != 0;
+    const bool dark = game.units.dark;
     SetBlend(s, kBlendAlpha, 255);
     if (p.vorskPresent && !p.vorskDown) {
         const Unit& v = p.vorsk;

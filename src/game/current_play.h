@@ -11,9 +11,9 @@ namespace mf {
 constexpr int kRateLevels = 16;
 
 struct CurrentPlay {
-    std::uint8_t isSet = 0;
+    bool isSet = false;
     char name[96] = {};
-    std::uint8_t scored = 0;  // any score was awarded
+    bool scored = false;  // any score was awarded
     int score = 0;
     int killCount = 0;
     // The stage's record as it was when the play began (0 without one).

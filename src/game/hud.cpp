@@ -266,7 +266,7 @@ void LookUpPreviousRecord(Session& s, MainGameState& game) {
         play.bestScore = static_cast<int>(record->bestScore);
         play.bestKills = static_cast<int>(record->bestKills);
     }
-    play.isSet = 1;
+    play.isSet = true;
     CopyName(play.name, name);
 }
 
@@ -278,7 +278,7 @@ void AwardScore(MainGameState& game, const Pose& where, int points) {
     CurrentPlay& play = game.play;
     const int gained = WrapMul(points, play.rateLevel);
     play.score = WrapAdd(play.score, gained);
-    play.scored = 1;
+    play.scored = true;
 
     ScorePopup popup;
     popup.value = gained;
@@ -302,9 +302,9 @@ void UpdateScoreDisplay(MainGameState& game) {
         p.pose.y += p.pose.pushY;
         p.pose.pushY *= 0.88f;
         p.age += 1;
-        if (p.age >= kScorePopupFrames) p.removed = 1;
+        if (p.age >= kScorePopupFrames) p.removed = true;
     }
-    std::erase_if(hud.popups, [](const ScorePopup& p) { return p.removed != 0; });
+    std::erase_if(hud.popups, [](const ScorePopup& p) { return p.removed; });
 
     StepPulse(hud.scorePulse);
     StepPulse(hud.killPulse);

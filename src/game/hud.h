@@ -20,8 +20,8 @@ struct MainGameState;
 
 // The points of one kill, rising from where the enemy fell and fading out.
 struct ScorePopup {
-    std::uint8_t active = 1;
-    std::uint8_t removed = 0;
+    bool active = true;
+    bool removed = false;
     int value = 0;  // the points won, rate included
     int age = 0;    // frames
     Pose pose;      // pushY is how far it rises in the next frame

@@ -56,7 +56,7 @@ void Eat(Session& s, MainGameState& game, FoodItem& food) {
         if (v.life < 0) v.life = 0;
     }
     SpawnEffectRef(s, s.effects, c.effects.foodEaten, food.pose);
-    food.dead = 1;
+    food.dead = true;
 }
 
 void UpdateFood(Session& s, MainGameState& game, FoodItem& food) {
@@ -69,7 +69,8 @@ void UpdateFood(Session& s, MainGameState& game, FoodItem& food) {
     if (game.stage.flowItems) {
         p.x += game.stage.flowValueA;
         p.y += game.stage.flowValueB;
-        if (p.y < -64.0f || p.y > kScreenHeight || p.x < -64.0f || p.x > kScreenWidth) food.dead = 1;
+        if (p.y < -64.0f || p.y > kScreenHeight || p.x < -64.0f || p.x > kScreenWidth)
+            food.dead = true;
     }
     if (food.attachment == kPlayerNone) {
         Unit* nearest = NearestPlayer(game.units, p.x, p.y);
@@ -99,7 +100,7 @@ void UpdateWeaponItem(Session& s, MainGameState& game, WeaponItem& item) {
         WeaponSlot* slot = CharacterSlot(game, PlayerOf(game, nearest));
         if (slot != nullptr && EquipWeapon(game, *slot, *nearest, item.weapon)) {
             SpawnEffectRef(s, s.effects, game.characters.effects.weaponPickedUp, item.pose);
-            item.dead = 1;
+            item.dead = true;
             return;  // taken: it neither breaks nor creeps any more
         }
     }
@@ -107,7 +108,7 @@ void UpdateWeaponItem(Session& s, MainGameState& game, WeaponItem& item) {
         if (item.breakCounter < item.breakTime) item.breakCounter += 1;
         if (item.breakCounter >= item.breakTime) {
             SpawnEffectRef(s, s.effects, game.items.graphics.breakEffect, item.pose);
-            item.dead = 1;
+            item.dead = true;
         }
     } else if (nearest != nullptr) {
         // The last weapon in the game never breaks; it comes to the nearest character.

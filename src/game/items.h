@@ -22,8 +22,8 @@ struct WeaponSlot;
 constexpr int kFoodKinds = 3;
 
 struct FoodItem {
-    std::uint8_t used = 1;
-    std::uint8_t dead = 0;  // "removed": taken out at the start of the next item update
+    bool used = true;
+    bool dead = false;      // "removed": taken out at the start of the next item update
     Pose pose;              // heading and speed unused
     int kind = 0;
     AnimationPlayer animation;
@@ -31,8 +31,8 @@ struct FoodItem {
 };
 
 struct WeaponItem {
-    std::uint8_t used = 1;
-    std::uint8_t dead = 0;  // "removed"
+    bool used = true;
+    bool dead = false;  // "removed"
     Pose pose;
     float spin = 0.0f;  // drives the mark's pulse
     AnimationPlayer animation;

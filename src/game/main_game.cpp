@@ -55,7 +55,7 @@ void LoadCharacters(Session& s, MainGameState& game) {
 }
 
 void PlaceStageCharacters(Session& s, MainGameState& game) {
-    PlaceCharacters(s, game, game.stage.tavikAllowed != 0, game.stage.vorskAllowed != 0);
+    PlaceCharacters(s, game, game.stage.tavikAllowed, game.stage.vorskAllowed);
 }
 
 void UpdateCombatBullets(Session& s, MainGameState& game) {
@@ -104,8 +104,8 @@ bool ClearRuleHolds(const MainGameState& game) {
 }  // namespace
 
 void StartMainGame(Session& s, MainGameState& game) {
-    game.leaveToStageSelect = 0;
-    game.leaveToStory = 0;
+    game.leaveToStageSelect = false;
+    game.leaveToStory = false;
     LoadEffectTable(s, s.effects);
     LoadCombatDefinitions(s, game);
     ClearMusicBank(s);
@@ -149,7 +149,7 @@ void EndMainGame(Session& s, MainGameState& game) {
     ReleaseHud(s, game.hud);
     ClearUnits(s, game.units);
     game.units.hooks = UnitHooks{};
-    game.units.dark = 0;
+    game.units.dark = false;
     ResetBosses(s, game);
     ResetStageRecord(game.stage);
     ResetGeneratorTable(game.generators);
@@ -218,7 +218,7 @@ void TickBosses(Session& s, MainGameState& game) {
     BossContext cx{units, [&game](bool active) {
                        for (UnitGenerator& g : game.generators.records) {
                            if (!g.used) break;
-                           g.active = active ? 1 : 0;
+                           g.active = active;
                        }
                    }};
     for (Boss& b : game.bosses.slots) {

@@ -33,8 +33,8 @@ struct MainGameState {
     int clearRule = kClearRuleNone;
     ResultScreen result;
     StageTitleIntro intro;
-    std::uint8_t leaveToStageSelect = 0;
-    std::uint8_t leaveToStory = 0;
+    bool leaveToStageSelect = false;
+    bool leaveToStory = false;
 
     StageChoice choice;  // what the stage select chose; set before the scene is entered
     // A stage file named on the command line that no choice builds; empty: the choice's name.

@@ -86,11 +86,11 @@ void CountNumbers(Session& s, ResultScreen& r, const CurrentPlay& play) {
 // badge.
 void AwardBadges(Session& s, ResultScreen& r, const CurrentPlay& play) {
     if (!r.scoreBadgeSet && play.bestScore > 0 && r.shownScore > play.bestScore) {
-        r.scoreBadgeSet = 1;
+        r.scoreBadgeSet = true;
         PlaySoundRef(s, r.sounds[kResultNewRecord]);
     }
     if (!r.killsBadgeSet && play.bestKills > 0 && r.shownKills > play.bestKills) {
-        r.killsBadgeSet = 1;
+        r.killsBadgeSet = true;
         PlaySoundRef(s, r.sounds[kResultNewRecord]);
     }
 }
@@ -108,9 +108,9 @@ void Leave(Session& s, MainGameState& game) {
     if (game.leaveToStory || game.leaveToStageSelect) return;  // asked already
     if (game.result.outcome == kCleared && HasWinStory(s, game)) {
         SetName(s.pendingStoryScript, game.stage.winStory.text);
-        game.leaveToStory = 1;
+        game.leaveToStory = true;
     } else {
-        game.leaveToStageSelect = 1;
+        game.leaveToStageSelect = true;
     }
     FileResult(s, game);
 }
@@ -249,8 +249,8 @@ void ResetResultSequence(ResultScreen& r) {
     r.state = kResultWaiting;
     r.count = 0;
     r.total = 0;
-    r.scoreBadgeSet = 0;
-    r.killsBadgeSet = 0;
+    r.scoreBadgeSet = false;
+    r.killsBadgeSet = false;
     r.shownScore = 0;
     r.shownKills = 0;
     r.logoCell = 0;

@@ -58,8 +58,8 @@ struct ResultScreen {
     int state = kResultWaiting;
     std::uint32_t count = 0;
     std::uint32_t total = 0;
-    std::uint8_t scoreBadgeSet = 0;
-    std::uint8_t killsBadgeSet = 0;
+    bool scoreBadgeSet = false;
+    bool killsBadgeSet = false;
     int shownScore = 0;
     int shownKills = 0;
     float logoX = 0.0f;

@@ -80,7 +80,7 @@ void ReadGenerators(DataFile& file, StageRecord& stage) {
             UnitGenerator& record = stage.generators[used++];
             record = g;
             SetName(record.unitName, file.line().text);
-            record.used = 1;
+            record.used = true;
         }
     }
 }
@@ -93,7 +93,7 @@ void ReadScript(DataFile& file, StageRecord& stage) {
         c.time = file.ReadInt();
         c.number = file.ReadInt();
         for (NameField& argument : c.arguments) file.ReadName(argument);
-        c.used = 1;
+        c.used = true;
         // Blocks beyond the table are ignored.
         if (used < kStageScriptCommands) stage.script[used++] = c;
     }
@@ -107,8 +107,8 @@ bool ReadStageFile(Session& s, const std::string& name, StageRecord& stage) {
 
     const bool tavik = file.HasTag("#OK_USE_PLAYER_TAVIK");
     const bool vorsk = file.HasTag("#OK_USE_PLAYER_VORSK");
-    stage.tavikAllowed = (tavik || !vorsk) ? 1 : 0;
-    stage.vorskAllowed = (vorsk || !tavik) ? 1 : 0;
+    stage.tavikAllowed = tavik || !vorsk;
+    stage.vorskAllowed = vorsk || !tavik;
     SetName(stage.name, name.c_str());
 
     if (file.FindTagFromStart("#USE_FIELD")) file.ReadName(stage.field);
@@ -122,11 +122,11 @@ bool ReadStageFile(Session& s, const std::string& name, StageRecord& stage) {
     }
 
     if (file.FindTagFromStart("#OK_FLOW_ITEMS")) {
-        stage.flowItems = 1;
+        stage.flowItems = true;
         stage.flowValueA = file.ReadFloat();
         stage.flowValueB = file.ReadFloat();
     }
-    if (file.HasTag("#OK_DARK_STAGE")) stage.dark = 1;
+    if (file.HasTag("#OK_DARK_STAGE")) stage.dark = true;
 
     if (file.FindTagFromStart("#UNIT_LIST_DATA_START")) {
         ReadNameList(file, "#UNIT_LIST_DATA_END", stage.unitNames, kStageUnitNames);

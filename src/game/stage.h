@@ -37,7 +37,7 @@ constexpr int kStageScriptCommands = 512;
 constexpr int kGeneratorUnitLines = 256;  // unit names one generator block may list
 
 struct UnitGenerator {
-    std::uint8_t used = 0;
+    bool used = false;
     NameField label;  // with unitName, what script commands find it by
     Pose pose;        // where units appear, and their heading
     int spreadX = 0;  // width and height of the random spread around the pose
@@ -46,12 +46,12 @@ struct UnitGenerator {
     std::uint32_t spawnInterval = 0;
     const UnitDef* unitDef = nullptr;
     NameField unitName;
-    std::uint8_t active = 0;
+    bool active = false;
     int level = 1;
     std::uint32_t levelCounter = 0;
     std::uint32_t levelPeriod = 0;
     int spawnCount = 1;
-    std::uint8_t growthStop = 0;  // the growth of command 55 stops before this generator
+    bool growthStop = false;  // the growth of command 55 stops before this generator
 };
 
 // Records are used from the front without gaps: a walk stops at the first unused one.
@@ -60,12 +60,12 @@ struct GeneratorTable {
 };
 
 struct StageRecord {
-    std::uint8_t tavikAllowed = 1;
-    std::uint8_t vorskAllowed = 1;
-    std::uint8_t flowItems = 0;
+    bool tavikAllowed = true;
+    bool vorskAllowed = true;
+    bool flowItems = false;
     float flowValueA = 0.0f;
     float flowValueB = 0.0f;
-    std::uint8_t dark = 0;
+    bool dark = false;
     NameField name;
     NameField unitNames[kStageUnitNames];
     NameField bossNames[kStageBossNames];

@@ -37,45 +37,45 @@ void BindGenerator(MainGameState& game, ScriptCommand& c) {
 
 void StartGenerator(Session&, MainGameState& game, ScriptCommand& c, int mode) {
     if (mode == kScriptBind) return BindGenerator(game, c);
-    if (c.generator) c.generator->active = 1;
+    if (c.generator) c.generator->active = true;
 }
 
 void StopGenerator(Session&, MainGameState& game, ScriptCommand& c, int mode) {
     if (mode == kScriptBind) return BindGenerator(game, c);
-    if (c.generator) c.generator->active = 0;
+    if (c.generator) c.generator->active = false;
 }
 
 void StartAll(Session&, MainGameState& game, ScriptCommand&, int mode) {
-    if (mode == kScriptRun) ForEachGenerator(game, [](UnitGenerator& g) { g.active = 1; });
+    if (mode == kScriptRun) ForEachGenerator(game, [](UnitGenerator& g) { g.active = true; });
 }
 
 void StopAll(Session&, MainGameState& game, ScriptCommand&, int mode) {
-    if (mode == kScriptRun) ForEachGenerator(game, [](UnitGenerator& g) { g.active = 0; });
+    if (mode == kScriptRun) ForEachGenerator(game, [](UnitGenerator& g) { g.active = false; });
 }
 
-void SetActiveByLabel(MainGameState& game, const ScriptCommand& c, std::uint8_t active) {
+void SetActiveByLabel(MainGameState& game, const ScriptCommand& c, bool active) {
     ForEachGenerator(game, [&](UnitGenerator& g) {
         if (NameEquals(g.label, TextArgument(c, 0))) g.active = active;
     });
 }
 
-void SetActiveByUnit(MainGameState& game, const ScriptCommand& c, std::uint8_t active) {
+void SetActiveByUnit(MainGameState& game, const ScriptCommand& c, bool active) {
     ForEachGenerator(game, [&](UnitGenerator& g) {
         if (NameEquals(g.unitName, TextArgument(c, 0))) g.active = active;
     });
 }
 
 void StartLabel(Session&, MainGameState& game, ScriptCommand& c, int mode) {
-    if (mode == kScriptRun) SetActiveByLabel(game, c, 1);
+    if (mode == kScriptRun) SetActiveByLabel(game, c, true);
 }
 void StopLabel(Session&, MainGameState& game, ScriptCommand& c, int mode) {
-    if (mode == kScriptRun) SetActiveByLabel(game, c, 0);
+    if (mode == kScriptRun) SetActiveByLabel(game, c, false);
 }
 void StartUnit(Session&, MainGameState& game, ScriptCommand& c, int mode) {
-    if (mode == kScriptRun) SetActiveByUnit(game, c, 1);
+    if (mode == kScriptRun) SetActiveByUnit(game, c, true);
 }
 void StopUnit(Session&, MainGameState& game, ScriptCommand& c, int mode) {
-    if (mode == kScriptRun) SetActiveByUnit(game, c, 0);
+    if (mode == kScriptRun) SetActiveByUnit(game, c, false);
 }
 
 void SpawnNow(Session& s, MainGameState& game, ScriptCommand& c, int mode) {
@@ -174,7 +174,7 @@ void SetSpawnCountAll(Session&, MainGameState& game, ScriptCommand& c, int mode)
 // A copy of the command, due again period frames from now.
 void Rearm(MainGameState& game, const ScriptCommand& c, int period) {
     ScriptCommand copy = c;
-    copy.done = 0;
+    copy.done = false;
     copy.time = WrapAdd(game.script.now, period);
     game.script.rearmed.push_back(copy);
 }
@@ -184,7 +184,7 @@ void RandomSwitch(Session& s, MainGameState& game, ScriptCommand& c, int mode) {
         c.value = IntArgument(c, 0);
         return;
     }
-    ForEachGenerator(game, [&](UnitGenerator& g) { g.active = s.random.Random(1) == 1 ? 1 : 0; });
+    ForEachGenerator(game, [&](UnitGenerator& g) { g.active = s.random.Random(1) == 1; });
     Rearm(game, c, c.value);
 }
 
@@ -207,7 +207,7 @@ void MarkGrowthStop(Session&, MainGameState& game, ScriptCommand& c, int mode) {
         c.value = IntArgument(c, 2);
         return;
     }
-    if (c.generator) c.generator->growthStop = c.value == 1 ? 1 : 0;
+    if (c.generator) c.generator->growthStop = c.value == 1;
 }
 
 // --- Music, the field, dust, sounds: the cues the story show knows too; the clear rule --------
@@ -365,9 +365,9 @@ void RunScript(Session& s, MainGameState& game, int frame) {
     for (ScriptCommand& c : script.running) {
         if (static_cast<std::uint32_t>(c.time) > now) break;
         if (c.handler != nullptr) c.handler(s, game, c, kScriptRun);
-        c.done = 1;
+        c.done = true;
     }
-    std::erase_if(script.running, [](const ScriptCommand& c) { return c.done != 0; });
+    std::erase_if(script.running, [](const ScriptCommand& c) { return c.done; });
     for (const ScriptCommand& copy : script.rearmed) {
         const auto at =
             std::upper_bound(script.running.begin(), script.running.end(), copy, &EarlierTime);

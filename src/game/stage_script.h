@@ -25,8 +25,8 @@ constexpr int kScriptRun = 2;
 using ScriptRoutine = void (*)(Session& s, MainGameState& game, ScriptCommand& command, int mode);
 
 struct ScriptCommand {
-    std::uint8_t used = 0;
-    std::uint8_t done = 0;
+    bool used = false;
+    bool done = false;
     int number = -1;
     int time = 0;  // compared as unsigned: a negative time never comes
     ScriptRoutine handler = nullptr;

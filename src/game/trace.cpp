@@ -90,10 +90,10 @@ std::string MainGameTraceLine(const MainGameState& game, int frame) {
     out += ",\"kills\":" + std::to_string(game.play.killCount);
     out += ",\"rate\":" + std::to_string(game.play.rateLevel);
     out += ",\"vorsk\":";
-    AppendCharacter(out, players.vorskPresent ? &players.vorsk : nullptr, "down",
-                    players.vorskDown != 0, game.characters.vorsk.slot);
+    AppendCharacter(out, players.vorskPresent ? &players.vorsk : nullptr, "down", players.vorskDown,
+                    game.characters.vorsk.slot);
     out += ",\"tavik\":";
-    AppendCharacter(out, TavikUnitOrSnapshot(game), "dead", players.tavikDead != 0,
+    AppendCharacter(out, TavikUnitOrSnapshot(game), "dead", players.tavikDead,
                     game.characters.tavik.slot);
     int bosses = 0;
     for (const Boss& b : game.bosses.slots) bosses += b.loaded && !b.defeated ? 1 : 0;

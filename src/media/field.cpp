@@ -61,7 +61,7 @@ bool LoadFieldLayers(Media& m, const char* name, FieldBackground& field, char (&
             layer.blendMode = blend;
             layer.phaseSpeed = speed;
             layer.phase = phase;
-            layer.used = 1;
+            layer.used = true;
         }
         if (file.FindTagFromStart("#EFFECTDUST_DATA")) {
             file.ReadName(dustName);

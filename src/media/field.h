@@ -11,7 +11,7 @@ namespace mf {
 struct Media;
 
 struct FieldLayer {
-    std::uint8_t used = 0;
+    bool used = false;
     PlainImage image;
     int blendMode = 1;
     float phaseSpeed = 0.0f;

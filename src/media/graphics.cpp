@@ -49,8 +49,8 @@ int LoadPlainImage(Media& m, PlainImage& image, const char* name) {
         return -1;
     }
     image.handle = handle;
-    image.loaded = 1;
-    image.named = 1;
+    image.loaded = true;
+    image.named = true;
     CopyName(image.name, name);
     return 0;
 }
@@ -72,7 +72,7 @@ int LoadGridStrip(Media& m, GridStrip& strip, const char* name) {
     {
         DataFile file(m.files, m.line, std::string(kDivDir) + name + ".txt");
         if (!file.ok() || !file.FindTag("#DATA")) {
-            strip.loaded = 0;
+            strip.loaded = false;
             return -1;
         }
         l = ReadGridLayout(file);
@@ -86,8 +86,8 @@ int LoadGridStrip(Media& m, GridStrip& strip, const char* name) {
         strip = GridStrip{};
         return -1;
     }
-    loaded.loaded = 1;
-    loaded.named = 1;
+    loaded.loaded = true;
+    loaded.named = true;
     CopyName(loaded.name, name);
     loaded.count = count;
     strip = loaded;
@@ -125,13 +125,13 @@ int LoadAnimation(Media& m, const char* name, Animation& animation) {
     {
         DataFile file(m.files, m.line, std::string(kAnimationDir) + name + ".txt");
         if (!file.ok()) {
-            animation.loaded = 0;
+            animation.loaded = false;
             return -1;
         }
-        animation.named = 1;
+        animation.named = true;
         CopyName(animation.name, name);
         if (!file.FindTag("#DATA")) {
-            animation.loaded = 0;
+            animation.loaded = false;
             return -1;
         }
         l = ReadGridLayout(file);
@@ -153,7 +153,7 @@ int LoadAnimation(Media& m, const char* name, Animation& animation) {
     const long long run = static_cast<long long>(count) * ticks;
     animation.alphaStep = static_cast<int>(255 / run);
     if (animation.alphaStep < 1) animation.alphaStep = 1;
-    animation.loaded = 1;
+    animation.loaded = true;
     return 0;
 }
 
@@ -162,7 +162,7 @@ void FreeAnimation(Media& m, Animation& animation) {
         m.renderer.DeleteImage(animation.frames[i]);
         animation.frames[i] = kNoImage;
     }
-    animation.loaded = 0;
+    animation.loaded = false;
 }
 
 void AdvanceAnimation(AnimationPlayer& player) {
@@ -213,7 +213,7 @@ int LoadAnimationSet(Media& m, AnimationSet& set, const char* name) {
             FreeAnimation(m, temp);
             return -1;
         }
-        set.named = 1;
+        set.named = true;
         CopyName(set.name, name);
         if (!file.FindTagFromStart("#DIR_DATA")) {
             FreeAnimation(m, temp);
@@ -251,20 +251,20 @@ int LoadAnimationSet(Media& m, AnimationSet& set, const char* name) {
         d.ticksPerFrame = temp.ticksPerFrame;
         d.loopMode = temp.loopMode;
         d.alphaStep = temp.alphaStep;
-        d.loaded = k < directions ? 1 : 0;
+        d.loaded = k < directions;
     }
     // Frames past the last complete direction are never shown; give their pictures back.
     for (int f = directions * (framesEach > 0 ? framesEach : 0); f < kAnimationFrames; ++f) {
         if (temp.frames[f] != kNoImage) m.renderer.DeleteImage(temp.frames[f]);
     }
-    set.loaded = 1;
+    set.loaded = true;
     return 0;
 }
 
 void FreeAnimationSet(Media& m, AnimationSet& set) {
     for (Animation& d : set.directions) FreeAnimation(m, d);
-    set.loaded = 0;
-    set.named = 0;
+    set.loaded = false;
+    set.named = false;
     CopyName(set.name, "");
 }
 

@@ -21,8 +21,8 @@ struct BlendState {
 void SetBlend(Media& m, int mode, int parameter);
 
 struct PlainImage {
-    std::uint8_t loaded = 0;
-    std::uint8_t named = 0;
+    bool loaded = false;
+    bool named = false;
     char name[96] = {};
     ImageHandle handle = kNoImage;
 };
@@ -31,16 +31,16 @@ constexpr int kGridCells = 128;
 constexpr int kAnimationFrames = 64;
 
 struct GridStrip {
-    std::uint8_t loaded = 0;
-    std::uint8_t named = 0;
+    bool loaded = false;
+    bool named = false;
     char name[96] = {};
     ImageHandle cells[kGridCells] = {};
     int count = 0;
 };
 
 struct Animation {
-    std::uint8_t loaded = 0;
-    std::uint8_t named = 0;
+    bool loaded = false;
+    bool named = false;
     char name[96] = {};
     ImageHandle frames[kAnimationFrames] = {};
     int lastFrame = 16;
@@ -56,8 +56,8 @@ struct AnimationPlayer {
 };
 
 struct AnimationSet {
-    std::uint8_t loaded = 0;
-    std::uint8_t named = 0;
+    bool loaded = false;
+    bool named = false;
     char name[96] = {};
     Animation directions[8];
     int directionMode = 0;  // 0 one direction, 4 axes, 5 quadrants, 8 eight directions

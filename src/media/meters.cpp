@@ -17,7 +17,7 @@ int LoadStretchMeter(Media& m, const char* name, StretchMeter& meter) {
         DataFile file(m.files, m.line,
                       std::string("data\\indicator\\stretchMeter\\") + name + ".txt");
         if (!file.ok()) {
-            meter.loaded = 0;
+            meter.loaded = false;
             return -1;
         }
         if (file.FindTagFromStart("#DATA")) {
@@ -38,7 +38,7 @@ int LoadStretchMeter(Media& m, const char* name, StretchMeter& meter) {
     } else if (meter.bar.loaded) {
         m.renderer.ImageSize(meter.bar.handle, &meter.width, &meter.height);
     }
-    meter.loaded = 1;
+    meter.loaded = true;
     return 0;
 }
 

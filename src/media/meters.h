@@ -9,7 +9,7 @@
 namespace mf {
 
 struct StretchMeter {
-    std::uint8_t loaded = 0;
+    bool loaded = false;
     PlainImage frame;
     PlainImage bar;
     int width = 0;

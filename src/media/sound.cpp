@@ -19,12 +19,12 @@ int EffectiveVolume(const int* source) {
 bool LoadSoundEffect(Media& m, SoundEffect& effect, const char* name) {
     const std::string path = std::string("data\\audio\\se\\") + name + ".wav";
     effect.handle = m.audio.LoadSound(path.c_str());
-    effect.loaded = effect.handle != kSoundLoadFailed ? 1 : 0;
+    effect.loaded = effect.handle != kSoundLoadFailed;
     if (effect.loaded) {
-        effect.named = 1;
+        effect.named = true;
         CopyName(effect.name, name);
     }
-    return effect.loaded != 0;
+    return effect.loaded;
 }
 
 void FreeSoundEffect(Media& m, SoundEffect& effect) {
@@ -53,7 +53,7 @@ SoundEffect* FindSoundEffect(Media& m, const char* name) {
 void FindSoundEffect(Media& m, SoundRef& ref, const char* name) {
     if (SoundEffect* e = FindSoundEffect(m, name)) {
         ref.effect = e;
-        ref.valid = 1;
+        ref.valid = true;
     }
 }
 
@@ -81,9 +81,9 @@ bool LoadMusicTrack(Media& m, const char* name, MusicTrack& track) {
     ResetTrack(m, track);
     const std::string base = std::string("data\\audio\\bgm\\") + name;
     track.handle = m.audio.LoadSound((base + ".ogg").c_str());
-    track.loaded = track.handle != kSoundLoadFailed ? 1 : 0;
+    track.loaded = track.handle != kSoundLoadFailed;
     if (!track.loaded) return false;
-    track.named = 1;
+    track.named = true;
     CopyName(track.name, name);
     DataFile file(m.files, m.line, base + ".txt");
     if (file.ok() && file.FindTagFromStart("#DATA")) track.loopStart = file.ReadInt();

@@ -12,8 +12,8 @@ namespace mf {
 struct Media;
 
 struct SoundEffect {
-    std::uint8_t loaded = 0;
-    std::uint8_t named = 0;
+    bool loaded = false;
+    bool named = false;
     char name[96] = {};
     SoundHandle handle{};  // kSoundLoadFailed after a failed load, 0 when cleared
 };
@@ -27,13 +27,13 @@ struct SoundEffectTable {
 };
 
 struct SoundRef {
-    std::uint8_t valid = 0;
+    bool valid = false;
     SoundEffect* effect = nullptr;
 };
 
 struct MusicTrack {
-    std::uint8_t loaded = 0;
-    std::uint8_t named = 0;
+    bool loaded = false;
+    bool named = false;
     char name[96] = {};
     SoundHandle handle{};
     int loopStart = 0;  // milliseconds; a negative value plays the track once

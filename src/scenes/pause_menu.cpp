@@ -34,7 +34,7 @@ constexpr float kSoundBoardY = 618.0f;
 void Release(Session& g, PauseMenu& m) { FreeAssets<PauseMenu>(g, m, kAssets); }
 
 void OnReturn(PauseMenu& m) {
-    if (!m.closing) m.closing = 1;
+    if (!m.closing) m.closing = true;
 }
 
 // The leaving buttons start the fade to black; the menu ends once it covers the screen. Once
@@ -48,7 +48,7 @@ void LeaveWith(Session& g, PauseMenu& m, PauseChoice choice) {
 // The cursor hides while a knob is dragged.
 void HideCursorWhileDragging(Session& g) {
     RestartCursorClick(g.cursor);
-    g.cursor.skipCursorDraw = 1;
+    g.cursor.skipCursorDraw = true;
 }
 
 void OnMusicSlider(Session& g, ClickableWidget& w) {
@@ -110,8 +110,8 @@ void OpenPauseMenu(Session& g, PauseMenu& m, SceneId scene) {
     m.dim = 0.0f;
     m.savedMouseX = g.input.mouseX;
     m.savedMouseY = g.input.mouseY;
-    m.closing = 0;
-    m.finished = 0;
+    m.closing = false;
+    m.finished = false;
     m.choice = PauseChoice::kResume;
     Release(g, m);
     LoadAssets<PauseMenu>(g, m, kAssets);
@@ -154,10 +154,10 @@ PauseChoice RunPauseMenu(Session& g, PauseMenu& m, const PauseHost& host) {
         if (!m.closing) {
             m.dim += (1.0f - m.dim) * 0.08f;
             UpdateWidgets(g.widgetPointer, g.pauseWidgets);
-            m.finished = IsFadeCovered(g.fade) ? 1 : 0;
+            m.finished = IsFadeCovered(g.fade);
         } else {
             m.dim += (0.0f - m.dim) * 0.18f;
-            m.finished = m.dim < 0.02f ? 1 : 0;
+            m.finished = m.dim < 0.02f;
         }
         DrawPauseMenu(g, m, host.drawScene);
         UpdateMusicFade(g);
@@ -165,7 +165,7 @@ PauseChoice RunPauseMenu(Session& g, PauseMenu& m, const PauseHost& host) {
         DrawFade(g, g.fade);
         UpdateCursor(g.cursor);
         DrawCursor(g, g.cursor, g.input.mouseX, g.input.mouseY);
-        if (g.input.escCounter == -1) m.closing = 1;
+        if (g.input.escCounter == -1) m.closing = true;
     }
     return m.choice;
 }
@@ -183,7 +183,7 @@ void ClosePauseMenu(Session& g, PauseMenu& m, SceneId scene) {
         RestartPlayer(c.normalPlayer);
         RestartPlayer(c.clickedPlayer);
         c.mode = 0;
-        c.skipCursorDraw = 0;
+        c.skipCursorDraw = false;
     }
     Release(g, m);
     m.dim = 0.0f;

@@ -25,8 +25,8 @@ struct PauseHost {
 struct PauseMenu {
     int savedMouseX = 0;
     int savedMouseY = 0;
-    std::uint8_t closing = 0;
-    std::uint8_t finished = 0;
+    bool closing = false;
+    bool finished = false;
     GridStrip captions;  // cell 0 the heading, cells 1 and 2 the slider labels
     PlainImage buttonBoard;  // the backings of one button, of two close ones, of the sound
     PlainImage buttonPairBoard;

@@ -93,7 +93,7 @@ bool AloneOffered(const StageSelectState& s) {
 }
 
 void OnStart(Session& g, StageSelectState& s) {
-    s.startRequested = 1;
+    s.startRequested = true;
     StartFade(g.fade, 0, kSceneFadeStep);
     Play(g, s, kSoundGo);
     Play(g, s, kSoundStageChange);
@@ -134,28 +134,28 @@ void DrawLight(Session& g, const PlainImage& image, double level) {
 }  // namespace
 
 bool IsAvailable(const StageSelectState& s, const StageChoice& c) {
-    return InRange(c) && s.stageAvailability[AvailabilityIndex(c)] != 0;
+    return InRange(c) && s.stageAvailability[AvailabilityIndex(c)];
 }
 
 void ComputeAvailability(const Session& g, StageSelectState& s) {
-    for (std::uint8_t& flag : s.stageAvailability) flag = 0;
-    for (int d = 1; d <= 3; ++d) s.stageAvailability[AvailabilityIndex({1, d, 0})] = 1;
+    for (bool& flag : s.stageAvailability) flag = false;
+    for (int d = 1; d <= 3; ++d) s.stageAvailability[AvailabilityIndex({1, d, 0})] = true;
     for (int d = 1; d <= 3; ++d) {
         if (Cleared(g, {1, d, 0})) {
             for (int open = 1; open <= 3; ++open)
-                s.stageAvailability[AvailabilityIndex({2, open, 0})] = 1;
+                s.stageAvailability[AvailabilityIndex({2, open, 0})] = true;
             break;
         }
     }
     for (int stage = 1; stage <= kStageCount; ++stage) {
-        if (Cleared(g, {stage, 3, 0})) s.stageAvailability[AvailabilityIndex({stage, 4, 0})] = 1;
+        if (Cleared(g, {stage, 3, 0})) s.stageAvailability[AvailabilityIndex({stage, 4, 0})] = true;
     }
     // Nothing unlocks the alone modes yet.
 }
 
 void ResetStageSelect(Session& g, StageSelectState& s) {
     s.current = StageChoice{};
-    s.startRequested = 0;
+    s.startRequested = false;
     Release(g, s);
     s.record = nullptr;
     s.carouselX = 0.0f;
@@ -172,7 +172,7 @@ void ResetStageSelect(Session& g, StageSelectState& s) {
 
 void EnterStageSelect(Session& g, StageSelectState& s) {
     s.current = s.saved;
-    s.startRequested = 0;
+    s.startRequested = false;
     s.nightMix = s.current.playerMode != 0 ? 1.0f : 0.0f;
     ChoiceChanged(g, s);
 

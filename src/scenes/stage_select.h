@@ -36,8 +36,8 @@ enum StageSelectSound : int {
 struct StageSelectState {
     StageChoice current;
     StageChoice saved;
-    std::uint8_t stageAvailability[kStageCount * kDifficultyCount * kPlayerModeCount] = {};
-    std::uint8_t startRequested = 0;
+    bool stageAvailability[kStageCount * kDifficultyCount * kPlayerModeCount] = {};
+    bool startRequested = false;
 
     GridStrip stageImage, scoreCaption, stageType, scoreDigits, killDigits, stageTitle,
         difficultyCaption, logo;

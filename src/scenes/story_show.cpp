@@ -70,16 +70,16 @@ void HoldSound(Session& g, StoryShow&, StoryCommand& c, int phase) {
         c.sound = FindSoundEffect(g, c.arguments[0].text);
         c.intValue = IntArgument(c, 1);
         c.counter = 0;
-        c.keep = 1;
+        c.keep = true;
         return;
     }
     if (c.sound == nullptr || !c.sound->loaded) {
-        c.dead = 1;
+        c.dead = true;
         return;
     }
     if (g.audio.IsSoundPlaying(c.sound->handle) == 0) PlaySoundEffect(g, *c.sound);
     c.counter += 1;
-    if (c.counter >= c.intValue) c.dead = 1;
+    if (c.counter >= c.intValue) c.dead = true;
 }
 
 void NextScene(Session& g, StoryShow& s, StoryCommand& c, int phase) {
@@ -138,7 +138,7 @@ void LoadStoryScript(Session& g, StoryShow& s, const char* name) {
         while (static_cast<int>(commands.size()) < kStoryCommands &&
                file.FindTag("#NEW_STORYSHOWSCRIPT")) {
             StoryCommand c;
-            c.used = 1;
+            c.used = true;
             c.time = static_cast<std::uint32_t>(file.ReadInt());
             c.number = file.ReadInt();
             for (NameField& a : c.arguments) file.ReadName(a);
@@ -164,18 +164,18 @@ void SortStoryCommands(StoryShow& s) {
 
 void UpdateStoryShow(Session& g, StoryShow& s) {
     s.frame += 1;
-    s.pictures.remove_if([](const StoryPicture& p) { return p.dead != 0; });
+    s.pictures.remove_if([](const StoryPicture& p) { return p.dead; });
     for (StoryPicture& p : s.pictures) {
         StepPoseTween(p.tween);
         AdvanceAnimation(p.player);
-        if (p.tween.step >= p.tween.total) p.dead = 1;  // drawn once more at its end pose
+        if (p.tween.step >= p.tween.total) p.dead = true;  // drawn once more at its end pose
     }
     for (StoryCommand& c : s.commands) {
         if (c.time > s.frame) break;
         if (c.routine != nullptr) c.routine(g, s, c, 2);
-        if (!c.keep) c.dead = 1;
+        if (!c.keep) c.dead = true;
     }
-    s.commands.remove_if([](const StoryCommand& c) { return c.dead != 0; });
+    s.commands.remove_if([](const StoryCommand& c) { return c.dead; });
     UpdateFieldBackground(g.field);
     UpdateDust(g.effects);
     UpdateMusicFade(g);

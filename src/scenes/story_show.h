@@ -23,11 +23,11 @@ struct SoundEffect;
 using StoryRoutine = void (*)(Session&, StoryShow&, StoryCommand&, int phase);
 
 struct StoryCommand {
-    std::uint8_t used = 0;
-    std::uint8_t dead = 0;
+    bool used = false;
+    bool dead = false;
     int number = -1;
     std::uint32_t time = 0;
-    std::uint8_t keep = 0;
+    bool keep = false;
     StoryRoutine routine = nullptr;
     Animation* animation = nullptr;  // the prepared resource, when there is one
     SoundEffect* sound = nullptr;    // the held sound of 461
@@ -41,8 +41,8 @@ struct StoryCommand {
 };
 
 struct StoryPicture {
-    std::uint8_t used = 1;
-    std::uint8_t dead = 0;
+    bool used = true;
+    bool dead = false;
     AnimationPlayer player;
     PoseTween tween;
 };

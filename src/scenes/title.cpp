@@ -21,16 +21,16 @@ constexpr AssetEntry<TitleScene> kAssets[] = {
 void ReleaseTitle(Session& g, TitleScene& t) { FreeAssets<TitleScene>(g, t, kAssets); }
 
 void Leave(Session& g, TitleScene& t, SceneId next) {
-    if (t.state != 21) return;  // only the first click counts
+    if (t.state != kTitleMenu) return;  // only the first click counts
     RequestScene(g, next);
-    t.state = 31;
+    t.state = kTitleLeaving;
     PlaySoundEffect(g, t.clickSound);
 }
 
 void OnExit(Session& g, TitleScene& t) {
-    if (t.state != 21) return;
+    if (t.state != kTitleMenu) return;
     RequestQuit(g);  // the frame loop ends at the top of the next frame
-    t.state = 31;
+    t.state = kTitleLeaving;
     PlaySoundEffect(g, t.clickSound);
 }
 
@@ -49,49 +49,49 @@ void EnterTitle(Session& g, TitleScene& t) {
 
 void LeaveTitle(Session& g, TitleScene& t) {
     ReleaseTitle(g, t);
-    t.state = 0;
+    t.state = kTitleStart;
     t.counter = 0;
     for (ClickableWidget*& b : t.buttons) b = nullptr;
     ClearWidgets(g, g.sceneWidgets);
 }
 
 void UpdateTitle(Session& g, TitleScene& t) {
-    if (t.state == 0) {
+    if (t.state == kTitleStart) {
         t.duration = 180;
         t.logoX = 512.0f;
         t.logoY = 384.0f;
         t.logoScale = 1000.0f;
         t.logoAlpha = 0.0f;
-        t.state = 1;
+        t.state = kTitleFadeIn;
     }
     switch (t.state) {
-        case 1:
+        case kTitleFadeIn:
             if (t.counter < t.duration) t.counter += 1;
             t.logoScale += (1.0f - t.logoScale) * 0.08f;
             t.logoAlpha = static_cast<float>(t.counter) / static_cast<float>(t.duration) * 255.0f;
             // No cursor and no click feedback while the logo comes in.
-            g.cursor.skipCursorDraw = 1;
+            g.cursor.skipCursorDraw = true;
             RestartCursorClick(g.cursor);
             if (t.counter >= t.duration) {
-                t.state = 10;
+                t.state = kTitleLogoIn;
                 PlayMusicTrack(g, 0);
             }
             break;
-        case 10:
-        case 11:
-            if (t.state == 10) {
+        case kTitleLogoIn:
+        case kTitleWaiting:
+            if (t.state == kTitleLogoIn) {
                 t.logoScale = 1.0f;
-                t.state = 11;
+                t.state = kTitleWaiting;
             }
             if (*g.widgetPointer.click == -1) {
                 PlaySoundEffect(g, t.clickSound);
-                t.state = 20;
+                t.state = kTitleMenuStart;
             }
             break;
         default:
             break;
     }
-    if (t.state == 20) {
+    if (t.state == kTitleMenuStart) {
         t.buttons[0] = &AddWidget(g, g.sceneWidgets, 640, 1480, "btn_titleMenu_gameStart");
         t.buttons[1] = &AddWidget(g, g.sceneWidgets, 840, 1600, "btn_titleMenu_tutorial");
         t.buttons[2] = &AddWidget(g, g.sceneWidgets, 620, 1680, "btn_titleMenu_exit");
@@ -101,11 +101,11 @@ void UpdateTitle(Session& g, TitleScene& t) {
         for (ClickableWidget* b : t.buttons) {
             b->onHover = [&g, &t](ClickableWidget& w) { OnHover(g, t, w); };
         }
-        t.state = 21;
-    } else if (t.state != 21) {
+        t.state = kTitleMenu;
+    } else if (t.state != kTitleMenu) {
         return;
     }
-    if (t.state == 21) {
+    if (t.state == kTitleMenu) {
         t.logoY += (230.0f - t.logoY) * 0.09f;
         for (int i = 0; i < 3; ++i) {
             // Whole-pixel steps: the buttons settle 12 pixels short of their targets.
@@ -123,11 +123,11 @@ void DrawTitle(Session& g, TitleScene& t) {
     DrawPlainImage(g, t.logo, t.logoX, t.logoY, t.logoScale);
     SetBlend(g, kBlendAlpha, 255);
     g.renderer.DrawImage(720, 746, t.notice.handle, true);
-    if (t.state >= 20) {
+    if (t.state >= kTitleMenuStart) {
         SetBlend(g, kBlendAlpha, 255);
         DrawWidgets(g, g.sceneWidgets);
     }
-    if (t.state == 1) {
+    if (t.state == kTitleFadeIn) {
         const double left = 1.0 - static_cast<double>(t.counter) / t.duration;
         SetBlend(g, kBlendAlpha, TruncToInt(left * 255.0));
         g.renderer.DrawRect(0, 0, kScreenWidth, kScreenHeight, g.renderer.MakeColor(255, 255, 226),

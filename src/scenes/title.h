@@ -13,13 +13,25 @@ namespace mf {
 struct Session;
 struct ClickableWidget;
 
+// The title's states in the order they come; the tens group the steps (the logo coming in, the
+// wait for a click, the menu, leaving).
+enum TitleState : int {
+    kTitleStart = 0,       // sets the logo up on the next update
+    kTitleFadeIn = 1,      // the logo zooms and fades in
+    kTitleLogoIn = 10,     // the logo has arrived: it settles at its size
+    kTitleWaiting = 11,    // waiting for a click
+    kTitleMenuStart = 20,  // the buttons are added
+    kTitleMenu = 21,       // the menu slides in and answers clicks
+    kTitleLeaving = 31,    // a button was clicked; later clicks count for nothing
+};
+
 struct TitleScene {
     PlainImage logo;
     PlainImage background;
     PlainImage notice;
     SoundEffect hoverSound;
     SoundEffect clickSound;
-    int state = 0;  // 0 start, 1 fade-in, 10/11 waiting for a click, 20/21 menu, 31 leaving
+    TitleState state = kTitleStart;
     std::uint32_t counter = 0;
     std::uint32_t duration = 180;
     float logoX = 512.0f;

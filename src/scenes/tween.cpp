@@ -16,14 +16,14 @@ void UpdateTween(Tween& t) {
         const float target = t.towardHigh ? t.high : t.low;
         t.value += t.rate * (target - t.value);
     }
-    if (t.trigger == 1) t.towardHigh = 0;
+    if (t.trigger == 1) t.towardHigh = false;
 }
 
 void TriggerTween(Tween& t) {
     if (t.trigger == 1) {
-        t.towardHigh = 1;
+        t.towardHigh = true;
     } else if (t.trigger == 2) {
-        t.towardHigh = t.towardHigh ? 0 : 1;
+        t.towardHigh = !t.towardHigh;
     }
 }
 

@@ -13,7 +13,7 @@ struct Tween {
     float rate = 0.1f;
     int mode = 2;     // 1 linear, 2 approach
     int trigger = 2;  // 1 one-shot, 2 toggle
-    std::uint8_t towardHigh = 0;
+    bool towardHigh = false;
 };
 
 void UpdateTween(Tween& tween);

@@ -11,7 +11,7 @@ void ResetCursor(CursorState& c) {
     c.clickedPlayer = AnimationPlayer{&c.clicked, 0, 0};
     c.clickSource = nullptr;
     c.mode = 0;
-    c.skipCursorDraw = 0;
+    c.skipCursorDraw = false;
 }
 
 void FreeCursor(Media& m, CursorState& c) {
@@ -50,7 +50,7 @@ void UpdateCursor(CursorState& c) {
 
 void DrawCursor(Media& m, CursorState& c, int x, int y) {
     if (c.skipCursorDraw) {
-        c.skipCursorDraw = 0;
+        c.skipCursorDraw = false;
         return;
     }
     const AnimationPlayer& player = c.mode == 1 ? c.clickedPlayer : c.normalPlayer;

@@ -18,7 +18,7 @@ struct CursorState {
     Animation clicked;
     AnimationPlayer normalPlayer;
     AnimationPlayer clickedPlayer;
-    std::uint8_t skipCursorDraw = 0;
+    bool skipCursorDraw = false;
 };
 
 void ResetCursor(CursorState& cursor);

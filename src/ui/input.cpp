@@ -39,9 +39,9 @@ void UpdateInput(Input& p, InputState& in) {
     const int dy = (AnyDown(k, kKeyS, kKeyDown, kKeyPad2) ? 1 : 0) -
                    (AnyDown(k, kKeyW, kKeyUp, kKeyPad8) ? 1 : 0);
     if (dx == 0 && dy == 0) {
-        in.moveKeyActive = 0;
+        in.moveKeyActive = false;
     } else {
-        in.moveKeyActive = 1;
+        in.moveKeyActive = true;
         in.moveKeyAngle = WrapAngle(
             static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx))));
     }

@@ -23,7 +23,7 @@ struct InputState {
     HoldCounter right = 0;
     int wheel = 0;
     HoldCounter escCounter = 0;
-    std::uint8_t moveKeyActive = 0;
+    bool moveKeyActive = false;
     float moveKeyAngle = 0.0f;
     HoldCounter actionCounterA = 0;  // Left Shift, Q or Z
     HoldCounter actionCounterB = 0;  // Space, E or X

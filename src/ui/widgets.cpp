@@ -18,7 +18,7 @@ const char* const kLookTags[kWidgetLooks] = {
     "#ANIGRAPHIC_SLIDERBAND_UNABLE",
 };
 
-bool Has(const ClickableWidget& w, int look) { return w.looks[look].loaded != 0; }
+bool Has(const ClickableWidget& w, int look) { return w.looks[look].loaded; }
 void Advance(ClickableWidget& w, int look) { AdvanceAnimation(w.players[look]); }
 void Restart(ClickableWidget& w, int look) { RestartPlayer(w.players[look]); }
 int Or(const ClickableWidget& w, int look, int fallback) { return Has(w, look) ? look : fallback; }
@@ -261,16 +261,16 @@ void HitTestWidget(const WidgetPointer& pointer, ClickableWidget& w) {
     const long long halfH = b.height / 2;
     const bool inside = x - halfW <= mx && mx <= x + halfW && y - halfH <= my && my <= y + halfH;
     if (counter == 0) {
-        b.pressLatch = 0;
+        b.pressLatch = false;
         b.clickState = inside ? kClickHovered : kClickIdle;
-        b.hovered = inside ? 1 : 0;
+        b.hovered = inside;
         return;
     }
     if (inside) {
-        b.hovered = 1;
+        b.hovered = true;
         if (counter == 1) {
             b.clickState = kClickPressed;
-            b.pressLatch = 1;
+            b.pressLatch = true;
         } else if (counter > 1) {
             b.clickState = b.pressLatch ? kClickHeld : kClickHeldFromOutside;
         } else {
@@ -278,7 +278,7 @@ void HitTestWidget(const WidgetPointer& pointer, ClickableWidget& w) {
         }
     } else {
         // The latch stays set until a frame with the button up.
-        b.hovered = 0;
+        b.hovered = false;
         b.clickState = b.pressLatch ? kClickDraggedOut : kClickIdle;
     }
 }
@@ -303,13 +303,13 @@ int LoadWidget(Media& m, const char* name, ClickableWidget& w) {
             w.hoverScale = file.ReadFloat();
             w.approachRate = file.ReadFloat();
             w.approachFactor = file.ReadFloat();
-            w.hasHoverScale = 1;
+            w.hasHoverScale = true;
         }
         if (file.FindTagFromStart("#SLIDER_BAND_RANGE")) w.bandRange = file.ReadFloat();
         for (int look = 0; look < kWidgetLooks; ++look) {
             if (file.FindTagFromStart(kLookTags[look])) file.ReadName(lookNames[look]);
         }
-        w.loaded = 1;
+        w.loaded = true;
     }
     for (int look = 0; look < kWidgetLooks; ++look) {
         if (lookNames[look][0] != '\0') LoadAnimation(m, lookNames[look], w.looks[look]);
@@ -345,7 +345,7 @@ void UpdateWidgets(const WidgetPointer& pointer, WidgetList& list) {
             const float goal = (w.box.hovered && w.enabled) ? w.hoverScale : 1.0f;
             w.scale = w.scale + (goal - w.scale) * w.approachRate * w.approachFactor;
         }
-        if (w.isEnabled) w.enabled = w.isEnabled() ? 1 : 0;
+        if (w.isEnabled) w.enabled = w.isEnabled();
         if (w.update != nullptr) w.update(pointer, w);
     }
 }

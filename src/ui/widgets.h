@@ -49,8 +49,8 @@ struct HitBox {
     int y = 0;
     int width = 1;
     int height = 1;
-    std::uint8_t pressLatch = 0;  // the press began inside
-    std::uint8_t hovered = 0;
+    bool pressLatch = false;  // the press began inside
+    bool hovered = false;
     int clickState = kClickIdle;
 };
 
@@ -62,21 +62,21 @@ using WidgetCallback = std::function<void(ClickableWidget&)>;
 using WidgetPredicate = std::function<bool()>;
 
 struct ClickableWidget {
-    std::uint8_t loaded = 0;
+    bool loaded = false;
     HitBox box;
     Animation looks[kWidgetLooks];
     AnimationPlayer players[kWidgetLooks];
     WidgetUpdate update = nullptr;
     WidgetDraw draw = nullptr;
     int kind = 0;
-    std::uint8_t enabled = 1;
+    bool enabled = true;
     int hoverOffsetX = 0;
     int hoverOffsetY = 0;
     int pushOffsetX = 0;
     int pushOffsetY = 0;
     int hoverFrames = 0;  // frames hovered, -1 on the frame the pointer left
     float scale = 1.0f;
-    std::uint8_t hasHoverScale = 0;
+    bool hasHoverScale = false;
     float hoverScale = 1.0f;
     float approachRate = 1.0f;
     float approachFactor = 1.0f;

@@ -78,7 +78,7 @@ TEST_F(SceneSwitchTest, ReleasesEverythingThenSetsUpTheNewScene) {
     EXPECT_EQ(p.LiveSoundCount(), 0);
     // Only the cursor, loaded by the title's set-up after the release, is left.
     EXPECT_EQ(p.LiveImageCount(), 2);
-    EXPECT_EQ(game->cursor.normal.loaded, 1);
+    EXPECT_TRUE(game->cursor.normal.loaded);
 
     // The story show does not reload the cursor.
     SwitchScene(*game, kSceneStoryShow);

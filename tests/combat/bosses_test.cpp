@@ -21,11 +21,11 @@ class BossTest : public ::testing::Test {
         world->live.Reserve(512);
         world->hooks.awardScore = [this](const Pose&, int points) { score += points; };
         world->hooks.countKill = [this]() { ++kills; };
-        gun.loaded = 1;
+        gun.loaded = true;
         gun.interval = 100000;
         gun.levelExperienceBase = 100;
         gun.levelExperienceGrowth = 10;
-        minion.loaded = 1;
+        minion.loaded = true;
         minion.kind = kUnitKindEnemy;
         minion.baseLife = minion.baseMaxLife = 5;
         minion.baseExperience = 7;
@@ -33,12 +33,12 @@ class BossTest : public ::testing::Test {
 
     Boss& Make(int routine, int p0, int p1, int p2, int r = 0, int m = 1, int s = 40) {
         Boss& b = table->slots[0];
-        b.loaded = 1;
+        b.loaded = true;
         CopyName(b.name, "giant");
         b.routine = BossRoutineFor(routine);
         b.level = 3;
         UnitDef& d = b.unitDef;
-        d.loaded = 1;
+        d.loaded = true;
         d.kind = kUnitKindEnemy;
         d.radius = 64.0f;
         d.baseLife = d.baseMaxLife = 100;
@@ -50,7 +50,7 @@ class BossTest : public ::testing::Test {
         d.aiData[2].ints[1] = m;
         d.aiData[2].ints[2] = s;
         for (AnimationSet& set : b.extraAnimations) {
-            set.loaded = 1;
+            set.loaded = true;
             set.lastFramePerDirection = 3;
             for (Animation& a : set.directions) a.ticksPerFrame = 6;
         }
@@ -64,7 +64,7 @@ class BossTest : public ::testing::Test {
         at.heading = 3.14159f;
         UnitContext cx = Context();
         SpawnBoss(cx, at, b);
-        Body().notYetOnScreen = 0;
+        Body().notYetOnScreen = false;
         return b;
     }
 
@@ -145,7 +145,7 @@ TEST_F(BossTest, AHitFlinchesOnlyOutsideTheShowAndWithoutAPosePlaying) {
     Tick(b);
     Tick(b);  // pausing
     AnimationSet* own = Body().animation.set;
-    Body().damagedThisFrame = 1;
+    Body().damagedThisFrame = true;
     Tick(b);
     EXPECT_EQ(Body().animation.set, &b.extraAnimations[0]);
     EXPECT_EQ(b.savedAnimation, own);
@@ -155,7 +155,7 @@ TEST_F(BossTest, AHitFlinchesOnlyOutsideTheShowAndWithoutAPosePlaying) {
     EXPECT_EQ(b.savedAnimation, own);
     EXPECT_EQ(Body().animation.frame, 2);
     // The flinch ends on its last frame, two ticks before it would turn.
-    Body().damagedThisFrame = 0;
+    Body().damagedThisFrame = false;
     Body().animation.frame = 3;
     Body().animation.tick = 3;
     Tick(b);
@@ -168,17 +168,17 @@ TEST_F(BossTest, AHitFlinchesOnlyOutsideTheShowAndWithoutAPosePlaying) {
     // Into the show: a hit there is no flinch.
     while (b.phase != 31) Tick(b);
     EXPECT_EQ(Body().animation.set, &b.extraAnimations[1]);
-    Body().damagedThisFrame = 1;
+    Body().damagedThisFrame = true;
     Tick(b);
     EXPECT_EQ(Body().animation.set, &b.extraAnimations[1]);
 }
 
 TEST_F(BossTest, ThePoseOfASetThatDidNotLoadIsNotStruck) {
     Boss& b = Make(1, 60, 120, 30);
-    b.extraAnimations[0].loaded = 0;
+    b.extraAnimations[0].loaded = false;
     AnimationSet* own = Body().animation.set;
     Tick(b);
-    Body().damagedThisFrame = 1;
+    Body().damagedThisFrame = true;
     Tick(b);
     EXPECT_EQ(Body().animation.set, own);
     EXPECT_EQ(b.savedAnimation, nullptr);
@@ -220,10 +220,10 @@ TEST_F(BossTest, SpawningNeverLeavesTheBossHoldingAStaleBody) {
     Boss& b = Make(10, 1, 1, 400, 0, 1, 1);
     for (int i = 0; i < 300; ++i) Tick(b);
     EXPECT_GT(CountKind(kUnitKindEnemy), 200);
-    EXPECT_EQ(b.defeated, 0);
-    Body().dead = 1;
+    EXPECT_FALSE(b.defeated);
+    Body().dead = true;
     Tick(b);
-    EXPECT_EQ(b.defeated, 1);
+    EXPECT_TRUE(b.defeated);
     EXPECT_EQ(CountKind(kUnitKindEnemy), 0);
 }
 
@@ -242,8 +242,8 @@ TEST_F(BossTest, AMinionPeriodOfZeroOrLessSummonsNothing) {
 // gives vorsk its experience; units already dead this frame are not counted again.
 TEST_F(BossTest, TheDefeatSweepsTheFieldOnce) {
     Boss& b = Make(10, 60, 60, 60);
-    world->players.vorskPresent = 1;
-    world->players.vorskDown = 0;
+    world->players.vorskPresent = true;
+    world->players.vorskDown = false;
     world->players.vorsk.experienceValue = 1000;
     Unit& a = SpawnEnemy(100, 100, minion);
     SpawnEnemy(200, 200, minion);
@@ -253,7 +253,7 @@ TEST_F(BossTest, TheDefeatSweepsTheFieldOnce) {
     ASSERT_EQ(kills, 2);
     const int scoreBefore = score;
     Tick(b);
-    EXPECT_EQ(b.defeated, 1);
+    EXPECT_TRUE(b.defeated);
     EXPECT_TRUE(a.dead);
     EXPECT_EQ(kills, 2 + 2);                 // the two still standing, nobody twice
     EXPECT_EQ(score, scoreBefore + 2 * 10);  // their score values
@@ -279,22 +279,22 @@ TEST_F(BossTest, ABodyRemovedUnseenStillDefeatsItsBoss) {
         world->live.Clear();
         Boss& b = Make(routine, 60, 60, 60);
         Tick(b);
-        Body().dead = 1;
+        Body().dead = true;
         UpdateUnits(*game, game->effects, walls, *world);  // removes it
         ASSERT_EQ(BossBody(*world, b), nullptr);
         Tick(b);
         // A boss without routine never marks its defeat.
-        EXPECT_EQ(b.defeated, routine == 0 ? 0 : 1);
+        EXPECT_EQ(b.defeated, routine != 0);
     }
 }
 
 TEST_F(BossTest, AnUnspawnedBossIsLeftAlone) {
     Boss& b = table->slots[1];
-    b.loaded = 1;
+    b.loaded = true;
     b.routine = BossRoutineFor(1);
     Tick(b);
     EXPECT_EQ(b.phase, 0);
-    EXPECT_EQ(b.defeated, 0);
+    EXPECT_FALSE(b.defeated);
     EXPECT_TRUE(switches.empty());
 }
 
@@ -372,20 +372,20 @@ TEST_F(BossFileTest, ReadsTheBodyRoutineLevelAndEveryExtraBlock) {
            "noSuchPose"});
     Boss& b = table->slots[0];
     ASSERT_EQ(LoadBoss(*game, game->effects, weapons, b, "giant"), 0);
-    EXPECT_EQ(b.loaded, 1);
-    EXPECT_EQ(b.opened, 1);
+    EXPECT_TRUE(b.loaded);
+    EXPECT_TRUE(b.opened);
     EXPECT_STREQ(b.name, "giant");
     EXPECT_EQ(b.routine, BossRoutineFor(10));
     EXPECT_EQ(b.level, 4);
-    EXPECT_EQ(b.unitDef.loaded, 1);
+    EXPECT_TRUE(b.unitDef.loaded);
     EXPECT_EQ(b.unitDef.baseMaxLife, 900);
     EXPECT_EQ(b.unitDef.aiData[1].ints[1], 120);
     EXPECT_STREQ(b.extraUnits[0].name, "imp");
-    EXPECT_EQ(b.extraUnits[0].loaded, 1);
-    EXPECT_EQ(b.extraUnits[1].loaded, 0);
-    EXPECT_EQ(b.extraUnits[2].loaded, 0);
+    EXPECT_TRUE(b.extraUnits[0].loaded);
+    EXPECT_FALSE(b.extraUnits[1].loaded);
+    EXPECT_FALSE(b.extraUnits[2].loaded);
     EXPECT_FALSE(b.weapons[1].armed);
-    EXPECT_EQ(b.extraAnimations[2].loaded, 0);
+    EXPECT_FALSE(b.extraAnimations[2].loaded);
     EXPECT_EQ(FindBoss(*table, "giant"), &b);
     EXPECT_EQ(FindBoss(*table, "Giant"), nullptr);
 }
@@ -393,11 +393,11 @@ TEST_F(BossFileTest, ReadsTheBodyRoutineLevelAndEveryExtraBlock) {
 TEST_F(BossFileTest, AMissingFileOrDataTagLeavesTheSlotFree) {
     Boss& b = table->slots[0];
     EXPECT_EQ(LoadBoss(*game, game->effects, weapons, b, "nothing"), -1);
-    EXPECT_EQ(b.opened, 0);
+    EXPECT_FALSE(b.opened);
     Write("hollow", {"#NOT_DATA", "hulk"});
     EXPECT_EQ(LoadBoss(*game, game->effects, weapons, b, "hollow"), -1);
-    EXPECT_EQ(b.opened, 1);
-    EXPECT_EQ(b.loaded, 0);
+    EXPECT_TRUE(b.opened);
+    EXPECT_FALSE(b.loaded);
     // Found by name all the same, loaded or not.
     EXPECT_EQ(FindBoss(*table, "hollow"), &b);
     Write("odd", {"#DATA", "hulk", "ROUTINE = 7", "LEVEL = 1"});

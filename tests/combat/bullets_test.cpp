@@ -29,7 +29,7 @@ class BulletsTest : public ::testing::Test {
         world = std::make_unique<UnitWorld>();
         world->live.Reserve(256);  // the references the tests hold stay good
         UnitDef& enemy = world->defs[0];
-        enemy.loaded = 1;
+        enemy.loaded = true;
         enemy.kind = kUnitKindEnemy;
         enemy.radius = 10.0f;
         enemy.baseLife = enemy.baseMaxLife = 100;
@@ -44,7 +44,7 @@ class BulletsTest : public ::testing::Test {
 
     BulletDef& Def(int slot, float radius, float speed, int lifetime, int move, int hit) {
         BulletDef& d = world->bulletDefs.defs[slot];
-        d.loaded = 1;
+        d.loaded = true;
         CopyName(d.name, ("b" + std::to_string(slot)).c_str());
         d.radius = radius;
         d.speed = speed;
@@ -67,7 +67,7 @@ class BulletsTest : public ::testing::Test {
         p.x = x;
         p.y = y;
         const Handle h = SpawnUnit(*game, game->effects, *world, p, &world->defs[defSlot], 1);
-        U(h).notYetOnScreen = 0;
+        U(h).notYetOnScreen = false;
         return h;
     }
     Unit& U(Handle h) { return *world->live.Get(h); }
@@ -80,8 +80,8 @@ class BulletsTest : public ::testing::Test {
 
     Handle MakeTavik(float x, float y) {
         world->players.tavik = Spawn(x, y, 1);
-        world->players.tavikPresent = 1;
-        world->players.tavikDead = 0;
+        world->players.tavikPresent = true;
+        world->players.tavikDead = false;
         return world->players.tavik;
     }
 
@@ -90,8 +90,8 @@ class BulletsTest : public ::testing::Test {
         InitUnit(&world->defs[1], 1, p.vorsk);
         p.vorsk.pose.x = x;
         p.vorsk.pose.y = y;
-        p.vorskPresent = 1;
-        p.vorskDown = 0;
+        p.vorskPresent = true;
+        p.vorskDown = false;
         return p.vorsk;
     }
 
@@ -163,7 +163,7 @@ TEST_F(BulletsTest, TheBulletFileFillsTheDefinition) {
     WriteBullet(game.root(), "full", full);
     BulletDef f;
     ASSERT_EQ(LoadBulletDef(*game, game->effects, f, "full"), 0);
-    EXPECT_EQ(f.loaded, 1);
+    EXPECT_TRUE(f.loaded);
     EXPECT_STREQ(f.name, "full");
     EXPECT_FLOAT_EQ(f.radius, 6.5f);
     EXPECT_FLOAT_EQ(f.speed, 4.25f);
@@ -172,7 +172,7 @@ TEST_F(BulletsTest, TheBulletFileFillsTheDefinition) {
     EXPECT_EQ(f.lifetime, 45);
     EXPECT_EQ(f.moveRoutine, BulletMoveRoutineFor(10));
     EXPECT_EQ(f.hitRoutine, BulletHitRoutineFor(2));
-    EXPECT_EQ(f.fixedDisplayAngle, 1);
+    EXPECT_TRUE(f.fixedDisplayAngle);
     // Slot 1 is block 1, anything else block 0, and the later block 0 wins.
     EXPECT_EQ(f.routineData[1].ints[0], 1);
     EXPECT_FLOAT_EQ(f.routineData[1].reals[2], 0.3f);
@@ -180,13 +180,13 @@ TEST_F(BulletsTest, TheBulletFileFillsTheDefinition) {
     EXPECT_FLOAT_EQ(f.routineData[0].reals[1], 0.8f);
     EXPECT_EQ(f.extraBulletName.isSet, 1);
     EXPECT_STREQ(f.extraBulletName.text, "shard");
-    EXPECT_EQ(f.extraOnExpire, 1);
-    EXPECT_EQ(f.extraOnHit, 0);  // only 1 counts
-    EXPECT_EQ(f.extraMultiway, 1);
+    EXPECT_TRUE(f.extraOnExpire);
+    EXPECT_FALSE(f.extraOnHit);  // only 1 counts
+    EXPECT_TRUE(f.extraMultiway);
     EXPECT_EQ(f.extraWays, 3);
     EXPECT_FLOAT_EQ(f.extraWayStep, 0.5f);
-    EXPECT_EQ(f.effect.valid, 1);
-    EXPECT_EQ(f.sound.valid, 1);
+    EXPECT_TRUE(f.effect.valid);
+    EXPECT_TRUE(f.sound.valid);
     EXPECT_EQ(BulletDamage(f, 1), 12);
     EXPECT_EQ(BulletDamage(f, 4), 21);
 
@@ -198,12 +198,12 @@ TEST_F(BulletsTest, TheBulletFileFillsTheDefinition) {
     ASSERT_EQ(LoadBulletDef(*game, game->effects, b, "bare"), 0);
     EXPECT_EQ(b.moveRoutine, nullptr);
     EXPECT_EQ(b.hitRoutine, nullptr);
-    EXPECT_EQ(b.fixedDisplayAngle, 0);
+    EXPECT_FALSE(b.fixedDisplayAngle);
     EXPECT_EQ(b.extraBulletName.isSet, 0);
-    EXPECT_EQ(b.extraMultiway, 0);
+    EXPECT_FALSE(b.extraMultiway);
     EXPECT_EQ(b.extraWays, 1);
-    EXPECT_EQ(b.effect.valid, 0);
-    EXPECT_EQ(b.sound.valid, 0);
+    EXPECT_FALSE(b.effect.valid);
+    EXPECT_FALSE(b.sound.valid);
 
     WriteBullet(game.root(), "nodata", {"RADIUS = 3"});
     EXPECT_EQ(LoadBulletDef(*game, game->effects, b, "nodata"), -1);
@@ -228,7 +228,7 @@ TEST_F(BulletsTest, ExtraBulletsAreBoundByNameOnceEveryBulletIsLoaded) {
     EXPECT_STREQ(t.defs[1].name, "shard");  // the failed name took no slot
     EXPECT_STREQ(t.defs[2].name, "dud");
     EXPECT_STREQ(t.defs[3].name, "self");
-    EXPECT_EQ(t.defs[4].loaded, 0);
+    EXPECT_FALSE(t.defs[4].loaded);
     EXPECT_EQ(t.defs[0].extraBullet, &t.defs[1]);
     EXPECT_EQ(t.defs[1].extraBullet, &t.defs[0]);
     EXPECT_EQ(t.defs[2].extraBullet, nullptr);
@@ -243,7 +243,7 @@ TEST_F(BulletsTest, ExtraBulletsAreBoundByNameOnceEveryBulletIsLoaded) {
 
     ClearBullets(*game, t, world->bullets);
     EXPECT_TRUE(world->bullets.live.empty());
-    EXPECT_EQ(t.defs[0].loaded, 0);
+    EXPECT_FALSE(t.defs[0].loaded);
     EXPECT_EQ(t.defs[0].extraBullet, nullptr);
     EXPECT_EQ(t.defs[0].extraWays, 1);
 }
@@ -482,7 +482,7 @@ TEST_F(BulletsTest, ASingleHitDamagesByLevelLessDefenceAndEndsTheBullet) {
         Fire(d, 505, 400, 0.7f, kPlayerSide, c.level);
         Update();
         EXPECT_EQ(U(u).life, 100 - c.lifeLost);
-        EXPECT_EQ(world->bullets.live[0].dead, 1);
+        EXPECT_TRUE(world->bullets.live[0].dead);
         ASSERT_EQ(game->effects.live.size(), 1u);  // the hit effect at the bullet
         EXPECT_FLOAT_EQ(game->effects.live[0].pose.x, 505.0f);
         Update();
@@ -516,7 +516,7 @@ TEST_F(BulletsTest, TheFirstOverlappingUnitDecidesAPlayerSideHit) {
             Update();
             EXPECT_EQ(U(tavik).life, 100);
             EXPECT_EQ(U(enemy).life, c.enemyHit ? 84 : 100);
-            EXPECT_EQ(world->bullets.live[0].dead, c.enemyHit ? 1 : 0);
+            EXPECT_EQ(world->bullets.live[0].dead, c.enemyHit);
         }
     }
 }
@@ -529,7 +529,7 @@ TEST_F(BulletsTest, PiercingHitsOnEveryFrameItOverlaps) {
     Fire(d, 485, 400);  // at 490, 495, 500, 505 and 510 it overlaps (within 14), at 515 not
     Update(6);
     EXPECT_EQ(U(u).life, 50);
-    EXPECT_EQ(world->bullets.live[0].dead, 0);
+    EXPECT_FALSE(world->bullets.live[0].dead);
 }
 
 TEST_F(BulletsTest, ABlastActsOnceOnItsSecondUpdate) {
@@ -599,9 +599,9 @@ TEST_F(BulletsTest, EnemyBulletsHitVorskBeforeTavikAndNeverAFallenOne) {
         NewWorld();
         Unit& vorsk = MakeVorsk(500, 400);
         const Handle tavik = MakeTavik(505, 400);
-        world->players.vorskDown = c.vorskDown ? 1 : 0;
-        vorsk.dead = c.vorskUnitDead ? 1 : 0;
-        world->players.tavikDead = c.tavikDead ? 1 : 0;
+        world->players.vorskDown = c.vorskDown;
+        vorsk.dead = c.vorskUnitDead;
+        world->players.tavikDead = c.tavikDead;
         const Unit* expected = c.expected == 1 ? &vorsk : c.expected == 2 ? &U(tavik) : nullptr;
         EXPECT_EQ(FirstOverlappingPlayer(*world, 4.0f, 502.0f, 400.0f), expected);
         // Out of reach of both.
@@ -657,9 +657,9 @@ TEST_F(BulletsTest, ExtraBulletsOnExpiryAndOnHit) {
         BulletDef& d = Def(0, 8.0f, 20.0f, 3, 1, 1);
         d.baseDamage = 5;
         d.extraBullet = &shard;
-        d.extraOnExpire = c.onExpire ? 1 : 0;
-        d.extraOnHit = c.onHit ? 1 : 0;
-        d.extraMultiway = c.fan ? 1 : 0;
+        d.extraOnExpire = c.onExpire;
+        d.extraOnHit = c.onHit;
+        d.extraMultiway = c.fan;
         d.extraWays = 3;
         d.extraWayStep = 0.5f;
         // Where the bullet stands after `hitFrame` moves.
@@ -674,7 +674,7 @@ TEST_F(BulletsTest, ExtraBulletsOnExpiryAndOnHit) {
         Fire(d, 300, 300, 1.0f, kPlayerSide, 4, kPlayerTavik, 900, 800);
         Update(c.hitFrame > 0 ? c.hitFrame : 3);  // up to the frame the bullet dies
         const Bullet parent = world->bullets.live[0];
-        EXPECT_EQ(parent.dead, 1);
+        EXPECT_TRUE(parent.dead);
         const std::size_t released = world->bullets.live.size() - 1;
         ASSERT_EQ(released, c.headings.size());
         for (std::size_t i = 0; i < released; ++i) {
@@ -700,14 +700,14 @@ TEST_F(BulletsTest, LifetimeZeroTicksOnceThenDies) {
     BulletDef& d = Def(0, 4.0f, 3.0f, 0, 1, 1);
     d.baseDamage = 14;
     d.extraBullet = &shard;
-    d.extraOnExpire = 1;
+    d.extraOnExpire = true;
     const Handle u = Spawn(503, 400);
     Index();
     Fire(d, 500, 400);
     Update();
     ASSERT_EQ(world->bullets.live.size(), 2u);
     const Bullet& b = world->bullets.live[0];
-    EXPECT_EQ(b.dead, 1);
+    EXPECT_TRUE(b.dead);
     EXPECT_FLOAT_EQ(b.pose.x, 503.0f);  // it moved
     EXPECT_EQ(U(u).life, 90);           // and hit
     EXPECT_EQ(world->bullets.live[1].def, &shard);
@@ -729,8 +729,8 @@ TEST_F(BulletsTest, ABulletReleasingItselfWithoutLifetimeStopsWithinTheUpdate) {
         NewWorld();
         BulletDef& d = Def(0, 4.0f, 1.0f, 0, 1, 0);
         d.extraBullet = &d;
-        d.extraOnExpire = 1;
-        d.extraMultiway = c.fan ? 1 : 0;
+        d.extraOnExpire = true;
+        d.extraMultiway = c.fan;
         d.extraWays = 2;
         d.extraWayStep = 0.1f;
         Fire(d, 500, 400);
@@ -755,7 +755,7 @@ void Populate(UnitWorld& w, Media& m, EffectSystem& fx, std::mt19937& rng, int u
     auto chance = [&](int n) { return rng() % static_cast<unsigned>(n) == 0; };
     for (int d = 0; d < 10; ++d) {
         UnitDef& def = w.defs[d];
-        def.loaded = 1;
+        def.loaded = true;
         def.kind = d == 9 ? kUnitKindNoLifeBar : kUnitKindEnemy;
         def.radius = d == 8 ? real(40.0f, 120.0f) : real(2.0f, 30.0f);
         def.baseLife = def.baseMaxLife = 1000000;
@@ -773,8 +773,8 @@ void Populate(UnitWorld& w, Media& m, EffectSystem& fx, std::mt19937& rng, int u
         int def = static_cast<int>(rng() % 10);
         if (def == 8 && !chance(4)) def = 0;  // few wide ones
         Unit& u = *w.live.Get(SpawnUnit(m, fx, w, p, &w.defs[def], 1));
-        u.notYetOnScreen = 0;
-        if (chance(20)) u.dead = 1;
+        u.notYetOnScreen = false;
+        if (chance(20)) u.dead = true;
     }
     w.live.StableSortBy([](const Unit& u) { return u.pose.y; });
     RebuildBandIndex(w);
@@ -802,7 +802,7 @@ void Disturb(UnitWorld& w, Media& m, EffectSystem& fx, std::mt19937& rng, std::u
                 u.pose.y = real(-2000.0f, 2000.0f);
                 break;
             default:
-                u.dead = 1;
+                u.dead = true;
                 break;
         }
     }
@@ -886,7 +886,7 @@ class BulletWorlds {
         // tavik among them; its corpse, when it falls, is an enemy-kind unit here so that the
         // player's bullets can be seen to find it.
         UnitDef& character = world->defs[20];
-        character.loaded = 1;
+        character.loaded = true;
         character.kind = kUnitKindPlayer;
         character.radius = 12.0f;
         character.baseLife = character.baseMaxLife = 40;
@@ -898,10 +898,10 @@ class BulletWorlds {
         at.y = 700.0f;
         at.reserved = 30000;
         world->players.tavik = SpawnUnit(*game, game->effects, *world, at, &character, 1);
-        world->players.tavikPresent = 1;
-        world->players.tavikDead = 0;
-        world->players.vorskPresent = 1;
-        world->players.vorskDown = 0;
+        world->players.tavikPresent = true;
+        world->players.tavikDead = false;
+        world->players.vorskPresent = true;
+        world->players.vorskDown = false;
         InitUnit(&character, 1, world->players.vorsk);
         world->players.vorsk.pose.x = 300.0f;
         world->players.vorsk.pose.y = 300.0f;
@@ -911,8 +911,8 @@ class BulletWorlds {
             if (player != kPlayerTavik || t == nullptr || t->life > 0 || world->players.tavikDead) {
                 return;
             }
-            world->players.tavikDead = 1;
-            t->dead = 1;
+            world->players.tavikDead = true;
+            t->dead = true;
             Pose p = t->pose;
             p.reserved = 30001;
             SpawnUnit(*game, game->effects, *world, p, &world->defs[21], 1);
@@ -924,7 +924,7 @@ class BulletWorlds {
             BulletDef& b = world->bulletDefs.defs[d];
             const int moves[] = {1, 10, 20, 5, 6, 0};
             const int hitRoutines[] = {1, 2, 5, 1, 2, 1};
-            b.loaded = 1;
+            b.loaded = true;
             b.radius = 3.0f + 4.0f * static_cast<float>(d);
             b.speed = d == 2 ? 0.2f : 3.0f;
             b.baseDamage = 3;
@@ -937,8 +937,8 @@ class BulletWorlds {
         }
         BulletDef& fan = world->bulletDefs.defs[3];
         fan.extraBullet = &world->bulletDefs.defs[0];
-        fan.extraOnHit = fan.extraOnExpire = 1;
-        fan.extraMultiway = 1;
+        fan.extraOnHit = fan.extraOnExpire = true;
+        fan.extraMultiway = true;
         fan.extraWays = 3;
         fan.extraWayStep = 0.4f;
     }
@@ -1021,7 +1021,7 @@ TEST(BulletSearch, WindowAndWalkGiveTheSameBulletFrames) {
     }
     EXPECT_GT(hurtOrDead() - before, 20) << "too few kills to tell the searches apart";
     // tavik fell to an enemy bullet, and its corpse took player bullets in the same pass or later.
-    EXPECT_EQ(window.world->players.tavikDead, 1);
+    EXPECT_TRUE(window.world->players.tavikDead);
     const Unit* corpse = nullptr;
     for (const Unit& u : window.world->live) {
         if (u.pose.reserved == 30001) corpse = &u;

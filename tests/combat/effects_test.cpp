@@ -34,11 +34,11 @@ TEST_F(EffectsTest, TheSlotListFillsTheTableInOrderSkippingFailures) {
     LoadEffectTable(*game, game->effects);
     EXPECT_STREQ(game->effects.table[0].name, "sparkle");
     EXPECT_STREQ(game->effects.table[1].name, "ring");
-    EXPECT_EQ(game->effects.table[2].loaded, 0);
+    EXPECT_FALSE(game->effects.table[2].loaded);
     EXPECT_EQ(FindEffectGraphic(game->effects, "ring"), &game->effects.table[1]);
     EXPECT_EQ(FindEffectGraphic(game->effects, "nothing"), nullptr);
     const EffectRef ref = FindEffectRef(game->effects, "ring");
-    ASSERT_EQ(ref.valid, 1);
+    ASSERT_TRUE(ref.valid);
     SpawnEffectRef(*game, game->effects, ref, Pose{});
     EXPECT_EQ(game->effects.live.size(), 1u);
     ASSERT_FALSE(game.platform->soundCalls.empty());
@@ -109,7 +109,7 @@ TEST_F(EffectsTest, AnEffectMarkedDeadIsDrawnOnceMore) {
     ASSERT_EQ(LoadEffectGraphic(*game, "once", once), 0);
     const EffectHandle handle = SpawnEffect(*game, game->effects, Pose{}, &once, 0.0f);
     int updates = 0;
-    while (game->effects.live.front().dead == 0 && updates < 100) {
+    while (!game->effects.live.front().dead && updates < 100) {
         UpdateEffects(game->effects);
         ++updates;
     }
@@ -165,10 +165,10 @@ TEST(DustTest, ABurstOfOneMakesThirtyMotesAndAPushReaching128Pixels) {
     }
     // Motes 127 pixels away are pushed outward, 129 pixels away they are not.
     game->effects.particles.clear();
-    game->effects.particles.push_back(DustParticle{1, 0, 627.0f, 400.0f, 0, 0, 0, 1.0f});
-    game->effects.particles.push_back(DustParticle{1, 0, 500.0f, 529.0f, 0, 0, 0, 1.0f});
+    game->effects.particles.push_back(DustParticle{true, false, 627.0f, 400.0f, 0, 0, 0, 1.0f});
+    game->effects.particles.push_back(DustParticle{true, false, 500.0f, 529.0f, 0, 0, 0, 1.0f});
     game->effects.particles.push_back(
-        DustParticle{1, 0, 500.0f, 400.0f, 0, 0, 0, 1.0f});  // at the centre
+        DustParticle{true, false, 500.0f, 400.0f, 0, 0, 0, 1.0f});  // at the centre
     UpdateDust(game->effects);
     const auto& p = game->effects.particles;
     EXPECT_GT(p[0].velocityX, 0.0f);
@@ -199,7 +199,7 @@ TEST(DustTest, BurstSizesAreComputedInSinglePrecision) {
 
 TEST(DustTest, SwitchedOffDustDoesNothing) {
     test::TestGame game;
-    game->effects.dustEnabled = 0;
+    game->effects.dustEnabled = false;
     SpawnDust(*game, game->effects, 10, 10, 1, 1, 1);
     SpawnDustMote(*game, game->effects, 10, 10);
     EXPECT_TRUE(game->effects.particles.empty());

@@ -158,18 +158,18 @@ TEST(Geometry, NearestPlayerPrefersVorskOnATie) {
     Unit tavik;
     tavik.pose.x = 10.0f;
     c.tavik = world->live.Add(tavik);
-    c.tavikPresent = 1;
-    c.tavikDead = 0;
+    c.tavikPresent = true;
+    c.tavikDead = false;
     Unit* tavikUnit = world->live.Get(c.tavik);
     EXPECT_EQ(NearestPlayer(*world, 0, 0), tavikUnit);
-    c.vorskPresent = 1;
-    c.vorskDown = 0;
+    c.vorskPresent = true;
+    c.vorskDown = false;
     c.vorsk.pose.x = -10.0f;
     EXPECT_EQ(NearestPlayer(*world, 0, 0), &c.vorsk);  // a tie
     EXPECT_EQ(NearestPlayer(*world, 1, 0), tavikUnit);
-    c.vorskDown = 1;
+    c.vorskDown = true;
     EXPECT_EQ(NearestPlayer(*world, -10, 0), tavikUnit);
-    c.tavikDead = 1;
+    c.tavikDead = true;
     EXPECT_EQ(NearestPlayer(*world, -10, 0), nullptr);
 }
 

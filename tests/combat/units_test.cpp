@@ -35,7 +35,7 @@ class UnitsTest : public ::testing::Test {
     // A hand-made definition: kind, radius, movement routine.
     UnitDef& Def(int slot, int kind, float radius, UnitRoutine move = nullptr) {
         UnitDef& d = world->defs[slot];
-        d.loaded = 1;
+        d.loaded = true;
         d.kind = kind;
         d.radius = radius;
         d.movementRoutine = move;
@@ -62,8 +62,8 @@ class UnitsTest : public ::testing::Test {
     UnitContext Context() { return UnitContext{*game, game->effects, walls, *world}; }
 
     void PlaceVorsk(float x, float y) {
-        world->players.vorskPresent = 1;
-        world->players.vorskDown = 0;
+        world->players.vorskPresent = true;
+        world->players.vorskDown = false;
         world->players.vorsk.pose.x = x;
         world->players.vorsk.pose.y = y;
     }
@@ -109,7 +109,7 @@ TEST_F(UnitsTest, TheUnitFileFillsTheDefinition) {
                                "#EXTRA_WEAPON_DROP_UNIT",
                                "CHANCE = 0.3"});
     const UnitDef& d = Load(lines);
-    EXPECT_EQ(d.loaded, 1);
+    EXPECT_TRUE(d.loaded);
     EXPECT_STREQ(d.name, "u");
     EXPECT_EQ(d.kind, 1);
     EXPECT_EQ(d.baseLife, 30);
@@ -134,23 +134,23 @@ TEST_F(UnitsTest, TheUnitFileFillsTheDefinition) {
     EXPECT_EQ(d.aiData[2].ints[0], 7);
     EXPECT_FLOAT_EQ(d.aiData[2].pose.y, 1.0f);
     EXPECT_FLOAT_EQ(d.deathDust, 1.5f);
-    EXPECT_EQ(d.dropsWeapon, 1);
+    EXPECT_TRUE(d.dropsWeapon);
     EXPECT_FLOAT_EQ(d.weaponDropChance, 0.3f);
-    EXPECT_EQ(d.floating, 1);
-    EXPECT_EQ(d.appearEffect.valid, 0);  // no effect block
+    EXPECT_TRUE(d.floating);
+    EXPECT_FALSE(d.appearEffect.valid);  // no effect block
 }
 
 TEST_F(UnitsTest, DefaultsAndFailures) {
     const UnitDef& d = Load(DataBlock("3"));  // 3 is no routine
     EXPECT_EQ(d.movementRoutine, nullptr);
     EXPECT_FLOAT_EQ(d.deathDust, 0.2f);
-    EXPECT_EQ(d.floating, 0);
+    EXPECT_FALSE(d.floating);
 
     test::WriteFile(game.root(), "data\\gameDetail\\unit\\nodata.txt", test::CrLf({"KIND = 1"}));
     EXPECT_EQ(LoadUnitDef(*game, game->effects, world->weapons, world->defs[1], "nodata"), -1);
     EXPECT_EQ(LoadUnitDef(*game, game->effects, world->weapons, world->defs[2], "absent"), -1);
-    EXPECT_EQ(world->defs[1].loaded, 0);
-    EXPECT_EQ(world->defs[1].opened, 1);
+    EXPECT_FALSE(world->defs[1].loaded);
+    EXPECT_TRUE(world->defs[1].opened);
     // A slot that kept the name of a failed load is no definition.
     EXPECT_EQ(FindUnitDef(*world, "nodata"), nullptr);
     EXPECT_EQ(FindUnitDef(*world, "u"), &world->defs[0]);
@@ -238,7 +238,7 @@ TEST_F(UnitsTest, ASpawnKeepsThePoseButTakesTheDefinitionsSpeed) {
     EXPECT_FLOAT_EQ(u->pose.heading, 1.0f);
     EXPECT_FLOAT_EQ(u->pose.pushX, 3);
     EXPECT_FLOAT_EQ(u->pose.speed, 1.5f);
-    EXPECT_EQ(u->notYetOnScreen, 1);
+    EXPECT_TRUE(u->notYetOnScreen);
     EXPECT_EQ(u->alpha, 255);
     EXPECT_EQ(world->spawned, 1u);
     // Without a loaded definition nothing appears.
@@ -272,7 +272,7 @@ TEST_F(UnitsTest, MovementRoutines) {
         for (int i = 0; i < 3; ++i) d.aiData[0].reals[i] = c.reals[i];
         d.initialSpeed = 2.0f;
         Unit& u = Spawn(d, 500, 400);
-        u.weapon.firing = c.firing ? 1 : 0;
+        u.weapon.firing = c.firing;
         UnitContext cx = Context();
         UnitTick(cx, u);
         EXPECT_NEAR(u.pose.x, c.x, 1e-3) << "routine " << c.routine;
@@ -287,8 +287,8 @@ TEST_F(UnitsTest, RoutinesThatChaseFollowTheCharacterTheyWant) {
     UnitDef& tavikDef = Def(2, 0, 10);
     Unit& tavik = Spawn(tavikDef, 100, 400);
     world->players.tavik = world->live.HandleAt(0);
-    world->players.tavikPresent = 1;
-    world->players.tavikDead = 0;
+    world->players.tavikPresent = true;
+    world->players.tavikDead = false;
     PlaceVorsk(900, 400);
     Unit& a = Spawn(toTavik, 500, 400);
     Unit& b = Spawn(toVorskFirst, 500, 400);
@@ -298,7 +298,7 @@ TEST_F(UnitsTest, RoutinesThatChaseFollowTheCharacterTheyWant) {
     UnitTick(cx, b);
     EXPECT_NEAR(a.pose.x, 499, 1e-3);
     EXPECT_NEAR(b.pose.x, 501, 1e-3);
-    world->players.vorskDown = 1;  // vorsk down: routine 40 turns to tavik
+    world->players.vorskDown = true;  // vorsk down: routine 40 turns to tavik
     UnitTick(cx, b);
     EXPECT_NEAR(b.pose.x, 500, 1e-3);
 }
@@ -341,13 +341,13 @@ TEST_F(UnitsTest, WallsPushUnitsOutSideBySide) {
     for (int row = 40; row <= 60; ++row) walls.cells[row][60] = 1;
     struct Case {
         float x, y, expectX;
-        int contact;
+        bool contact;
     };
     const Case cases[] = {
-        {474, 400, 470, 1},  // cell 59, wall to the right: x = 59 x 8 + 8 - 10
-        {493, 400, 498, 1},  // cell 61, wall to the left: x = 61 x 8 + 10
-        {460, 400, 460, 0},  // not touching
-        {474, 200, 474, 0},  // no wall in that row
+        {474, 400, 470, true},   // cell 59, wall to the right: x = 59 x 8 + 8 - 10
+        {493, 400, 498, true},   // cell 61, wall to the left: x = 61 x 8 + 10
+        {460, 400, 460, false},  // not touching
+        {474, 200, 474, false},  // no wall in that row
     };
     for (const Case& c : cases) {
         world = std::make_unique<UnitWorld>();
@@ -359,7 +359,7 @@ TEST_F(UnitsTest, WallsPushUnitsOutSideBySide) {
     }
     // Floating units ignore walls.
     UnitDef& floating = Def(1, 1, 10);
-    floating.floating = 1;
+    floating.floating = true;
     Unit& f = Spawn(floating, 474, 400);
     PushOutOfWalls(walls, f);
     EXPECT_FLOAT_EQ(f.pose.x, 474);
@@ -403,12 +403,12 @@ TEST_F(UnitsTest, UnitsMustReachTheScreenWithin1200Frames) {
     late.pose.x = 10;  // walks in on frame 1200
     UnitTick(cx, late);
     UnitTick(cx, staying);
-    EXPECT_EQ(late.dead, 0);
-    EXPECT_EQ(late.notYetOnScreen, 0);
-    EXPECT_EQ(staying.dead, 1);
+    EXPECT_FALSE(late.dead);
+    EXPECT_FALSE(late.notYetOnScreen);
+    EXPECT_TRUE(staying.dead);
     player.framesOffScreen = 5000;
     UnitTick(cx, player);
-    EXPECT_EQ(player.dead, 0);
+    EXPECT_FALSE(player.dead);
 }
 
 TEST_F(UnitsTest, LeavingTheScreenRemovesOnlyUnitsThatWereOnIt) {
@@ -417,14 +417,14 @@ TEST_F(UnitsTest, LeavingTheScreenRemovesOnlyUnitsThatWereOnIt) {
     Unit& u = Spawn(d, -5, 400);
     UnitContext cx = Context();
     RemoveWhenLeftScreen(cx, u);
-    EXPECT_EQ(u.dead, 0);  // never was on screen
-    u.notYetOnScreen = 0;
+    EXPECT_FALSE(u.dead);  // never was on screen
+    u.notYetOnScreen = false;
     u.pose.x = -10;  // on the edge of -r: inside
     RemoveWhenLeftScreen(cx, u);
-    EXPECT_EQ(u.dead, 0);
+    EXPECT_FALSE(u.dead);
     u.pose.x = -10.5f;
     RemoveWhenLeftScreen(cx, u);
-    EXPECT_EQ(u.dead, 1);
+    EXPECT_TRUE(u.dead);
     Update();
     EXPECT_EQ(world->live.size(), 0u);
 }
@@ -435,7 +435,7 @@ TEST_F(UnitsTest, DarknessHidesUnitsFarFromTheCharacters) {
     EXPECT_EQ(DarknessAlpha(*world, 190, 0), 47);
     EXPECT_EQ(DarknessAlpha(*world, 100, 0), 255);
     EXPECT_EQ(DarknessAlpha(*world, 193, 0), 0);
-    world->dark = 1;
+    world->dark = true;
     UnitDef& d = Def(0, 1, 10);
     Spawn(d, 190, 0).pose.speed = 0;
     Update();
@@ -456,7 +456,7 @@ TEST_F(UnitsTest, DamageDeathAndExperience) {
     Unit& u = Spawn(d, 100, 100);
     DamageUnit(*game, game->effects, *world, 10, u, kPlayerNone);
     EXPECT_EQ(u.life, 9);  // at least 1
-    EXPECT_EQ(u.damagedThisFrame, 1);
+    EXPECT_TRUE(u.damagedThisFrame);
     EXPECT_EQ(hurts, 0);
 
     PlaceVorsk(0, 0);
@@ -465,7 +465,7 @@ TEST_F(UnitsTest, DamageDeathAndExperience) {
     world->players.vorsk.experienceValue = 5;  // exactly what the kill gives
     u.life = 1;
     DamageUnit(*game, game->effects, *world, 100, u, kPlayerVorsk);
-    EXPECT_EQ(u.dead, 1);
+    EXPECT_TRUE(u.dead);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(food.size(), 1u);
     EXPECT_EQ(world->players.vorsk.level, 2);
@@ -510,7 +510,7 @@ TEST_F(UnitsTest, BillionsOfExperienceLevelUpInBoundedSteps) {
 TEST_F(UnitsTest, ScatteredDropsAndWeaponDrops) {
     UnitDef& d = Def(0, 1, 10);
     d.dropCount = 3;
-    d.dropsWeapon = 1;
+    d.dropsWeapon = true;
     d.weaponDropChance = 1.0f;
     std::vector<Pose> food;
     int weapons = 0;
@@ -537,12 +537,12 @@ TEST_F(UnitsTest, NearestEnemyIgnoresUnitsNotYetOnScreen) {
     self.pose.y = 0;
     Spawn(enemy, 50, 0);
     Spawn(other, 10, 0);  // not an enemy
-    Spawn(enemy, 30, 0).notYetOnScreen = 1;
-    world->live[0].notYetOnScreen = 0;
+    Spawn(enemy, 30, 0).notYetOnScreen = true;
+    world->live[0].notYetOnScreen = false;
     EXPECT_EQ(FindNearestEnemy(*world, self), &world->live[0]);
     EXPECT_TRUE(AnyEnemyAlive(*world));
     EXPECT_EQ(CountLiveEnemies(*world), 2);
-    world->live[0].dead = 1;
+    world->live[0].dead = true;
     EXPECT_EQ(FindNearestEnemy(*world, self), &world->live[0]);  // dead this frame still counts
     EXPECT_EQ(CountLiveEnemies(*world), 1);
 }
@@ -563,8 +563,8 @@ TEST_F(UnitsTest, SeparationPushesOverlappingUnitsApart) {
         world = std::make_unique<UnitWorld>();
         UnitDef& left = Def(0, 1, 10);
         UnitDef& right = Def(1, 1, 10);
-        left.floating = c.leftFloats ? 1 : 0;
-        right.floating = c.rightFloats ? 1 : 0;
+        left.floating = c.leftFloats;
+        right.floating = c.rightFloats;
         Spawn(left, 500, 400).pose.speed = 0;
         Spawn(right, 510, 400).pose.speed = 0;
         Update();

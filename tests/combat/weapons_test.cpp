@@ -32,20 +32,20 @@ class WeaponsTest : public ::testing::Test {
         world->live.Reserve(64);  // the references the tests hold stay good
         // A plain bullet that flies for a long while.
         BulletDef& pea = world->bulletDefs.defs[0];
-        pea.loaded = 1;
+        pea.loaded = true;
         CopyName(pea.name, "pea");
         pea.radius = 4.0f;
         pea.speed = 3.0f;
         pea.lifetime = 1000;
         // The owner: a unit of radius 10 on screen at (500, 400).
-        ownerDef.loaded = 1;
+        ownerDef.loaded = true;
         ownerDef.kind = kUnitKindEnemy;
         ownerDef.radius = 10.0f;
         InitUnit(&ownerDef, 1, owner);
         owner.pose.x = 500.0f;
         owner.pose.y = 400.0f;
         owner.pose.heading = 2.5f;
-        owner.notYetOnScreen = 0;
+        owner.notYetOnScreen = false;
     }
 
     void WriteData(const std::string& dir, const std::string& name, const Lines& lines) {
@@ -56,7 +56,7 @@ class WeaponsTest : public ::testing::Test {
     // A weapon made by hand in slot 0, firing the pea.
     WeaponDef& Weapon(int interval, int routine = 1, float range = 1000.0f, float spread = 0.0f) {
         WeaponDef& d = world->weapons.defs[0];
-        d.loaded = 1;
+        d.loaded = true;
         CopyName(d.name, "gun");
         d.bullet = &world->bulletDefs.defs[0];
         d.interval = interval;
@@ -68,8 +68,8 @@ class WeaponsTest : public ::testing::Test {
 
     // An enemy weapon aims at vorsk; put it somewhere, or take it away.
     void PlaceVorsk(float x, float y) {
-        world->players.vorskPresent = 1;
-        world->players.vorskDown = 0;
+        world->players.vorskPresent = true;
+        world->players.vorskDown = false;
         world->players.vorsk.pose.x = x;
         world->players.vorsk.pose.y = y;
     }
@@ -108,8 +108,8 @@ TEST_F(WeaponsTest, TheWeaponFileFillsTheDefinitionAndItsOptionalBlocks) {
 
     WeaponDef f, b;
     ASSERT_EQ(LoadWeaponDef(*game, game->effects, world->bulletDefs, f, "full"), 0);
-    EXPECT_EQ(f.loaded, 1);
-    EXPECT_EQ(f.opened, 1);
+    EXPECT_TRUE(f.loaded);
+    EXPECT_TRUE(f.opened);
     EXPECT_STREQ(f.name, "full");
     EXPECT_EQ(f.bullet, &world->bulletDefs.defs[0]);
     EXPECT_EQ(f.interval, 12);
@@ -118,27 +118,27 @@ TEST_F(WeaponsTest, TheWeaponFileFillsTheDefinitionAndItsOptionalBlocks) {
     EXPECT_EQ(f.levelExperienceBase, 40);
     EXPECT_EQ(f.levelExperienceGrowth, 7);
     EXPECT_EQ(f.shotRoutine, ShotRoutineFor(10));
-    EXPECT_EQ(f.usesReload, 1);
+    EXPECT_TRUE(f.usesReload);
     EXPECT_EQ(f.reloadTime, 90);
     EXPECT_EQ(f.magazine, 4);
     EXPECT_EQ(f.ways, 5);
     EXPECT_FLOAT_EQ(f.wayStep, 0.2f);
     EXPECT_EQ(f.itemMark, 3);
-    EXPECT_EQ(f.fireEffect.valid, 1);
+    EXPECT_TRUE(f.fireEffect.valid);
     EXPECT_EQ(f.fireEffect.graphic, FindEffectGraphic(game->effects, "flash"));
-    EXPECT_EQ(f.sound.valid, 1);
+    EXPECT_TRUE(f.sound.valid);
 
     ASSERT_EQ(LoadWeaponDef(*game, game->effects, world->bulletDefs, b, "bare"), 0);
     EXPECT_EQ(b.bullet, nullptr);
     EXPECT_EQ(b.shotRoutine, nullptr);
-    EXPECT_EQ(b.usesReload, 0);
+    EXPECT_FALSE(b.usesReload);
     EXPECT_EQ(b.reloadTime, 1);
     EXPECT_EQ(b.magazine, 16);
     EXPECT_EQ(b.ways, 1);
     EXPECT_FLOAT_EQ(b.wayStep, 0.0f);
     EXPECT_EQ(b.itemMark, -1);
-    EXPECT_EQ(b.fireEffect.valid, 0);
-    EXPECT_EQ(b.sound.valid, 0);
+    EXPECT_FALSE(b.fireEffect.valid);
+    EXPECT_FALSE(b.sound.valid);
 }
 
 TEST_F(WeaponsTest, FailedNamesTakeNoSlot) {
@@ -150,13 +150,13 @@ TEST_F(WeaponsTest, FailedNamesTakeNoSlot) {
     LoadWeaponDefs(*game, game->effects, world->bulletDefs, world->weapons);
     EXPECT_STREQ(world->weapons.defs[0].name, "first");
     EXPECT_STREQ(world->weapons.defs[1].name, "second");
-    EXPECT_EQ(world->weapons.defs[2].loaded, 0);
+    EXPECT_FALSE(world->weapons.defs[2].loaded);
     EXPECT_EQ(FindWeaponDef(world->weapons, "second"), &world->weapons.defs[1]);
     EXPECT_EQ(FindWeaponDef(world->weapons, "nodata"), nullptr);
     EXPECT_EQ(FindWeaponDef(world->weapons, "missing"), nullptr);
 
     ClearWeaponDefs(world->weapons);
-    EXPECT_EQ(world->weapons.defs[0].loaded, 0);
+    EXPECT_FALSE(world->weapons.defs[0].loaded);
     EXPECT_EQ(world->weapons.defs[0].magazine, 16);
     EXPECT_EQ(FindWeaponDef(world->weapons, "first"), nullptr);
 }
@@ -167,7 +167,7 @@ TEST_F(WeaponsTest, BindingArmsTheStateAndKeepsWhatTheCarrierOwns) {
     d.reloadTime = 70;
     // A gap after the first slot: the lookup by name stops there, binding looks at every slot.
     WeaponDef& late = world->weapons.defs[2];
-    late.loaded = 1;
+    late.loaded = true;
     CopyName(late.name, "late");
     EXPECT_EQ(FindWeaponDef(world->weapons, "gun"), &d);
     EXPECT_EQ(FindWeaponDef(world->weapons, "late"), nullptr);
@@ -180,11 +180,11 @@ TEST_F(WeaponsTest, BindingArmsTheStateAndKeepsWhatTheCarrierOwns) {
     s.cooldown = 17;
     s.reloadTimer = 5;
     EXPECT_EQ(BindWeapon(s, world->weapons, "absent"), -1);
-    EXPECT_EQ(s.armed, 0);
+    EXPECT_FALSE(s.armed);
     EXPECT_EQ(s.cooldown, 17u);  // unchanged
 
     ASSERT_EQ(BindWeapon(s, world->weapons, "gun"), 0);
-    EXPECT_EQ(s.armed, 1);
+    EXPECT_TRUE(s.armed);
     EXPECT_EQ(s.def, &d);
     EXPECT_EQ(s.experienceValue, 40);
     EXPECT_EQ(s.cooldown, 0u);
@@ -256,10 +256,10 @@ TEST_F(WeaponsTest, ShotsComeAtTheIntervalOnceTheOwnerIsOnScreenWithATarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         world = std::make_unique<UnitWorld>();
-        world->bulletDefs.defs[0].loaded = 1;
+        world->bulletDefs.defs[0].loaded = true;
         world->bulletDefs.defs[0].lifetime = 1000;
         WeaponDef& d = Weapon(c.interval);
-        d.usesReload = c.reload ? 1 : 0;
+        d.usesReload = c.reload;
         d.reloadTime = c.reloadTime;
         d.magazine = c.magazine;
         WeaponState w;
@@ -268,7 +268,7 @@ TEST_F(WeaponsTest, ShotsComeAtTheIntervalOnceTheOwnerIsOnScreenWithATarget) {
         std::vector<int> shots;
         for (int frame = 1; frame <= c.frames; ++frame) {
             if (frame == c.targetFrom) PlaceVorsk(600.0f, 400.0f);
-            owner.notYetOnScreen = frame < c.onScreenFrom ? 1 : 0;
+            owner.notYetOnScreen = frame < c.onScreenFrom;
             const std::size_t before = Bullets();
             WeaponTick(cx, w, owner);
             if (Bullets() > before) shots.push_back(frame);
@@ -279,7 +279,7 @@ TEST_F(WeaponsTest, ShotsComeAtTheIntervalOnceTheOwnerIsOnScreenWithATarget) {
 
 TEST_F(WeaponsTest, AnEmptyMagazineStillReportsFiringWhileThereIsATarget) {
     WeaponDef& d = Weapon(10);
-    d.usesReload = 1;
+    d.usesReload = true;
     d.reloadTime = 60;
     d.magazine = 1;
     WeaponState w;
@@ -288,10 +288,10 @@ TEST_F(WeaponsTest, AnEmptyMagazineStillReportsFiringWhileThereIsATarget) {
     UnitContext cx = Context();
     for (int frame = 1; frame <= 20; ++frame) WeaponTick(cx, w, owner);
     EXPECT_EQ(Bullets(), 1u);  // the second ready tick found the magazine empty
-    EXPECT_EQ(w.firing, 1);
-    world->players.vorskDown = 1;
+    EXPECT_TRUE(w.firing);
+    world->players.vorskDown = true;
     for (int frame = 21; frame <= 30; ++frame) WeaponTick(cx, w, owner);
-    EXPECT_EQ(w.firing, 0);
+    EXPECT_FALSE(w.firing);
 }
 
 TEST_F(WeaponsTest, WeaponsThatCannotShootGoThroughTheMotionsSafely) {
@@ -304,7 +304,7 @@ TEST_F(WeaponsTest, WeaponsThatCannotShootGoThroughTheMotionsSafely) {
     BindWeaponDef(noBullet, d);
     for (int frame = 0; frame < 20; ++frame) WeaponTick(cx, noBullet, owner);
     EXPECT_EQ(Bullets(), 0u);
-    EXPECT_EQ(noBullet.firing, 1);
+    EXPECT_TRUE(noBullet.firing);
     // No shot routine: never firing.
     d.bullet = &world->bulletDefs.defs[0];
     d.shotRoutine = nullptr;
@@ -312,7 +312,7 @@ TEST_F(WeaponsTest, WeaponsThatCannotShootGoThroughTheMotionsSafely) {
     BindWeaponDef(noRoutine, d);
     for (int frame = 0; frame < 20; ++frame) WeaponTick(cx, noRoutine, owner);
     EXPECT_EQ(Bullets(), 0u);
-    EXPECT_EQ(noRoutine.firing, 0);
+    EXPECT_FALSE(noRoutine.firing);
     // Unarmed: nothing at all.
     WeaponState unarmed;
     WeaponTick(cx, unarmed, owner);
@@ -344,7 +344,7 @@ TEST_F(WeaponsTest, ATargetExactlyAtRangeIsAccepted) {
 TEST_F(WeaponsTest, EachSideAimsAtItsOwnTargets) {
     // An enemy close by, vorsk farther off, tavik farthest.
     UnitDef enemy;
-    enemy.loaded = 1;
+    enemy.loaded = true;
     enemy.kind = kUnitKindEnemy;
     enemy.radius = 10.0f;
     UnitDef character = enemy;
@@ -353,11 +353,11 @@ TEST_F(WeaponsTest, EachSideAimsAtItsOwnTargets) {
     at.x = 520.0f;
     at.y = 400.0f;
     Unit& foe = *world->live.Get(SpawnUnit(*game, game->effects, *world, at, &enemy, 1));
-    foe.notYetOnScreen = 0;
+    foe.notYetOnScreen = false;
     at.x = 700.0f;
     world->players.tavik = SpawnUnit(*game, game->effects, *world, at, &character, 1);
-    world->players.tavikPresent = 1;
-    world->players.tavikDead = 0;
+    world->players.tavikPresent = true;
+    world->players.tavikDead = false;
     PlaceVorsk(600.0f, 400.0f);
     UnitContext cx = Context();
     struct Case {
@@ -377,7 +377,7 @@ TEST_F(WeaponsTest, EachSideAimsAtItsOwnTargets) {
         EXPECT_EQ(FindWeaponTarget(cx, w, owner), c.expected) << "side " << c.side;
     }
     // With vorsk down the characters' side falls back to tavik.
-    world->players.vorskDown = 1;
+    world->players.vorskDown = true;
     WeaponState w;
     BindWeaponDef(w, Weapon(1));
     w.targetSide = 5;
@@ -427,7 +427,7 @@ TEST_F(ShotRoutines, AnglesMuzzlesAndStrays) {
         SCOPED_TRACE("routine " + std::to_string(c.routine) + " spread " +
                      std::to_string(c.spread));
         world = std::make_unique<UnitWorld>();
-        world->bulletDefs.defs[0].loaded = 1;
+        world->bulletDefs.defs[0].loaded = true;
         world->bulletDefs.defs[0].lifetime = 1000;
         ClearEffects(game->effects);
         WeaponDef& d = Weapon(1, c.routine, 1000.0f, c.spread);
@@ -435,7 +435,7 @@ TEST_F(ShotRoutines, AnglesMuzzlesAndStrays) {
         d.wayStep = 0.2f;
         d.fireEffect = FindEffectRef(game->effects, "flash");
         FindSoundEffect(*game, d.sound, "pop");
-        ASSERT_EQ(d.sound.valid, 1);
+        ASSERT_TRUE(d.sound.valid);
         WeaponState w;
         BindWeaponDef(w, d);
         w.level = 3;

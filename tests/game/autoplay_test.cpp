@@ -26,7 +26,7 @@ class AutoplayTest : public ::testing::Test {
         test::WriteGun(root);
         StartMainGame(*game, mg());
         PlaceCharacters(*game, mg(), true, true);
-        mg().stage.tavikAllowed = 1;
+        mg().stage.tavikAllowed = true;
         Place(kPlayerVorsk, 512.0f, 200.0f);
         Place(kPlayerTavik, 512.0f, 400.0f);
         EXPECT_TRUE(EquipWeapon(mg(), *CharacterSlot(mg(), kPlayerTavik), tavik(), Gun(1)));

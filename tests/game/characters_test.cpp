@@ -119,14 +119,14 @@ TEST_F(CharactersTest, PlacingTheCharactersFollowsTheStagesPermissions) {
         SCOPED_TRACE(std::string("tavik ") + (c.tavik ? "plays" : "absent") + ", vorsk " +
                      (c.vorsk ? "plays" : "absent"));
         Restart();
-        players().vorskDown = 1;  // as the last stage may have ended
+        players().vorskDown = true;  // as the last stage may have ended
         mg().characters.lovePoints = 7;
         StartMainGame(*game, mg());
         Place(c.tavik, c.vorsk);
-        EXPECT_EQ(players().vorskPresent, c.vorsk ? 1 : 0);
-        EXPECT_EQ(players().vorskDown, c.vorsk ? 0 : 1);
-        EXPECT_EQ(players().tavikPresent, c.tavik ? 1 : 0);
-        EXPECT_EQ(players().tavikDead, c.tavik ? 0 : 1);
+        EXPECT_EQ(players().vorskPresent, c.vorsk);
+        EXPECT_EQ(players().vorskDown, !c.vorsk);
+        EXPECT_EQ(players().tavikPresent, c.tavik);
+        EXPECT_EQ(players().tavikDead, !c.tavik);
         EXPECT_EQ(mg().failRule, c.failRule);
         EXPECT_EQ(mg().characters.lovePoints, 0);
         EXPECT_EQ(world().live.size(), c.tavik ? 1u : 0u);
@@ -227,7 +227,7 @@ TEST_F(CharactersTest, ADownedVorskRevivesBesideTavik) {
         } else {
             VorskDown(*game, mg());
         }
-        ASSERT_EQ(players().vorskDown, 1);
+        ASSERT_TRUE(players().vorskDown);
         vorsk().life = 0;
         mg().characters.lovePoints = c.lovePoints;
         int revived = 0;
@@ -256,7 +256,7 @@ TEST_F(CharactersTest, TavikWalkingIntoAWallIsHeldByTheUnitUpdate) {
         for (int col = 52; col <= 60; ++col) game->walls.cells[row][col] = 1;
     }
     PlaceAt(kPlayerTavik, 400.0f, 384.0f);
-    game->input.moveKeyActive = 1;
+    game->input.moveKeyActive = true;
     game->input.moveKeyAngle = 0.0f;
     for (int frame = 1; frame <= 30; ++frame) {
         UpdateUnitsOnce();
@@ -265,7 +265,7 @@ TEST_F(CharactersTest, TavikWalkingIntoAWallIsHeldByTheUnitUpdate) {
     }
     UpdateUnitsOnce();
     EXPECT_FLOAT_EQ(tavik()->pose.x, 408.0f);
-    EXPECT_EQ(tavik()->wallContact, 1);
+    EXPECT_TRUE(tavik()->wallContact);
     EXPECT_FLOAT_EQ(tavik()->pose.heading, 0.0f);
 }
 
@@ -280,13 +280,13 @@ TEST_F(CharactersTest, TavikFallingToABulletPutsVorskDownInTheSameFrame) {
     const Handle tavikHandle = players().tavik;
     UpdateBulletsOnce();
 
-    EXPECT_EQ(players().tavikDead, 1);
-    EXPECT_EQ(players().vorskDown, 1);
+    EXPECT_TRUE(players().tavikDead);
+    EXPECT_TRUE(players().vorskDown);
     EXPECT_EQ(EffectCount("vorskDeath"), 1);
     EXPECT_EQ(EffectCount("breakTavik"), 1);
     const Unit* fallen = world().live.Get(tavikHandle);
     ASSERT_NE(fallen, nullptr);
-    EXPECT_EQ(fallen->dead, 1);
+    EXPECT_TRUE(fallen->dead);
     EXPECT_EQ(fallen->life, 0);
     // The corpse lies where tavik fell; the snapshot stands in for the unit.
     const Unit& corpse = world().live.back();
@@ -327,7 +327,7 @@ TEST_F(CharactersTest, KillsLevelUpTheKillerWhileItIsUp) {
         Restart();
         PlaceAt(kPlayerVorsk, 100.0f, 100.0f);
         PlaceAt(kPlayerTavik, 300.0f, 300.0f);
-        players().vorskDown = c.vorskDown ? 1 : 0;
+        players().vorskDown = c.vorskDown;
         SpawnNewt(700.0f, 500.0f);
         UpdateUnitsOnce();
         BulletDef& pea = world().bulletDefs.defs[0];
@@ -398,7 +398,7 @@ TEST_F(CharactersTest, ABadlyHurtCharacterFiresTwicePerFrame) {
         PlaceAt(kPlayerVorsk, 300.0f, 300.0f);
         PlaceAt(kPlayerTavik, 600.0f, 300.0f);
         Pointer(300, 300);
-        game->input.moveKeyActive = 0;
+        game->input.moveKeyActive = false;
         SpawnNewt(450.0f, 500.0f);
         UpdateUnitsOnce();  // the newt is on the screen now
         Arm(c.player);

@@ -165,7 +165,7 @@ TEST_F(HudTest, KillsInQuickSuccessionMultiplyTheirPoints) {
             EXPECT_EQ(hud().popups.back().value, c.gains[i]) << "kill " << i + 1;
         }
         EXPECT_EQ(play().score, score);
-        EXPECT_EQ(play().scored, 1);
+        EXPECT_TRUE(play().scored);
         EXPECT_EQ(play().killCount, static_cast<int>(c.gains.size()));
     }
 }
@@ -221,7 +221,7 @@ TEST_F(HudTest, LookingUpThePreviousRecordTakesTheFirstOfTheStagesName) {
         SetName(mg().stage.name, c.stage);
         ASSERT_TRUE(ParseStageName(c.stage, mg().choice));  // as the stage select chose it
         LookUpPreviousRecord(*game, mg());
-        EXPECT_EQ(play().isSet, 1);
+        EXPECT_TRUE(play().isSet);
         EXPECT_STREQ(play().name, c.stage);
         EXPECT_EQ(play().hasRecord, c.hasRecord);
         EXPECT_EQ(play().bestScore, c.bestScore);
@@ -379,7 +379,7 @@ TEST_F(HudTest, EachBandFadesItsOwnGroups) {
         SCOPED_TRACE(c.name);
         std::fill(std::begin(hud().bandAlpha), std::end(hud().bandAlpha), 255);
         PutVorsk(c.x, c.y);
-        players().vorskDown = c.vorskDown ? 1 : 0;
+        players().vorskDown = c.vorskDown;
         DrawHud();
         for (int g = 0; g < kHudGroups; ++g) {
             const bool drawn = !(c.vorskDown && (g == kHudVorskPanel || g == kHudVorskRow));
@@ -406,9 +406,9 @@ TEST_F(HudTest, PanelsFollowWhoIsStillInTheFight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players().tavikDead = c.tavikDead ? 1 : 0;
-        players().vorskPresent = c.vorskPresent ? 1 : 0;
-        players().vorskDown = c.vorskDown ? 1 : 0;
+        players().tavikDead = c.tavikDead;
+        players().vorskPresent = c.vorskPresent;
+        players().vorskDown = c.vorskDown;
         mg().characters.vorsk.revivalCounter = 300;
         DrawHud();
         int tavikBacks = 0;
@@ -448,7 +448,7 @@ TEST_F(HudTest, LevelCaptionsGiveWayToThreeDigitLevels) {
         tavik()->level = c.level;
         vorsk().level = c.level;
         for (WeaponSlot* slot : {&mg().characters.tavik.slot, &mg().characters.vorsk.slot}) {
-            slot->weapon.armed = 1;
+            slot->weapon.armed = true;
             slot->weapon.level = c.level;
         }
         DrawHud();
@@ -500,7 +500,7 @@ TEST_F(HudTest, WeaponSlotsShowLevelExperienceAndAGlowOverTheMark) {
     WeaponDef def;
     def.itemMark = 7;
     for (WeaponSlot* slot : {&mg().characters.tavik.slot, &mg().characters.vorsk.slot}) {
-        slot->weapon.armed = 1;
+        slot->weapon.armed = true;
         slot->weapon.def = &def;
         slot->weapon.level = 3;
         slot->weapon.experience = 5;
@@ -541,14 +541,14 @@ TEST_F(HudTest, WeaponSlotsShowLevelExperienceAndAGlowOverTheMark) {
     const std::vector<DrawCall> glow = DrawnCell("mainGame_inventoryWeaponItemFrame", 1);
     ASSERT_EQ(glow.size(), 2u);
     EXPECT_EQ(glow[0].blendParam, 190);
-    players().vorskDown = 1;
+    players().vorskDown = true;
     DrawHud();  // the revival meter follows tavik's slot
     const DrawCall revival = Drawn("revivalMeter_frame")[0];
     EXPECT_EQ(revival.blendMode, kBlendAlpha);
     EXPECT_EQ(revival.blendParam, hud().bandAlpha[kHudTavikRow]);
 
     // An empty slot shows its frame alone.
-    mg().characters.tavik.slot.weapon.armed = 0;
+    mg().characters.tavik.slot.weapon.armed = false;
     DrawHud();
     EXPECT_EQ(Drawn("mainGame_inventoryWeaponItemFrame.png#").size(), 1u);
     EXPECT_TRUE(Drawn("num16_03.png#").empty());

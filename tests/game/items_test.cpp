@@ -37,7 +37,7 @@ class ItemsTest : public ::testing::Test {
         StartMainGame(*game, mg());
         ClearEffects(game->effects);
         PlaceCharacters(*game, mg(), tavikAllowed, true);
-        mg().stage.tavikAllowed = tavikAllowed ? 1 : 0;
+        mg().stage.tavikAllowed = tavikAllowed;
         PlaceAt(kPlayerVorsk, 512.0f, 384.0f);
         if (tavikAllowed) PlaceAt(kPlayerTavik, 600.0f, 600.0f);
     }
@@ -154,7 +154,7 @@ TEST_F(ItemsTest, PulledFoodIsEatenEvenWhileTheCharacterKeepsMoving) {
     EXPECT_EQ(eaten, 16);
     EXPECT_EQ(chars().lovePoints, 5);
     ASSERT_EQ(items().food.size(), 1u);  // taken out at the start of the next update
-    EXPECT_EQ(items().food[0].dead, 1);
+    EXPECT_TRUE(items().food[0].dead);
     UpdateItems(*game, mg());
     EXPECT_TRUE(items().food.empty());
 }
@@ -210,7 +210,7 @@ TEST_F(ItemsTest, OnlyRealFoodAndArmedWeaponsLieOnTheGround) {
     EXPECT_TRUE(items().weapons.empty());
     // Nor does an empty slot take one (it would swallow it and still read empty).
     EXPECT_FALSE(EquipWeapon(mg(), slot(kPlayerVorsk), vorsk(), unarmed));
-    EXPECT_EQ(slot(kPlayerVorsk).weapon.armed, 0);
+    EXPECT_FALSE(slot(kPlayerVorsk).weapon.armed);
 }
 
 TEST_F(ItemsTest, FoodIsLetGoWhenItsPullerGoesDownOrDies) {
@@ -261,14 +261,14 @@ TEST_F(ItemsTest, FoodDriftsOnFlowingStagesAndIsLostOffTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Restart();
-        mg().stage.flowItems = c.flowing ? 1 : 0;
+        mg().stage.flowItems = c.flowing;
         mg().stage.flowValueA = c.flowX;
         mg().stage.flowValueB = c.flowY;
         SpawnFoodItem(mg(), 0, At(c.x, c.y));
         UpdateItems(*game, mg());
         ASSERT_EQ(items().food.size(), 1u);
         const FoodItem& food = items().food[0];
-        EXPECT_EQ(food.dead, c.lost ? 1 : 0);
+        EXPECT_EQ(food.dead, c.lost);
         EXPECT_FLOAT_EQ(food.pose.x, c.flowing ? c.x + c.flowX : c.x);
         EXPECT_FLOAT_EQ(food.pose.y, c.flowing ? c.y + c.flowY : c.y);
         UpdateItems(*game, mg());
@@ -301,9 +301,9 @@ TEST_F(ItemsTest, AWeaponItemIsTakenWithin24PixelsIntoAFreeSlotOnly) {
         SpawnWeaponItem(mg(), At(u.pose.x, u.pose.y + c.distance), Gun(5, 2));
         UpdateItems(*game, mg());
         const WeaponState& carried = slot(c.player).weapon;
-        EXPECT_EQ(items().weapons[0].dead, c.taken ? 1 : 0);
+        EXPECT_EQ(items().weapons[0].dead, c.taken);
         EXPECT_EQ(EffectCount("getWeaponItem"), c.taken ? 1 : 0);
-        EXPECT_EQ(carried.armed, c.taken || c.slotFull ? 1 : 0);
+        EXPECT_EQ(carried.armed, c.taken || c.slotFull);
         if (c.taken) {
             EXPECT_EQ(carried.level, 5);
             EXPECT_EQ(carried.experience, 2);
@@ -316,7 +316,7 @@ TEST_F(ItemsTest, AWeaponItemIsTakenWithin24PixelsIntoAFreeSlotOnly) {
         UpdateItems(*game, mg());
         EXPECT_EQ(items().weapons.size(), c.taken ? 0u : 1u);
         // The other character's slot is untouched.
-        EXPECT_EQ(slot(c.player == kPlayerVorsk ? kPlayerTavik : kPlayerVorsk).weapon.armed, 0);
+        EXPECT_FALSE(slot(c.player == kPlayerVorsk ? kPlayerTavik : kPlayerVorsk).weapon.armed);
     }
 }
 
@@ -358,7 +358,7 @@ TEST_F(ItemsTest, WeaponItemsBreakAfter600FramesWhileAnotherWeaponExists) {
         EXPECT_EQ(breaks[0], c.firstBreak);
         EXPECT_EQ(breaks[1], c.secondBreak);
         if (c.dumpAt300 && !c.tavikArmed) {
-            EXPECT_EQ(slot(kPlayerVorsk).weapon.armed, 1);  // picked up again
+            EXPECT_TRUE(slot(kPlayerVorsk).weapon.armed);  // picked up again
             EXPECT_EQ(EffectCount("getWeaponItem"), 1);
         }
     }
@@ -383,7 +383,7 @@ TEST_F(ItemsTest, TheLastWeaponNeverBreaksAndCreepsTowardTheNearestCharacter) {
     // It keeps coming until tavik takes it.
     for (int frame = 1; frame <= 200 && !items().weapons.empty(); ++frame) Frame();
     EXPECT_TRUE(items().weapons.empty());
-    EXPECT_EQ(slot(kPlayerTavik).weapon.armed, 1);
+    EXPECT_TRUE(slot(kPlayerTavik).weapon.armed);
     EXPECT_EQ(EffectCount("weaponItemBreak"), 0);
 }
 
@@ -427,7 +427,7 @@ TEST_F(ItemsTest, ADumpedWeaponLandsTwoRadiiBehindAndCanBeTakenAgain) {
         EXPECT_FLOAT_EQ(thrown->pose.speed, 0.3f);
 
         // The slot is empty again.
-        EXPECT_EQ(s.weapon.armed, 0);
+        EXPECT_FALSE(s.weapon.armed);
         EXPECT_EQ(s.weapon.def, nullptr);
         EXPECT_EQ(s.weapon.level, 1);
         EXPECT_EQ(s.weapon.experience, 0);
@@ -441,7 +441,7 @@ TEST_F(ItemsTest, ADumpedWeaponLandsTwoRadiiBehindAndCanBeTakenAgain) {
         const Pose landed = item.pose;
         PlaceAt(c.player, landed.x, landed.y);
         UpdateItems(*game, mg());
-        EXPECT_EQ(s.weapon.armed, 1);
+        EXPECT_TRUE(s.weapon.armed);
         EXPECT_EQ(s.weapon.level, 3);
         EXPECT_EQ(s.weapon.experience, 2);
         EXPECT_EQ(s.weapon.experienceValue, 9);
@@ -478,7 +478,7 @@ TEST_F(ItemsTest, HoldingTheDumpControlForASecondThrowsTheWeaponAway) {
         for (int frame = 1; frame <= c.held; ++frame) {
             control = frame;
             update();
-            ASSERT_EQ(slot(c.player).weapon.armed, frame < 60 ? 1 : 0) << "frame " << frame;
+            ASSERT_EQ(slot(c.player).weapon.armed, frame < 60) << "frame " << frame;
         }
         control = -1;  // let go
         update();
@@ -492,7 +492,7 @@ TEST_F(ItemsTest, HoldingTheDumpControlForASecondThrowsTheWeaponAway) {
             control = frame;
             update();
         }
-        EXPECT_EQ(slot(c.player).weapon.armed, 1);
+        EXPECT_TRUE(slot(c.player).weapon.armed);
         EXPECT_TRUE(items().weapons.empty());
     }
 }
@@ -523,7 +523,7 @@ TEST_F(ItemsTest, ChargingTurnsLovePointsIntoWeaponExperience) {
         Restart();
         if (c.tavikArmed) Arm(kPlayerTavik);
         if (c.vorskArmed) Arm(kPlayerVorsk);
-        players().vorskDown = c.vorskDown ? 1 : 0;
+        players().vorskDown = c.vorskDown;
         chars().lovePoints = c.points;
         game->input.actionCounterA = c.tavikHolds ? 1 : 0;
         game->input.left = c.vorskHolds ? 1 : 0;
@@ -610,8 +610,8 @@ TEST_F(ItemsTest, TheLoveAuraNeedsLovePointsBothCharactersUpAndOneHurt) {
         vorsk().maxLife = tavik()->maxLife = 10000;
         vorsk().life = c.vorskLife;
         tavik()->life = c.tavikLife;
-        players().vorskDown = c.vorskDown ? 1 : 0;
-        players().tavikDead = c.tavikDead ? 1 : 0;
+        players().vorskDown = c.vorskDown;
+        players().tavikDead = c.tavikDead;
         chars().lovePoints = c.points;
         for (int frame = 1; frame <= 20; ++frame) {
             UpdatePairMeasures(*game, mg());

@@ -34,8 +34,8 @@ class ResultScreenTest : public ::testing::Test {
         LoadResultScreen(*game, r());
         SetName(mg().stage.name, "stage1_normal");
         CopyName(play().name, "stage1_normal");
-        players().tavikPresent = 1;
-        players().tavikDead = 0;
+        players().tavikPresent = true;
+        players().tavikDead = false;
     }
     ~ResultScreenTest() override {
         ReleaseResultScreen(*game, r());
@@ -55,7 +55,7 @@ class ResultScreenTest : public ::testing::Test {
     PlayerUnits& players() { return mg().units.players; }
 
     void Fail() {
-        players().tavikDead = 1;
+        players().tavikDead = true;
         DecideOutcome(*game, mg());
     }
     void Clear() {
@@ -122,10 +122,10 @@ TEST_F(ResultScreenTest, AClearedStageRunsEveryPhaseOnTimeAndLeavesForItsWinStor
     EXPECT_EQ(game->fade.colour, 0);
     EXPECT_GT(UpdatesUntil(kResultLeave), 0);
     EXPECT_TRUE(IsFadeCovered(game->fade));
-    EXPECT_EQ(mg().leaveToStory, 0);
+    EXPECT_FALSE(mg().leaveToStory);
     Update();
-    EXPECT_EQ(mg().leaveToStory, 1);
-    EXPECT_EQ(mg().leaveToStageSelect, 0);
+    EXPECT_TRUE(mg().leaveToStory);
+    EXPECT_FALSE(mg().leaveToStageSelect);
     EXPECT_STREQ(game->pendingStoryScript.text, "afterTheReeds");
     const ScoreRecord* filed = FindRecord(game->records, "stage1_normal");
     ASSERT_NE(filed, nullptr);
@@ -147,16 +147,16 @@ TEST_F(ResultScreenTest, OnlyAClearedStageWithAWinStoryLeavesForTheStory) {
         SCOPED_TRACE(std::string(c.cleared ? "cleared" : "failed") + " story '" + c.story + "'");
         ResetResultSequence(r());
         mg().outcome = kInPlay;
-        mg().leaveToStory = mg().leaveToStageSelect = 0;
-        players().tavikDead = 0;
+        mg().leaveToStory = mg().leaveToStageSelect = false;
+        players().tavikDead = false;
         mg().clearRule = kClearRuleNone;
         ClearName(mg().stage.winStory);
         if (c.story[0] != '\0') SetName(mg().stage.winStory, c.story);
         c.cleared ? Clear() : Fail();
         ASSERT_GT(UpdatesUntil(kResultLeave), 0);
         Update();
-        EXPECT_EQ(mg().leaveToStory, c.toStory ? 1 : 0);
-        EXPECT_EQ(mg().leaveToStageSelect, c.toStory ? 0 : 1);
+        EXPECT_EQ(mg().leaveToStory, c.toStory);
+        EXPECT_EQ(mg().leaveToStageSelect, !c.toStory);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(ResultScreenTest, HoldingTheButtonOrTheChargeKeyDoublesTheLaterPhases) {
         SCOPED_TRACE(control == 0 ? "left button" : "charge key");
         ResetResultSequence(r());
         mg().outcome = kInPlay;
-        mg().leaveToStory = mg().leaveToStageSelect = 0;
+        mg().leaveToStory = mg().leaveToStageSelect = false;
         game->fade = ScreenFade{};
         PlayMusicTrack(*game, -1);  // the last round's jingle
         play().score = 98765;
@@ -233,7 +233,7 @@ TEST_F(ResultScreenTest, BadgesMarkBeatenBestsWhateverTheOutcomeButNeverOnAFirst
         SCOPED_TRACE(std::to_string(c.bestScore) + " -> " + std::to_string(c.score));
         ResetResultSequence(r());
         mg().outcome = kInPlay;
-        players().tavikDead = 0;
+        players().tavikDead = false;
         mg().clearRule = kClearRuleNone;
         game.platform->soundCalls.clear();
         play().bestScore = c.bestScore;
@@ -242,8 +242,8 @@ TEST_F(ResultScreenTest, BadgesMarkBeatenBestsWhateverTheOutcomeButNeverOnAFirst
         play().killCount = c.kills;
         c.cleared ? Clear() : Fail();
         ASSERT_GT(UpdatesUntil(kResultHold), 0);
-        EXPECT_EQ(r().scoreBadgeSet, c.scoreBadge ? 1 : 0);
-        EXPECT_EQ(r().killsBadgeSet, c.killsBadge ? 1 : 0);
+        EXPECT_EQ(r().scoreBadgeSet, c.scoreBadge);
+        EXPECT_EQ(r().killsBadgeSet, c.killsBadge);
         EXPECT_EQ(Plays("break003"), (c.scoreBadge ? 1 : 0) + (c.killsBadge ? 1 : 0));
     }
 }
@@ -350,7 +350,7 @@ TEST_F(ResultScreenTest, TheFailTestComesFirstAndAClearInTheSameFrameWins) {
         mg().outcome = kInPlay;
         ResetResultSequence(r());
         ClearUnits(*game, mg().units);
-        enemy.loaded = 1;
+        enemy.loaded = true;
         enemy.kind = kUnitKindEnemy;
         enemy.baseLife = enemy.baseMaxLife = 10;
         if (c.enemy) SpawnUnit(*game, game->effects, mg().units, Pose{}, &enemy, 1);
@@ -370,7 +370,7 @@ TEST_F(ResultScreenTest, TheFailTestComesFirstAndAClearInTheSameFrameWins) {
 TEST_F(ResultScreenTest, ADecidedStageStaysDecided) {
     Fail();
     mg().clearRule = kNoEnemiesLeft;
-    players().tavikDead = 0;
+    players().tavikDead = false;
     for (int i = 0; i < 50; ++i) {
         DecideOutcome(*game, mg());
         Update();
@@ -461,7 +461,7 @@ TEST_F(ResultScreenTest, APlayIsFiledUnderTheNameItsRecordWasLookedUpBy) {
     EXPECT_EQ(play().bestScore, 700);
     play().score = 900;
     play().killCount = 10;
-    players().tavikPresent = 1;
+    players().tavikPresent = true;
     Fail();
     FileResult(*game, mg());
     EXPECT_EQ(game->records[0].bestScore, 900u);

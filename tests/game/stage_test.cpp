@@ -108,13 +108,13 @@ class StageTest : public ::testing::Test {
 TEST_F(StageTest, PermissionTagsAndTheirDefaults) {
     struct Case {
         Lines tags;
-        int tavik, vorsk;
+        bool tavik, vorsk;
     };
     const Case cases[] = {
-        {{}, 1, 1},  // neither tag: both may play
-        {{"#OK_USE_PLAYER_VORSK"}, 0, 1},
-        {{"#OK_USE_PLAYER_TAVIK"}, 1, 0},
-        {{"#OK_USE_PLAYER_VORSK", "#OK_USE_PLAYER_TAVIK"}, 1, 1},
+        {{}, true, true},  // neither tag: both may play
+        {{"#OK_USE_PLAYER_VORSK"}, false, true},
+        {{"#OK_USE_PLAYER_TAVIK"}, true, false},
+        {{"#OK_USE_PLAYER_VORSK", "#OK_USE_PLAYER_TAVIK"}, true, true},
     };
     for (const Case& c : cases) {
         WriteStage("s", {c.tags});
@@ -144,10 +144,10 @@ TEST_F(StageTest, NamedBlocksAndMusic) {
     EXPECT_TRUE(NameEquals(r->music[1], "second"));
     EXPECT_TRUE(NameEquals(r->music[0], "empty index is 0"));  // the last block for 0 wins
     EXPECT_EQ(r->music[2].isSet, 0);
-    EXPECT_EQ(r->flowItems, 1);
+    EXPECT_TRUE(r->flowItems);
     EXPECT_FLOAT_EQ(r->flowValueA, 0.25f);
     EXPECT_FLOAT_EQ(r->flowValueB, 3.0f);
-    EXPECT_EQ(r->dark, 1);
+    EXPECT_TRUE(r->dark);
 }
 
 TEST_F(StageTest, UnitAndBossLists) {
@@ -174,7 +174,7 @@ TEST_F(StageTest, GeneratorBlocksMakeOneRecordPerUnitName) {
     auto r = Read("s");
     for (int i = 0; i < 3; ++i) {
         const UnitGenerator& g = r->generators[i];
-        EXPECT_EQ(g.used, 1);
+        EXPECT_TRUE(g.used);
         EXPECT_TRUE(NameEquals(g.label, "pond"));
         EXPECT_FLOAT_EQ(g.pose.x, 100.5f);
         EXPECT_FLOAT_EQ(g.pose.y, 200.0f);
@@ -184,12 +184,12 @@ TEST_F(StageTest, GeneratorBlocksMakeOneRecordPerUnitName) {
         EXPECT_EQ(g.spawnInterval, 60u);
         EXPECT_EQ(g.levelPeriod, 600u);
         EXPECT_EQ(g.spawnCount, 2);
-        EXPECT_EQ(g.active, 0);
+        EXPECT_FALSE(g.active);
         EXPECT_EQ(g.level, 1);
     }
     EXPECT_TRUE(NameEquals(r->generators[1].unitName, "eel"));
     EXPECT_TRUE(NameEquals(r->generators[3].label, "bank"));
-    EXPECT_EQ(r->generators[4].used, 0);
+    EXPECT_FALSE(r->generators[4].used);
 }
 
 TEST_F(StageTest, AGeneratorTakesTheNextUnitListWhereverItStands) {
@@ -201,12 +201,12 @@ TEST_F(StageTest, AGeneratorTakesTheNextUnitListWhereverItStands) {
     auto r = Read("s");
     EXPECT_TRUE(NameEquals(r->generators[0].label, "first"));
     EXPECT_TRUE(NameEquals(r->generators[0].unitName, "eel"));
-    EXPECT_EQ(r->generators[1].used, 0);
+    EXPECT_FALSE(r->generators[1].used);
 
     // No list at all: generator reading ends.
     WriteStage("t",
                {{"#NEW_UNIT_GENERATOR_POSITON", "x", "1", "2", "0", "0", "0", "10", "0", "1"}});
-    EXPECT_EQ(Read("t")->generators[0].used, 0);
+    EXPECT_FALSE(Read("t")->generators[0].used);
 }
 
 TEST_F(StageTest, MoreGeneratorsOrScriptBlocksThanTheTablesHoldAreDropped) {
@@ -218,7 +218,7 @@ TEST_F(StageTest, MoreGeneratorsOrScriptBlocksThanTheTablesHoldAreDropped) {
     WriteStage("s", blocks);
     auto r = Read("s");
     EXPECT_TRUE(NameEquals(r->generators[255].label, "b"));
-    EXPECT_EQ(r->script[511].used, 1);
+    EXPECT_TRUE(r->script[511].used);
     EXPECT_EQ(r->script[511].time, 511);
 
     Enter("s");
@@ -227,8 +227,8 @@ TEST_F(StageTest, MoreGeneratorsOrScriptBlocksThanTheTablesHoldAreDropped) {
 
 TEST_F(StageTest, AMissingStageFileLeavesAnEmptyStage) {
     Enter("nowhere");
-    EXPECT_EQ(state().stage.tavikAllowed, 1);
-    EXPECT_EQ(state().stage.vorskAllowed, 1);
+    EXPECT_TRUE(state().stage.tavikAllowed);
+    EXPECT_TRUE(state().stage.vorskAllowed);
     EXPECT_EQ(state().stage.name.isSet, 0);
     Frames(10);
     EXPECT_EQ(LiveUnits(), 0);
@@ -298,10 +298,10 @@ TEST_F(StageTest, ListedTwiceTakesTwoSlotsAndGeneratorsFindTheFirst) {
                      Generator("g", "0", "0", 0, 0, 1, 0, 1, {"newt", "missing"})});
     Enter("s");
     const UnitWorld& w = state().units;
-    EXPECT_EQ(w.defs[0].loaded, 1);
+    EXPECT_TRUE(w.defs[0].loaded);
     // The failed load kept its slot free, so the second newt took it.
-    EXPECT_EQ(w.defs[1].loaded, 1);
-    EXPECT_EQ(w.defs[2].loaded, 0);
+    EXPECT_TRUE(w.defs[1].loaded);
+    EXPECT_FALSE(w.defs[2].loaded);
     EXPECT_EQ(state().generators.records[0].unitDef, &w.defs[0]);
     EXPECT_EQ(FindUnitDef(w, "missing"), nullptr);
 }
@@ -330,9 +330,9 @@ TEST_F(ScriptTest, EqualTimesRunInFileOrderAndTimesZeroAndOneRunFirst) {
     Frames(1);
     EXPECT_EQ(gen(0).level, 7);  // 0 then 1, both in the first update
     Frames(4);
-    EXPECT_EQ(gen(0).active, 0);  // started, then stopped in the same frame
+    EXPECT_FALSE(gen(0).active);  // started, then stopped in the same frame
     Frames(100);
-    EXPECT_EQ(gen(1).active, 0);
+    EXPECT_FALSE(gen(1).active);
     EXPECT_EQ(state().script.running.size(), 1u);
 }
 
@@ -389,7 +389,7 @@ TEST_F(ScriptTest, SpawnNowLeavesTheCountersAlone) {
     Frames(3);
     EXPECT_EQ(state().units.spawned, 1u);
     EXPECT_EQ(gen(0).spawnCounter, 33u);
-    EXPECT_EQ(gen(0).active, 0);
+    EXPECT_FALSE(gen(0).active);
 }
 
 TEST_F(ScriptTest, RandomSwitchingReArmsEveryPeriod) {
@@ -469,7 +469,7 @@ TEST_F(ScriptTest, LeavingEmptiesTheStage) {
     EXPECT_TRUE(state().script.loaded.empty());
     EXPECT_TRUE(state().script.running.empty());
     EXPECT_EQ(state().units.live.size(), 0u);
-    EXPECT_EQ(state().generators.records[0].used, 0);
+    EXPECT_FALSE(state().generators.records[0].used);
     EXPECT_EQ(state().stage.name.isSet, 0);
 }
 
@@ -546,7 +546,7 @@ TEST_F(BossStageTest, TheStageLoadsAtMostThreeBossesAndTheScriptBringsThemIn) {
     EXPECT_EQ(body(1)->maxLife, 500);
     Frames(3);
     EXPECT_EQ(slot(1).phase, 11);                        // pausing
-    EXPECT_EQ(state().generators.records[0].active, 0);  // the pause stopped the generator
+    EXPECT_FALSE(state().generators.records[0].active);  // the pause stopped the generator
     EXPECT_EQ(body(0), nullptr);
 }
 
@@ -566,10 +566,10 @@ TEST_F(BossStageTest, EitherWayABodyFallsTheStageIsCleared) {
         } else {
             DamageUnit(*game, game->effects, state().units, 100000, *body(0), kPlayerNone);
             TickBosses(*game, state());
-            EXPECT_EQ(slot(0).defeated, 1);
+            EXPECT_TRUE(slot(0).defeated);
         }
         Frames(1);
-        EXPECT_EQ(slot(0).defeated, 1);
+        EXPECT_TRUE(slot(0).defeated);
         EXPECT_EQ(state().outcome, kCleared);
         EndMainGame(*game, state());
     }
@@ -583,10 +583,10 @@ TEST_F(BossStageTest, ABodySweptByAnotherBossStillCountsAsDefeated) {
     Frames(3);
     DamageUnit(*game, game->effects, state().units, 100000, *body(1), kPlayerNone);
     TickBosses(*game, state());  // slot 0 steps first, then slot 1 sweeps slot 0's body
-    EXPECT_EQ(slot(1).defeated, 1);
-    EXPECT_EQ(slot(0).defeated, 0);
+    EXPECT_TRUE(slot(1).defeated);
+    EXPECT_FALSE(slot(0).defeated);
     Frames(1);
-    EXPECT_EQ(slot(0).defeated, 1);
+    EXPECT_TRUE(slot(0).defeated);
     EXPECT_EQ(state().outcome, kCleared);
 }
 
@@ -604,7 +604,7 @@ TEST_F(BossStageTest, EachBossOnTheFieldShowsItsLifeInAGauge) {
     // Gone with the boss.
     DamageUnit(*game, game->effects, state().units, 100000, *body(0), kPlayerNone);
     Frames(1);
-    ASSERT_EQ(slot(0).defeated, 1);
+    ASSERT_TRUE(slot(0).defeated);
     game.platform->draws.clear();
     DrawBossGauges(*game, state());
     EXPECT_TRUE(game.platform->draws.empty());

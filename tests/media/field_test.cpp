@@ -37,14 +37,14 @@ TEST_F(FieldTest, LayersLoadIntoTheirSlotsAndLaterBlocksWin) {
     test::WriteFile(game.root(), "data\\gameDetail\\field\\marsh.txt", test::CrLf(lines));
     char dust[96];
     EXPECT_FALSE(LoadFieldLayers(*game, "marsh", field(), dust));  // it names no dust
-    EXPECT_EQ(field().back[0].used, 1);
-    EXPECT_EQ(field().front[2].used, 1);
+    EXPECT_TRUE(field().back[0].used);
+    EXPECT_TRUE(field().front[2].used);
     EXPECT_EQ(game.platform->ImagePath(field().front[2].image.handle),
               "data\\graphic\\plain\\b.png");
     EXPECT_FLOAT_EQ(field().front[2].phaseSpeed, 0.1f);
     EXPECT_EQ(field().front[2].blendMode, 1);
-    EXPECT_EQ(field().back[3].used, 1);
-    EXPECT_EQ(field().back[3].image.loaded, 0);
+    EXPECT_TRUE(field().back[3].used);
+    EXPECT_FALSE(field().back[3].image.loaded);
     EXPECT_EQ(field().flashStep, 30);
     EXPECT_EQ(field().flashColour, 0xFF8000);
     EXPECT_EQ(field().flashBlend, 1);

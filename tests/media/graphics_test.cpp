@@ -52,7 +52,7 @@ TEST_F(AnimationFiles, LoadsFramesAndTiming) {
              16);
     Animation a;
     ASSERT_EQ(LoadAnimation(*game, "spin", a), 0);
-    EXPECT_EQ(a.loaded, 1);
+    EXPECT_TRUE(a.loaded);
     EXPECT_STREQ(a.name, "spin");
     EXPECT_EQ(Frames(a), 6);
     EXPECT_EQ(a.lastFrame, 5);
@@ -101,11 +101,11 @@ TEST_F(AnimationFiles, HostileDescriptionsStayInBounds) {
 TEST_F(AnimationFiles, MissingFileOrTag) {
     Animation a;
     EXPECT_EQ(LoadAnimation(*game, "nothing", a), -1);
-    EXPECT_EQ(a.named, 0);
+    EXPECT_FALSE(a.named);
     Describe("untagged", {"N = 3"}, 8, 8);
     EXPECT_EQ(LoadAnimation(*game, "untagged", a), -1);
-    EXPECT_EQ(a.named, 1);  // named as soon as the file was found
-    EXPECT_EQ(a.loaded, 0);
+    EXPECT_TRUE(a.named);  // named as soon as the file was found
+    EXPECT_FALSE(a.loaded);
 }
 
 TEST_F(AnimationFiles, FreeingAfterASceneSwitchOnlyClearsTheRecord) {
@@ -192,7 +192,7 @@ TEST_F(AnimationSets, ChangingSectorRestartsAndANegativeHeadingStands) {
 TEST_F(AnimationSets, AWrongDirectionCountFailsAndGivesThePicturesBack) {
     Describe("walker", {"#DATA", "8", "8", "1", "4", "4", "3", "1", "#DIR_DATA", "3", "0"}, 32, 4);
     EXPECT_EQ(LoadAnimationSet(*game, set, "walker"), -1);
-    EXPECT_EQ(set.loaded, 0);
+    EXPECT_FALSE(set.loaded);
     EXPECT_EQ(game.platform->LiveImageCount(), 0);
 }
 
@@ -237,7 +237,7 @@ TEST_F(GridStrips, LoadCapAndFailures) {
              {"N = 3"}}) {
         Describe(lines, 40, 16);
         EXPECT_EQ(LoadGridStrip(*game, s, "g"), -1);
-        EXPECT_EQ(s.loaded, 0);
+        EXPECT_FALSE(s.loaded);
         EXPECT_EQ(s.count, 0);
     }
     EXPECT_EQ(GridCell(s, -1), kNoImage);
@@ -260,7 +260,7 @@ TEST(PlainImages, DrawCentredAtTruncatedPositions) {
     EXPECT_EQ(d.blendParam, 77);
     EXPECT_EQ(game->blend.mode, 2);
     EXPECT_EQ(LoadPlainImage(*game, image, "missing"), -1);
-    EXPECT_EQ(image.loaded, 0);
+    EXPECT_FALSE(image.loaded);
     EXPECT_EQ(image.handle, kNoImage);
 }
 

@@ -149,11 +149,11 @@ TEST_F(MeterTest, EdgesBeyondTheIntRangeStopAtItsEnds) {
 TEST_F(MeterTest, MissingFilesAndBlocks) {
     StretchMeter m;
     EXPECT_EQ(LoadStretchMeter(*game, "absent", m), -1);
-    EXPECT_EQ(m.loaded, 0);
+    EXPECT_FALSE(m.loaded);
     test::WriteFile(game.root(), "data\\indicator\\stretchMeter\\empty.txt", "nothing\r\n");
     EXPECT_EQ(LoadStretchMeter(*game, "empty", m), 0);
-    EXPECT_EQ(m.loaded, 1);
-    EXPECT_EQ(m.frame.loaded, 0);
+    EXPECT_TRUE(m.loaded);
+    EXPECT_FALSE(m.frame.loaded);
     DrawStretchMeter(*game, m, 0, 0, 1, 0);  // a zero maximum draws an empty bar
 }
 

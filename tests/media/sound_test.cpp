@@ -47,8 +47,8 @@ TEST_F(SoundTest, EffectsAreLoadedOnceAndPlayedAtTheTableVolume) {
 TEST_F(SoundTest, AMissingEffectLeavesItsSlotForTheNextRequest) {
     SoundRef ref;
     FindSoundEffect(*game, ref, "missing");
-    EXPECT_EQ(ref.valid, 0);
-    EXPECT_EQ(game->sounds.effects[0].loaded, 0);
+    EXPECT_FALSE(ref.valid);
+    EXPECT_FALSE(game->sounds.effects[0].loaded);
     EXPECT_EQ(game->sounds.effects[0].handle, kSoundLoadFailed);
     FakeEffect("paku001");
     EXPECT_EQ(FindSoundEffect(*game, "paku001"), &game->sounds.effects[0]);

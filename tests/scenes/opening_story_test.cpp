@@ -163,9 +163,9 @@ TEST_F(OpeningStory, PlaysItsPicturesMusicAndSoundsThenReachesTheTitleByItself) 
             EXPECT_NE(c.sound, nullptr) << c.arguments[0].text;
         }
     }
-    EXPECT_EQ(game->music.tracks[0].loaded, 1);
-    EXPECT_EQ(game->field.back[0].image.loaded, 1);
-    EXPECT_EQ(game->effects.dust.strip.loaded, 1);
+    EXPECT_TRUE(game->music.tracks[0].loaded);
+    EXPECT_TRUE(game->field.back[0].image.loaded);
+    EXPECT_TRUE(game->effects.dust.strip.loaded);
     const int frames = RunUntilScene(kSceneTitle, 3000);
     EXPECT_EQ(game->currentScene, kSceneTitle);
     // 20 to 40 seconds of story at 62.5 frames a second, then the fade to black.

@@ -162,7 +162,7 @@ TEST_F(PauseTest, AfterReturnToGameOtherButtonsDoNothing) {
     game.platform->GetMousePosition(&x, &y);
     EXPECT_EQ(x, 123);
     EXPECT_EQ(y, 456);
-    EXPECT_EQ(game->cursor.normal.loaded, 0);  // the main game shows no cursor
+    EXPECT_FALSE(game->cursor.normal.loaded);  // the main game shows no cursor
 }
 
 TEST_F(PauseTest, LeavingButtonsFadeToBlackFirst) {

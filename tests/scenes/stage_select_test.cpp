@@ -113,14 +113,14 @@ TEST_F(StageSelectTest, AnEmptyRecordTableOffersOnlyStageOneUpToHard) {
     Enter();
     ASSERT_EQ(game->sceneWidgets.size(), 6u);
     Frame();
-    EXPECT_EQ(Widget(0).enabled, 0);  // next stage
-    EXPECT_EQ(Widget(1).enabled, 0);  // previous stage
-    EXPECT_EQ(Widget(2).enabled, 1);  // harder: normal -> hard
-    EXPECT_EQ(Widget(4).enabled, 0);  // the mode toggle is always disabled
+    EXPECT_FALSE(Widget(0).enabled);  // next stage
+    EXPECT_FALSE(Widget(1).enabled);  // previous stage
+    EXPECT_TRUE(Widget(2).enabled);   // harder: normal -> hard
+    EXPECT_FALSE(Widget(4).enabled);  // the mode toggle is always disabled
     Click(428, 480);
     EXPECT_EQ(s().current.difficulty, 3);
     Frame();
-    EXPECT_EQ(Widget(2).enabled, 0);  // carnival is locked
+    EXPECT_FALSE(Widget(2).enabled);  // carnival is locked
     EXPECT_EQ(s().current.stageNumber, 1);
 }
 
@@ -137,8 +137,8 @@ TEST_F(StageSelectTest, TheNextStageKeepsTheDifficultyAndThePanelJumps) {
     EXPECT_EQ(s().record, nullptr);  // no record of stage2_normal yet
     EXPECT_LT(s().panelX, 1200.0f);  // jumped to 1500, sliding back
     Frame();
-    EXPECT_EQ(Widget(0).enabled, 0);
-    EXPECT_EQ(Widget(1).enabled, 1);
+    EXPECT_FALSE(Widget(0).enabled);
+    EXPECT_TRUE(Widget(1).enabled);
     // The choice survives a visit to another scene.
     SwitchScene(*game, kSceneTitle);
     Enter();
@@ -157,7 +157,7 @@ TEST_F(StageSelectTest, TheHeadsRiseWhileTheStartButtonIsHoveredAndLeaveAfterThe
     EXPECT_GT(s().tavikHeadY, tavikUp);  // pointer gone: they sink again
     Frame(0, 512, 630);
     Click(512, 630);
-    EXPECT_EQ(s().startRequested, 1);
+    EXPECT_TRUE(s().startRequested);
     EXPECT_EQ(game->fade.state, 1);
     const float x = s().tavikHeadX;
     const int fadeMode = game->music.fadeMode;

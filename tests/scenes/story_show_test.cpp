@@ -121,8 +121,8 @@ TEST_F(StoryShowTest, MusicSoundsLayersAndDust) {
             Command(3, 450, "300,200,0,0", "1.0"), Command(10, 310, "0"), Command(12, 9999, "?")},
            {"#USE_BGM", "SLOT = 9", "#USE_BGM", "2", "tune", "#USE_FIELD", "marsh"});
     Enter();
-    EXPECT_EQ(game->music.tracks[2].loaded, 1);
-    EXPECT_EQ(game->music.tracks[9 % 8].loaded, 0);
+    EXPECT_TRUE(game->music.tracks[2].loaded);
+    EXPECT_FALSE(game->music.tracks[9 % 8].loaded);
     Update(2);
     EXPECT_EQ(game->music.current, 2);
     EXPECT_FLOAT_EQ(game->field.back[2].phaseSpeed, 0.25f);
@@ -181,8 +181,8 @@ TEST_F(StoryShowTest, LeavingReleasesTheStoryAndItsField) {
     Update(2);
     SwitchScene(*game, kSceneTitle);
     EXPECT_TRUE(story().pictures.empty());
-    EXPECT_EQ(story().animations[0].named, 0);
-    EXPECT_EQ(game->field.back[0].used, 0);
+    EXPECT_FALSE(story().animations[0].named);
+    EXPECT_FALSE(game->field.back[0].used);
     EXPECT_STREQ(game->pendingStoryScript.text, "s");  // kept for the next entry
 }
 

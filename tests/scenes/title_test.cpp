@@ -27,7 +27,7 @@ class TitleTest : public ::testing::Test {
     void ToMenu() {
         for (int i = 0; i < 181; ++i) Update();
         Update(-1);
-        ASSERT_EQ(game->title.state, 21);
+        ASSERT_EQ(game->title.state, kTitleMenu);
     }
     int ClickSounds() {
         int n = 0;
@@ -42,20 +42,20 @@ class TitleTest : public ::testing::Test {
 
 TEST_F(TitleTest, TheLogoFadesInForThreeSecondsWithoutCursorOrClicks) {
     Update();
-    EXPECT_EQ(title().state, 1);
+    EXPECT_EQ(title().state, kTitleFadeIn);
     EXPECT_EQ(title().counter, 1u);
-    EXPECT_EQ(game->cursor.skipCursorDraw, 1);
+    EXPECT_TRUE(game->cursor.skipCursorDraw);
     for (int i = 1; i < 180; ++i) Update(i == 50 ? -1 : (i == 49 ? 1 : 0));  // a click while fading
-    EXPECT_EQ(title().state, 10);
+    EXPECT_EQ(title().state, kTitleLogoIn);
     EXPECT_EQ(game->music.current, 0);  // the music starts once the logo is in
     EXPECT_EQ(title().logoAlpha, 255.0f);
     Update(1);
-    EXPECT_EQ(title().state, 11);
+    EXPECT_EQ(title().state, kTitleWaiting);
     EXPECT_EQ(title().logoScale, 1.0f);
     Update(2);
-    EXPECT_EQ(title().state, 11);
+    EXPECT_EQ(title().state, kTitleWaiting);
     Update(-1);  // the first release afterwards brings the menu
-    EXPECT_EQ(title().state, 21);
+    EXPECT_EQ(title().state, kTitleMenu);
     EXPECT_EQ(ClickSounds(), 1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(TitleTest, OnlyTheFirstButtonClickCounts) {
     Update(1, 840, 612);
     Update(-1, 840, 612);  // tutorial
     EXPECT_EQ(game->request.next, kSceneTutorial);
-    EXPECT_EQ(title().state, 31);
+    EXPECT_EQ(title().state, kTitleLeaving);
     Update(1, 640, 492);
     Update(-1, 640, 492);  // start, while the fade runs: nothing
     EXPECT_EQ(game->request.next, kSceneTutorial);

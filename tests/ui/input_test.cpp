@@ -51,7 +51,7 @@ TEST_F(InputTest, DirectionKeysGiveAnAngle) {
     };
     for (const Case& c : cases) {
         Frame(c.keys);
-        EXPECT_EQ(game->input.moveKeyActive, c.active ? 1 : 0);
+        EXPECT_EQ(game->input.moveKeyActive, c.active);
         EXPECT_FLOAT_EQ(game->input.moveKeyAngle, c.angle);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(CursorTest, TheCursorIsDrawnAtTheMouseUnlessSkippedOnce) {
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].x, 40.0f);
     EXPECT_EQ(draws[0].handle, game->cursor.normal.frames[0]);
-    game->cursor.skipCursorDraw = 1;
+    game->cursor.skipCursorDraw = true;
     DrawCursor(*game, game->cursor, game->input.mouseX, game->input.mouseY);
     EXPECT_EQ(draws.size(), 1u);
     DrawCursor(*game, game->cursor, game->input.mouseX, game->input.mouseY);

@@ -159,7 +159,7 @@ TEST_F(WidgetTest, ADisabledWidgetFreezesAndItsScaleReturns) {
         const DrawCall* d = Frame(100, 100, i == 5 ? 1 : 0);
         EXPECT_EQ(LookOf(d), "unable");
     }
-    EXPECT_EQ(w.box.hovered, 1);  // frozen as it was
+    EXPECT_TRUE(w.box.hovered);  // frozen as it was
     EXPECT_EQ(w.hoverFrames, 20);
     EXPECT_EQ(hovers, hoversBefore);
     EXPECT_NEAR(w.scale, 1.0f, 0.01f);
@@ -247,7 +247,7 @@ TEST_F(WidgetTest, OffsetsAndSizesAtTheEndsOfTheIntRangeStopThere) {
     Frame(INT_MAX, 600, 2);
     EXPECT_EQ(knob.box.x, INT_MAX);
     d = Frame(INT_MAX, 600, 3);
-    EXPECT_EQ(knob.box.hovered, 1);
+    EXPECT_TRUE(knob.box.hovered);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->x, static_cast<float>(INT_MAX));
 }
@@ -262,8 +262,8 @@ TEST_F(WidgetTest, MissingFilesAndUnknownKindsLeaveInertWidgets) {
     Frame(10, 10, 1);
     EXPECT_EQ(Frame(10, 10, -1), nullptr);  // nothing is drawn
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(missing.loaded, 0);
-    EXPECT_EQ(odd.loaded, 1);
+    EXPECT_FALSE(missing.loaded);
+    EXPECT_TRUE(odd.loaded);
     EXPECT_EQ(inert.box.clickState, kClickIdle);  // never hit-tested
     EXPECT_EQ(game->sceneWidgets.size(), 3u);
     ClearWidgets(*game, game->sceneWidgets);

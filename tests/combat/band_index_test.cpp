@@ -2,6 +2,8 @@
 // stretch of the y-sorted live list; the default search looks only at a y-window of it and must
 // still give the same units in the same order, so the separation pushes come out bit for bit
 // the same. Each test here runs both searches over the same units.
+#include "combat/band_index.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,14 +42,14 @@ class UnitField {
         const int routines[] = {1, 5, 10, 2, 0, 5, 10, 1};
         for (int d = 0; d < 8; ++d) {
             UnitDef& def = world().defs[d];
-            def.loaded = 1;
+            def.loaded = true;
             CopyName(def.name, ("unit" + std::to_string(d)).c_str());
             def.kind = kUnitKindEnemy;
             def.baseLife = def.baseMaxLife = 10;
             def.baseExperience = 5;
             // A data file may give a negative radius: it still reaches as far as its size.
             def.radius = (d == 6 ? -1.0f : 1.0f) * Real(minRadius, maxRadius);
-            def.floating = d % 4 == 3 ? 1 : 0;
+            def.floating = d % 4 == 3;
             def.initialSpeed = routines[d] == 0 ? 0.0f : Real(0.2f, 3.0f);
             def.movementRoutine = MovementRoutineFor(routines[d]);
             def.offScreenRoutine = d % 3 == 0 ? LeaveScreenRoutine() : nullptr;
@@ -58,8 +60,8 @@ class UnitField {
             def.aiData[0].reals[2] = Real(0.1f, 0.5f);
         }
         PlayerUnits& p = world().players;
-        p.vorskPresent = 1;
-        p.vorskDown = 0;
+        p.vorskPresent = true;
+        p.vorskDown = false;
         p.vorsk.pose.x = Real(100.0f, 900.0f);
         p.vorsk.pose.y = Real(100.0f, 700.0f);
     }
@@ -109,7 +111,7 @@ class UnitField {
         pose.reserved = number;
         const Handle h =
             SpawnUnit(*game, game->effects, world(), pose, &world().defs[Rand(7)], 1 + Rand(2));
-        if (Rand(20) == 0) world().live.Get(h)->dead = 1;
+        if (Rand(20) == 0) world().live.Get(h)->dead = true;
     }
 
     void Populate(int units, float minRadius, float maxRadius) {
@@ -199,7 +201,7 @@ struct WorldCase {
     int frames;
 };
 
-TEST(UnitScan, WindowAndWalkGiveBitIdenticalUpdates) {
+TEST(BandIndex, WindowAndWalkGiveBitIdenticalUpdates) {
     // The last world is packed: most units overlap several others.
     const WorldCase cases[] = {
         {11, 50, 4.0f, 40.0f, 200},  {12, 300, 4.0f, 12.0f, 200},  {13, 700, 10.0f, 40.0f, 100},
@@ -231,7 +233,7 @@ TEST(UnitScan, WindowAndWalkGiveBitIdenticalUpdates) {
                 const int deaths = f->Rand(2);
                 for (int i = 0; i < deaths; ++i) {
                     LiveList<Unit>& live = f->world().live;
-                    if (!live.empty()) live[f->Rand(static_cast<int>(live.size()) - 1)].dead = 1;
+                    if (!live.empty()) live[f->Rand(static_cast<int>(live.size()) - 1)].dead = true;
                 }
                 if (f == &window) next += static_cast<std::uint32_t>(spawns);
             }
@@ -263,13 +265,13 @@ void CompareRandomQueries(UnitField& field, int count) {
     }
 }
 
-class UnitScanQueries : public ::testing::Test {
+class BandIndexQueries : public ::testing::Test {
   protected:
     void SetUp() override {
         field.Populate(600, 4.0f, 40.0f);
         // A few giants whose radius is given negative: they reach further than any other unit.
         UnitDef& giant = field.world().defs[8];
-        giant.loaded = 1;
+        giant.loaded = true;
         giant.kind = kUnitKindEnemy;
         giant.radius = -150.0f;
         for (std::uint32_t i = 0; i < 4; ++i) {
@@ -285,9 +287,9 @@ class UnitScanQueries : public ::testing::Test {
     UnitField field{21};
 };
 
-TEST_F(UnitScanQueries, RightAfterTheUpdate) { CompareRandomQueries(field, 2000); }
+TEST_F(BandIndexQueries, RightAfterTheUpdate) { CompareRandomQueries(field, 2000); }
 
-TEST_F(UnitScanQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
+TEST_F(BandIndexQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
     UnitWorld& world = field.world();
     // Moves inside a band, across bands, in x only, off the screen and to a broken y.
     for (int i = 0; i < 80; ++i) {
@@ -307,7 +309,7 @@ TEST_F(UnitScanQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
                 u.pose.y = field.Real(-4000.0f, 4000.0f);
                 break;
             case 4:
-                u.dead = 1;
+                u.dead = true;
                 break;
             default:
                 u.pose.y = i % 12 == 5 ? kNaN : kInf;
@@ -329,7 +331,7 @@ TEST_F(UnitScanQueries, AfterUnitsMovedDiedAndWereAddedSinceTheIndexWasBuilt) {
 }
 
 // Units spawned before any update (the index was never built) are all looked at as added.
-TEST(UnitScan, SearchesBeforeTheFirstUpdate) {
+TEST(BandIndex, SearchesBeforeTheFirstUpdate) {
     UnitField field(31);
     field.MakeDefinitions(4.0f, 40.0f);
     for (std::uint32_t i = 0; i < 200; ++i) field.SpawnRandomUnit(i);
@@ -338,7 +340,7 @@ TEST(UnitScan, SearchesBeforeTheFirstUpdate) {
 }
 
 // FirstOverlappingUnit (a bullet's hit test) may run between the steps of another search.
-TEST_F(UnitScanQueries, AHitTestLeavesASearchInProgressAlone) {
+TEST_F(BandIndexQueries, AHitTestLeavesASearchInProgressAlone) {
     UnitWorld& world = field.world();
     for (bool fast : {false, true}) {
         world.fastScan = fast;
@@ -361,7 +363,7 @@ TEST_F(UnitScanQueries, AHitTestLeavesASearchInProgressAlone) {
 }
 
 // A search asked with another radius or point midway goes on from where it stands.
-TEST_F(UnitScanQueries, ASearchChangingItsQueryMidwayGoesOnFromWhereItStands) {
+TEST_F(BandIndexQueries, ASearchChangingItsQueryMidwayGoesOnFromWhereItStands) {
     UnitWorld& world = field.world();
     std::vector<std::uint32_t> found[2];
     for (bool fast : {false, true}) {
@@ -391,7 +393,7 @@ struct StretchCase {
     std::vector<std::uint32_t> found;  // with a radius that reaches every unit at x 500
 };
 
-TEST(UnitScan, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
+TEST(BandIndex, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
     const StretchCase cases[] = {
         {"band 3 sees bands 2 and 3 and the first unit of band 4, not later ones",
          {{500, 50},
@@ -463,7 +465,7 @@ TEST(UnitScan, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
             UnitField field(1);
             UnitWorld& world = field.world();
             world.fastScan = fast;
-            world.defs[0].loaded = 1;
+            world.defs[0].loaded = true;
             world.defs[0].radius = 10.0f;
             std::uint32_t number = 0;
             for (auto [x, y] : c.units) {
@@ -473,7 +475,7 @@ TEST(UnitScan, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
                 pose.reserved = number++;
                 SpawnUnit(*field.game, field.game->effects, world, pose, &world.defs[0], 1);
             }
-            for (int d : c.dead) world.live[static_cast<std::size_t>(d)].dead = 1;
+            for (int d : c.dead) world.live[static_cast<std::size_t>(d)].dead = true;
             RebuildBandIndex(world);
             EXPECT_EQ(Scan(world, 6000.0f, 500.0f, c.queryY), c.found);
         }
@@ -483,7 +485,7 @@ TEST(UnitScan, ASearchWalksItsBandTheOneAboveAndTheFirstUnitBelow) {
 // Every unit takes its turn in the separation and pushes what its own search finds, so a pair
 // found from both sides is pushed twice, a pair found from one side once, and a floating unit is
 // only ever the one doing the pushing.
-TEST(UnitScan, APairIsPushedOnceForEverySideThatFindsIt) {
+TEST(BandIndex, APairIsPushedOnceForEverySideThatFindsIt) {
     struct Case {
         const char* what;
         float lowerY;      // the second unit, overlapping the one at (500, 380) in band 3
@@ -507,10 +509,10 @@ TEST(UnitScan, APairIsPushedOnceForEverySideThatFindsIt) {
             UnitWorld& world = field.world();
             world.fastScan = fast;
             for (int d = 0; d < 2; ++d) {
-                world.defs[d].loaded = 1;
+                world.defs[d].loaded = true;
                 world.defs[d].radius = 12.0f;
             }
-            world.defs[1].floating = 1;
+            world.defs[1].floating = true;
             auto spawn = [&](float x, float y, bool floats) {
                 Pose pose;
                 pose.x = x;
