@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Marrowfen needs to build and test, when they are missing.
+# Installs the Debian packages Marrowfen needs, when they are missing (as root or through sudo).
+#
+#   bash scripts/deps.sh play   what building and running the game needs
+#   bash scripts/deps.sh test   that, and everything the tests, benchmarks and asset generator use
+#                               (the default)
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev
-          libgtest-dev libbenchmark-dev python3-cairo python3-numpy fonts-dejavu-core fonts-dejavu-extra
-          vorbis-tools xvfb xauth xdotool python3-xlib desktop-file-utils
-          espeak-ng)
+# Building and running the game: compiler, CMake, SDL2, PNG, Ogg Vorbis. libvorbis-dev also
+# brings vorbisenc, which the tests' sound fixtures encode with.
+play=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev)
+# The tests and benchmarks (GoogleTest, Google Benchmark), the asset generator and its tests
+# (pycairo, numpy, the DejaVu fonts, oggenc, espeak-ng), the real-window test (Xvfb, xdotool,
+# python3-xlib) and the install test (desktop-file-validate).
+test=(libgtest-dev libbenchmark-dev python3-cairo python3-numpy fonts-dejavu-core
+      fonts-dejavu-extra vorbis-tools xvfb xauth xdotool python3-xlib desktop-file-utils
+      espeak-ng)
+
+case "${1:-test}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: bash scripts/deps.sh [play|test]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

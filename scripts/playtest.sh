@@ -9,7 +9,7 @@
 # plays, or when doing nothing does not fail a stage within its first three minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh play
 log=$(mktemp)
 if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMARROWFEN_TESTS=OFF \
            -DMARROWFEN_BENCHMARKS=OFF && cmake --build build --target marrowfen -j "$(nproc)"; } \

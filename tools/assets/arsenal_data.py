@@ -29,6 +29,7 @@ harder stage bites harder only by sending more shooters.
 """
 
 import creature_data
+import formats
 
 WEAPON_DIR = "data/gameDetail/weapon"
 BULLET_DIR = "data/gameDetail/bullet"
@@ -235,9 +236,9 @@ WEAPON_NAMES = [w.name for w in WEAPONS]
 
 def build(out):
     for bullet in BULLETS:
-        out.text("%s/%s.txt" % (BULLET_DIR, bullet.name), bullet.lines())
+        out.text("%s/%s.txt" % (BULLET_DIR, bullet.name), formats.made_by(bullet.lines(), __file__))
     out.text(BULLET_DIR + "/_slotList.txt", BULLET_NAMES)
     for weapon in WEAPONS:
-        out.text("%s/%s.txt" % (WEAPON_DIR, weapon.name), weapon.lines())
+        out.text("%s/%s.txt" % (WEAPON_DIR, weapon.name), formats.made_by(weapon.lines(), __file__))
     out.text(WEAPON_DIR + "/_slotList.txt", WEAPON_NAMES)
-    creature_data.write_effects(out, EFFECTS, EFFECTS)
+    creature_data.write_effects(out, EFFECTS, EFFECTS, __file__)

@@ -44,6 +44,7 @@ import os
 
 import arsenal_data
 import creature_data
+import formats
 from arsenal_data import (AIMED, FAN, HOMING, HOMING_BURST, SINGLE, SLOW_DOWN, SPEED_UP,
                           STRAIGHT, Bullet, Weapon)
 from creature_data import Effect
@@ -331,15 +332,17 @@ def _read_list(root, relpath):
 
 def build(out):
     for unit in BODIES + MINIONS:
-        out.text("%s/%s.txt" % (UNIT_DIR, unit.name), unit.lines())
+        out.text("%s/%s.txt" % (UNIT_DIR, unit.name), formats.made_by(unit.lines(), __file__))
     for bullet in BULLETS:
-        out.text("%s/%s.txt" % (arsenal_data.BULLET_DIR, bullet.name), bullet.lines())
+        out.text("%s/%s.txt" % (arsenal_data.BULLET_DIR, bullet.name),
+                 formats.made_by(bullet.lines(), __file__))
     out.text(BULLET_SLOTS, _slot_names(_read_list(out.root, BULLET_SLOTS),
                                        [b.name for b in BULLETS], MAX_BULLETS))
     for weapon in WEAPONS:
-        out.text("%s/%s.txt" % (arsenal_data.WEAPON_DIR, weapon.name), weapon.lines())
+        out.text("%s/%s.txt" % (arsenal_data.WEAPON_DIR, weapon.name),
+                 formats.made_by(weapon.lines(), __file__))
     out.text(WEAPON_SLOTS, _slot_names(_read_list(out.root, WEAPON_SLOTS),
                                        [w.name for w in WEAPONS], MAX_WEAPONS))
     for boss in BOSSES:
-        out.text("%s/%s.txt" % (BOSS_DIR, boss.name), boss.lines())
-    creature_data.write_effects(out, EFFECTS, EFFECTS)
+        out.text("%s/%s.txt" % (BOSS_DIR, boss.name), formats.made_by(boss.lines(), __file__))
+    creature_data.write_effects(out, EFFECTS, EFFECTS, __file__)

@@ -16,6 +16,7 @@ weaponExpCharge) are read by name and stay out of it.
 """
 
 import creature_data
+import formats
 
 UNIT_DIR = creature_data.UNIT_DIR
 
@@ -105,5 +106,5 @@ OWN = [
 
 def build(out):
     for hero in HEROES:
-        out.text("%s/%s.txt" % (UNIT_DIR, hero.name), hero.lines())
-    creature_data.write_effects(out, LOOKED_UP + OWN, LOOKED_UP)
+        out.text("%s/%s.txt" % (UNIT_DIR, hero.name), formats.made_by(hero.lines(), __file__))
+    creature_data.write_effects(out, LOOKED_UP + OWN, LOOKED_UP, __file__)

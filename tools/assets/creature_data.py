@@ -25,6 +25,8 @@ wisps frog-spawn (kind 1, 5), eels a honeycomb (kind 2, 10).
 
 import os
 
+import formats
+
 UNIT_DIR = "data/gameDetail/unit"
 EFFECT_DIR = "data/gameDetail/effectGraphic"
 SLOT_LIST = EFFECT_DIR + "/_slotList.txt"
@@ -175,16 +177,17 @@ def read_slot_list(root):
         return f.read().decode("ascii").split("\r\n")
 
 
-def write_effects(out, effects, looked_up):
-    """Write the effect files, then add those the game looks up in its table to the slot list
-    (after what the list already holds)."""
+def write_effects(out, effects, looked_up, script):
+    """Write the effect files (their first line naming script, the module that defines them),
+    then add those the game looks up in its table to the slot list (after what the list
+    already holds)."""
     for effect in effects:
-        out.text("%s/%s.txt" % (EFFECT_DIR, effect.name), effect.lines())
+        out.text("%s/%s.txt" % (EFFECT_DIR, effect.name), formats.made_by(effect.lines(), script))
     out.text(SLOT_LIST, slot_list(read_slot_list(out.root), looked_up))
 
 
 def build(out):
     for unit in UNITS:
-        out.text("%s/%s.txt" % (UNIT_DIR, unit.name), unit.lines())
-    write_effects(out, EFFECTS, EFFECTS)
+        out.text("%s/%s.txt" % (UNIT_DIR, unit.name), formats.made_by(unit.lines(), __file__))
+    write_effects(out, EFFECTS, EFFECTS, __file__)
 

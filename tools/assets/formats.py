@@ -134,6 +134,24 @@ def text_bytes(lines):
     return b"".join(out)
 
 
+_REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def made_by(lines, script):
+    """The lines of a tagged data file with its first line saying which script writes it.
+
+    The first line of a tagged file, before its first tag line, is free text the game passes
+    over; a note there tells whoever opens the file that a hand edit belongs in the script (the
+    next run of the generator writes the file again). Call it with the writing module's
+    __file__. The note is appended to the line, so every other line keeps its number."""
+    lines = list(lines)
+    if not lines or not lines[0] or lines[0].startswith("#"):
+        raise ValueError("the first line %r is not free text" % (lines[0] if lines else None))
+    where = os.path.relpath(os.path.abspath(script), _REPO_ROOT).replace(os.sep, "/")
+    lines[0] = "%s -- made by %s; edit it there" % (lines[0], where)
+    return lines
+
+
 def _write_bytes(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:

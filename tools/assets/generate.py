@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Regenerate every generated Marrowfen asset: pictures, sounds and music, contact sheets.
+"""Regenerate every generated Marrowfen asset: pictures, data files, sounds and music.
 
-    /usr/bin/python3 tools/assets/generate.py [--only pictures|data|audio|sheets] [--modules a,b]
+    /usr/bin/python3 tools/assets/generate.py [--only pictures|data|audio] [--modules a,b]
+
+The contact sheets (review pictures of everything drawn) are not part of this run: make them
+when wanted with `/usr/bin/python3 tools/assets/contact_sheets.py [OUTDIR]`.
 
 Works from any directory; outputs land in the repository this file belongs to. Output is
 deterministic: a second run rewrites the same bytes.
@@ -19,7 +22,6 @@ if HERE not in sys.path:
     sys.path.insert(0, HERE)
 
 import formats  # noqa: E402
-import sheets  # noqa: E402
 
 # Picture modules, built in this order. Each has build(out) taking a formats.Output, and may
 # have SHEET_NOTES (name -> {"pitch": ...}) for the contact sheets.
@@ -108,15 +110,15 @@ def build_audio(repo_root, modules=None):
     return list(result) if result else []
 
 
-def build_sheets(repo_root, modules=None):
+def sheet_notes():
+    """What the picture modules ask of the contact sheets (SHEET_NOTES), merged."""
     notes = {}
     for name in PICTURE_MODULES:
         notes.update(getattr(importlib.import_module(name), "SHEET_NOTES", {}))
-    return sheets.write_all(repo_root, notes)
+    return notes
 
 
-STEPS = [("pictures", build_pictures), ("data", build_data), ("audio", build_audio),
-         ("sheets", build_sheets)]
+STEPS = [("pictures", build_pictures), ("data", build_data), ("audio", build_audio)]
 
 
 def main(argv=None):

@@ -14,6 +14,7 @@ hero. Every kind leaves food: a grub a berry, moths and shades frog-spawn, toads
 """
 
 import creature_data
+import formats
 from creature_data import Effect, Unit
 
 ACCELERATE, STOP_TO_SHOOT, SEEK_TAVIK, SEEK_VORSK = 2, 12, 20, 30
@@ -82,5 +83,6 @@ EFFECTS = [
 
 def build(out):
     for unit in UNITS:
-        out.text("%s/%s.txt" % (creature_data.UNIT_DIR, unit.name), unit.lines())
-    creature_data.write_effects(out, EFFECTS, EFFECTS)
+        out.text("%s/%s.txt" % (creature_data.UNIT_DIR, unit.name),
+                 formats.made_by(unit.lines(), __file__))
+    creature_data.write_effects(out, EFFECTS, EFFECTS, __file__)

@@ -54,6 +54,6 @@ def meter_lines(name):
 
 
 def build(out):
-    creature_data.write_effects(out, EFFECTS, EFFECTS)
+    creature_data.write_effects(out, EFFECTS, EFFECTS, __file__)
     for name in METERS:
         out.text("%s/%s.txt" % (METER_DIR, name), meter_lines(name))

@@ -26,6 +26,7 @@ import cairo
 import numpy as np
 
 import draw
+import formats
 import palette
 import scenery
 from draw import Look, Shape
@@ -524,5 +525,5 @@ def build(out):
     out.plain(LAYER + "shimmer", shimmer())
     out.plain(LAYER + "reedTips", reed_tips())
     out.plain(LAYER + "mist", mist())
-    out.text("data/gameDetail/field/%s.txt" % NAME, field_lines())
+    out.text("data/gameDetail/field/%s.txt" % NAME, formats.made_by(field_lines(), __file__))
     out.text("data/gameDetail/field/%s.matData" % NAME, grid_lines(wall_grid()))

@@ -1,4 +1,4 @@
-"""Contact sheets: one review picture per picture directory, written to docs/contact_sheets/.
+"""Contact sheets: one review picture per picture directory, for people to look at.
 
 Every picture found in data/graphic/div, data/graphic/animation and data/graphic/plain is
 shown with its name and layout, every cell or frame apart on a light checkerboard, the same
@@ -21,7 +21,9 @@ import draw
 import formats
 import palette
 
-SHEET_DIR = os.path.join("docs", "contact_sheets")
+# Where `contact_sheets.py` writes them unless told otherwise: an ignored directory, since the
+# sheets are large, change with every picture and are made again whenever wanted.
+SHEET_DIR = os.path.join("out", "contact_sheets")
 SHEET_WIDTH = 1280
 MARGIN = 16
 GAP = 6
@@ -176,7 +178,7 @@ def _names(directory):
     return sorted(f[:-4] for f in os.listdir(directory) if f.endswith(".png"))
 
 
-def directory_sheet(repo_root, kind, notes):
+def directory_sheet(repo_root, kind, notes, out_dir):
     """The sheets of one picture directory: graphic_KIND.png, then graphic_KIND_2.png and so
     on when the pictures fill more than a page. Returns the paths written."""
     sub = formats.KIND_DIRS[kind]
@@ -189,7 +191,7 @@ def directory_sheet(repo_root, kind, notes):
 
     def page_path():
         suffix = "" if not pages else "_%d" % (len(pages) + 1)
-        return os.path.join(repo_root, SHEET_DIR, "graphic_%s%s.png" % (sub, suffix))
+        return os.path.join(out_dir, "graphic_%s%s.png" % (sub, suffix))
 
     sheet = Sheet(title)
     for name in names:
@@ -225,7 +227,7 @@ def directory_sheet(repo_root, kind, notes):
     return pages
 
 
-def resources_sheet(repo_root):
+def resources_sheet(repo_root, out_dir):
     path = os.path.join(repo_root, "resources", "icon_1001.png")
     if not os.path.exists(path):
         return None
@@ -244,10 +246,10 @@ def resources_sheet(repo_root):
     sheet.row(tiles, "check")
     sheet.row(tiles, DARK)
     sheet.row(tiles, "check", zoom=3)
-    return sheet.finish(os.path.join(repo_root, SHEET_DIR, "resources.png"))
+    return sheet.finish(os.path.join(out_dir, "resources.png"))
 
 
-def style_sheet(repo_root):
+def style_sheet(repo_root, out_dir):
     """The palette and the furniture, so new picture sets start from the same look."""
     sheet = Sheet("house style: palette and draw.py furniture")
     names = [n for n in palette.COLOURS if not n.startswith("sheet_")]
@@ -291,16 +293,18 @@ def style_sheet(repo_root):
         draw.sparkle(ctx, 520 + i * 40, 60 + (i % 2) * 14 - 7, 8 + i * 3)
     sheet.row([surface], "check")
     sheet.row([surface], DARK)
-    return sheet.finish(os.path.join(repo_root, SHEET_DIR, "style.png"))
+    return sheet.finish(os.path.join(out_dir, "style.png"))
 
 
-def write_all(repo_root, notes):
-    """Write every sheet; returns the paths written (relative to repo_root)."""
+def write_all(repo_root, notes, out_dir=None):
+    """Write every sheet into out_dir (default: SHEET_DIR under repo_root); returns the paths
+    written."""
+    out_dir = out_dir or os.path.join(repo_root, SHEET_DIR)
     written = []
     for kind in ("grid", "animation", "plain"):
-        written.extend(directory_sheet(repo_root, kind, notes))
+        written.extend(directory_sheet(repo_root, kind, notes, out_dir))
     for make in (resources_sheet, style_sheet):
-        path = make(repo_root)
+        path = make(repo_root, out_dir)
         if path:
             written.append(path)
-    return [os.path.relpath(p, repo_root) for p in written]
+    return written

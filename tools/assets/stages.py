@@ -30,6 +30,7 @@ import random
 
 import boss_data
 import creature_data
+import formats
 import hollow_data
 import reedmoor
 import wisphollow
@@ -488,8 +489,10 @@ def stage2_lines(difficulty):
 
 def build(out):
     for difficulty in DIFFICULTIES:
-        out.text("%s/stage1_%s.txt" % (STAGE_DIR, difficulty), stage_lines(difficulty))
-        out.text("%s/stage2_%s.txt" % (STAGE_DIR, difficulty), stage2_lines(difficulty))
+        out.text("%s/stage1_%s.txt" % (STAGE_DIR, difficulty),
+                 formats.made_by(stage_lines(difficulty), __file__))
+        out.text("%s/stage2_%s.txt" % (STAGE_DIR, difficulty),
+                 formats.made_by(stage2_lines(difficulty), __file__))
 
 
 # ---------------------------------------------------------------------------------------------

@@ -144,7 +144,8 @@ class HollowStagesTest(unittest.TestCase):
 
     def test_committed_files_are_the_plan(self):
         for d in stages.DIFFICULTIES:
-            self.assertEqual(self.lines[d], stages.stage2_lines(d))
+            self.assertEqual(self.lines[d],
+                             formats.made_by(stages.stage2_lines(d), stages.__file__))
 
     def test_stage_header_and_names(self):
         for d, lines in self.lines.items():

@@ -127,7 +127,8 @@ class WinStoryScriptsTest(unittest.TestCase):
     def test_committed_scripts_are_the_plan(self):
         for name, (script, _song, _bar, _parts) in STORIES.items():
             with self.subTest(name):
-                self.assertEqual(self.lines[name], script().text())
+                self.assertEqual(self.lines[name],
+                                 formats.made_by(script().text(), win_stories.__file__))
                 self.assertTrue(all(len(line) < 512 for line in self.lines[name]))
 
     def test_blocks_read_as_the_story_show_reads_them(self):

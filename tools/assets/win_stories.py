@@ -39,6 +39,7 @@ import numpy as np
 
 import draw
 import fields
+import formats
 import palette
 import scenery
 import story
@@ -1238,10 +1239,11 @@ WISPS_1 = [(1450, 60, 560, 0.9, 380), (1480, 980, 600, 0.85, 360), (1530, 640, 6
 def stage1_script():
     bar = STAGE1_BAR
     part = {k: v * bar for k, v in STAGE1_PARTS.items()}
-    s = Script(["The first win story: after the Reed Maze, dawn comes over the marsh and the",
-                "wisps gather in a willow hollow. Written by tools/assets/win_stories.py.",
-                "Times are frames of 16 ms; pictures move from their first pose (x, y, angle,",
-                "scale) to their second over their life."], "story_stage1_win", "stage1_win")
+    s = Script(["The first win story.",
+                "After the Reed Maze, dawn comes over the marsh and the wisps gather in a willow",
+                "hollow. Times are frames of 16 ms; pictures move from their first pose (x, y,",
+                "angle, scale) to their second over their life."], "story_stage1_win",
+               "stage1_win")
 
     s.note("night in the maze: the reeds stand close, then part")
     s.music(1)
@@ -1358,9 +1360,9 @@ def build_stage1(out):
     out.plain("field_stage1_win_night", night_veil(far, water))
     out.plain("field_stage1_win_sunrise", sunrise())
     out.plain("field_stage1_win_reeds", clear_band(fields.qeu_reeds()))
-    out.text("data/gameDetail/field/stage1_win.txt", layer_file(
+    out.text("data/gameDetail/field/stage1_win.txt", formats.made_by(layer_file(
         "Dawn over the marsh, behind the first win story.", LAYERS_1, "marsh_motes",
-        (4, 255, 240, 206, 2)))
+        (4, 255, 240, 206, 2)), __file__))
     out.text("data/gameDetail/field/stage1_win.matData", open_grid())
     _write(out, "story_reeds_left", [reed_curtain(-1, 181)], *CURTAIN_SIZE, 60, 4)
     _write(out, "story_reeds_right", [reed_curtain(1, 182)], *CURTAIN_SIZE, 60, 4)
@@ -1372,7 +1374,7 @@ def build_stage1(out):
     write_captions(out, "stage1_win", STAGE1_CAPTIONS)
     _write(out, "stage1_win_title", _fading(title_card(STAGE1_TITLE, 193), FADE_IN),
            800, 220, 6, 4)
-    out.text("data/storyShow/stage1_win.txt", stage1_script().text())
+    out.text("data/storyShow/stage1_win.txt", formats.made_by(stage1_script().text(), __file__))
 
 
 
@@ -1426,11 +1428,11 @@ def on_stone(x, y, r, lift=114.0):
 def stage2_script():
     bar = STAGE2_BAR
     part = {k: int(v * bar) for k, v in STAGE2_PARTS.items()}
-    s = Script(["The second win story: after Wisp Hollow, the night pool stills, the shades",
-                "melt into moonlight and the wisps light vorsk and tavik home.",
-                "Written by tools/assets/win_stories.py. Times are frames of 16 ms; pictures",
-                "move from their first pose (x, y, angle, scale) to their second over their",
-                "life."], "story_stage2_win", "stage2_win")
+    s = Script(["The second win story.",
+                "After Wisp Hollow, the night pool stills, the shades melt into moonlight and",
+                "the wisps light vorsk and tavik home. Times are frames of 16 ms; pictures move",
+                "from their first pose (x, y, angle, scale) to their second over their life."],
+               "story_stage2_win", "stage2_win")
 
     s.note("the hollow at night: the shades drift over the troubled pool, then it stills")
     s.music(1)
@@ -1524,9 +1526,9 @@ def build_stage2(out):
     out.plain("field_stage2_win_gloom", gloom())
     out.plain("field_stage2_win_fronds", night_fronds())
     out.plain("field_stage2_win_wisplight", wisplight())
-    out.text("data/gameDetail/field/stage2_win.txt", layer_file(
+    out.text("data/gameDetail/field/stage2_win.txt", formats.made_by(layer_file(
         "The still night pool among the willows, behind the second win story.", LAYERS_2,
-        "hollow_motes", (4, 214, 236, 255, 2)))
+        "hollow_motes", (4, 214, 236, 255, 2)), __file__))
     out.text("data/gameDetail/field/stage2_win.matData", open_grid())
     _write(out, "story_shade", [shade_frame(i) for i in range(SHADE_FRAMES)], *SHADE_SIZE, 7, 1)
     _write(out, "story_shade_melt", shade_melt(), *SHADE_SIZE, 5, 4)
@@ -1534,7 +1536,7 @@ def build_stage2(out):
     write_captions(out, "stage2_win", STAGE2_CAPTIONS)
     _write(out, "stage2_win_title", _fading(title_card(STAGE2_TITLE, 293), FADE_IN),
            800, 220, 6, 4)
-    out.text("data/storyShow/stage2_win.txt", stage2_script().text())
+    out.text("data/storyShow/stage2_win.txt", formats.made_by(stage2_script().text(), __file__))
 
 
 def build(out):

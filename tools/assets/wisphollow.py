@@ -27,6 +27,7 @@ import random
 import numpy as np
 
 import draw
+import formats
 import palette
 import reedmoor
 import scenery
@@ -381,11 +382,11 @@ def dust_lines():
 
 
 def build(out):
-    out.text("data/gameDetail/effectDust/%s.txt" % DUST, dust_lines())
+    out.text("data/gameDetail/effectDust/%s.txt" % DUST, formats.made_by(dust_lines(), __file__))
     out.plain(LAYER + "pool", pool())
     out.plain(LAYER + "willows", willows())
     out.plain(LAYER + "glow", glow())
     out.plain(LAYER + "fronds", fronds())
     out.plain(LAYER + "mist", mist())
-    out.text("data/gameDetail/field/%s.txt" % NAME, field_lines())
+    out.text("data/gameDetail/field/%s.txt" % NAME, formats.made_by(field_lines(), __file__))
     out.text("data/gameDetail/field/%s.matData" % NAME, reedmoor.grid_lines(wall_grid()))
