@@ -23,8 +23,8 @@
 #include "combat/effects.h"
 #include "combat/units.h"
 #include "combat/walls.h"
-#include "media/media.h"
 #include "combat_bench.h"
+#include "media/media.h"
 #include "platform/recording/recording_platform.h"
 
 namespace {
@@ -36,8 +36,7 @@ constexpr int kScenes = 8;
 
 class Field : public CombatBench {
   public:
-    Field(int bullets, bool fast)
-        : CombatBench(7) {
+    Field(int bullets, bool fast) : CombatBench(7) {
         std::mt19937 rng(2024);
         auto real = [&](float lo, float hi) {
             return std::uniform_real_distribution<float>(lo, hi)(rng);

@@ -175,11 +175,10 @@ void BM_SwitchScene(benchmark::State& state) {
         benchmark::Counter(enterSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["first_frame_ms"] =
         benchmark::Counter(paintSeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.SetLabel(which == 0 ? "title->stage select"
-                              : which == 1 ? "stage select->stage" : "stage->stage select");
+    state.SetLabel(which == 0   ? "title->stage select"
+                   : which == 1 ? "stage select->stage"
+                                : "stage->stage select");
 }
-BENCHMARK(BM_SwitchScene)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchScene)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

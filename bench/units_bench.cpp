@@ -22,8 +22,8 @@
 #include "combat/effects.h"
 #include "combat/units.h"
 #include "combat/walls.h"
-#include "media/media.h"
 #include "combat_bench.h"
+#include "media/media.h"
 #include "platform/recording/recording_platform.h"
 
 namespace {
@@ -32,8 +32,7 @@ using namespace mf;
 
 class Swarm : public CombatBench {
   public:
-    Swarm(int units, bool fast, float bossRadius = 0.0f)
-        : CombatBench(99) {
+    Swarm(int units, bool fast, float bossRadius = 0.0f) : CombatBench(99) {
         std::mt19937 rng(1234);
         auto real = [&](float lo, float hi) {
             return std::uniform_real_distribution<float>(lo, hi)(rng);

@@ -11,8 +11,9 @@ set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev)
 # The tests and benchmarks (GoogleTest, Google Benchmark), the asset generator and its tests
 # (pycairo, numpy, the DejaVu fonts, oggenc, espeak-ng), the real-window test (Xvfb, xdotool,
-# python3-xlib) and the install test (desktop-file-validate).
-test=(libgtest-dev libbenchmark-dev python3-cairo python3-numpy fonts-dejavu-core
+# python3-xlib), the install test (desktop-file-validate) and the source format check
+# (clang-format).
+test=(clang-format libgtest-dev libbenchmark-dev python3-cairo python3-numpy fonts-dejavu-core
       fonts-dejavu-extra vorbis-tools xvfb xauth xdotool python3-xlib desktop-file-utils
       espeak-ng)
 

@@ -21,7 +21,7 @@ struct AutoplayDriver {
     int buttons = 0;
     std::uint8_t keys[256] = {};
     SceneId scene = kSceneNone;
-    int sceneFrames = 0;  // frames since the scene came
+    int sceneFrames = 0;    // frames since the scene came
     int mainGameEntry = 0;  // the stage being played (a stage list goes from stage to stage)
 };
 

@@ -51,7 +51,7 @@ struct Game : Session {
     std::size_t stageRunNext = 0;  // the list's next stage after this one
     int stageRunLaps = 1;
     int stageRunLap = 0;
-    bool stageRunFailed = false;   // some stage of the list failed
+    bool stageRunFailed = false;      // some stage of the list failed
     bool stageRunStageEnded = false;  // this stage's line is out
     bool stageRunReported = false;
     // The random draws taken when the list's first stage began: every later stage (and lap)

@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
 
     mf::SdlPlatform platform(command.platform);
     if (!command.stage.empty()) {
-        platform.SetReplayFlags("--stage " + command.stage +
-                                (command.laps != 1 ? " --laps " + std::to_string(command.laps) : ""));
+        platform.SetReplayFlags(
+            "--stage " + command.stage +
+            (command.laps != 1 ? " --laps " + std::to_string(command.laps) : ""));
     }
     // Nobody can press F2 while the game plays itself: memory keeps no replay of such a run
     // (--record-input still writes one), so a long automated run does not grow.

@@ -17,7 +17,7 @@ struct ShortcutState {
     bool f2 = false;  // held in the last frame
     bool f12 = false;
     bool enter = false;
-    bool arrows[4] = {};  // up, down, left, right
+    bool arrows[4] = {};                        // up, down, left, right
     SoundHandle clickSound = kSoundLoadFailed;  // the screenshot's click, loaded when first wanted
 };
 

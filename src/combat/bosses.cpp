@@ -230,8 +230,7 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
     char body[96] = {};
     char extras[3][kBossExtras][96] = {};
     {
-        DataFile file(m.files, m.line,
-                      std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
+        DataFile file(m.files, m.line, std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
         if (!file.ok()) return -1;
         b.opened = true;
         CopyName(b.name, name);

@@ -289,7 +289,8 @@ void LoadBulletDefs(Media& m, const EffectSystem& fx, BulletTable& table) {
         [&](BulletDef& def) { ResetBulletDef(m, def); });
     for (int i = 0; i < std::min(count, kBulletSlots); ++i) {
         BulletDef& def = table.defs[i];
-        if (def.extraBulletName.isSet) def.extraBullet = FindBulletDef(table, def.extraBulletName.text);
+        if (def.extraBulletName.isSet)
+            def.extraBullet = FindBulletDef(table, def.extraBulletName.text);
     }
 }
 

@@ -123,8 +123,7 @@ EffectHandle SpawnEffect(Media& m, EffectSystem& fx, const Pose& pose, const Eff
     EffectHandle last;
     for (std::uint32_t i = 0; i < graphic->spreadCount; ++i) {
         // The turns add up from copy to copy.
-        e.pose.heading +=
-            RandomReal(m.random, graphic->spreadAngle) - graphic->spreadAngle * 0.5f;
+        e.pose.heading += RandomReal(m.random, graphic->spreadAngle) - graphic->spreadAngle * 0.5f;
         e.pose.speed = RandomReal(m.random, graphic->spreadExtraSpeed) + graphic->spreadSpeed;
         last = fx.live.Add(e);
     }

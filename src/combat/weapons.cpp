@@ -24,8 +24,7 @@ constexpr int kMaxFanWays = 1024;
 
 // A shot's own stray: up to half the spread either way (none for a spread of 0).
 float Stray(RandomSource& p, float spread) {
-    return static_cast<float>(p.Random(TruncToInt(spread * 100000.0f))) * 0.00001f -
-           spread * 0.5f;
+    return static_cast<float>(p.Random(TruncToInt(spread * 100000.0f))) * 0.00001f - spread * 0.5f;
 }
 
 // One bullet at angle b from the owner's edge, and the muzzle flash there.
@@ -64,8 +63,8 @@ void ShootFan(UnitContext& cx, const WeaponState& w, const Unit& owner, float tx
     const float n = static_cast<float>(ways - 1);
     const float first = a + def.wayStep * 0.5f * n - n * def.wayStep;
     for (int i = 0; i < ways; ++i) {
-        const float b = Stray(cx.media.random, def.spread) + first +
-                        def.wayStep * static_cast<float>(i);
+        const float b =
+            Stray(cx.media.random, def.spread) + first + def.wayStep * static_cast<float>(i);
         FireOne(cx, w, owner, tx, ty, b, true);
     }
 }

@@ -74,8 +74,8 @@ struct WeaponState {
     float targetX = 0.0f;
     float targetY = 0.0f;
     int targetSide = kEnemySide;
-    int ownerPlayer = 0;      // 0 none, 1 vorsk, 2 tavik: whose kills give experience
-    bool firing = false;      // the last ready tick had a target and a shot routine
+    int ownerPlayer = 0;  // 0 none, 1 vorsk, 2 tavik: whose kills give experience
+    bool firing = false;  // the last ready tick had a target and a shot routine
 };
 
 inline void ResetWeaponState(WeaponState& weapon) { weapon = WeaponState{}; }

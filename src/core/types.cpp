@@ -38,8 +38,8 @@ float StepDownByTurns(float m, float stop) {
     while (m > stop) {
         if (m >= 16.0f) {
             int exponent = 0;
-            std::frexp(m, &exponent);                              // m in [2^(exponent-1), 2^exponent)
-            const double low = std::ldexp(1.0, exponent - 1);      // the binade's floor
+            std::frexp(m, &exponent);                          // m in [2^(exponent-1), 2^exponent)
+            const double low = std::ldexp(1.0, exponent - 1);  // the binade's floor
             const double spacing = std::ldexp(1.0, exponent - 24);  // its float spacing
             const double step = std::nearbyint(turn / spacing) * spacing;
             // Steps from m while the exact difference stays at or above the floor.

@@ -51,7 +51,8 @@ void LoadOwnEffect(Session& s, const char* name, EffectGraphic& graphic) {
 }
 
 void ReleaseEffects(Session& s, CharacterEffects& e) {
-    for (EffectGraphic* g : {&e.auraNear, &e.auraMiddle, &e.auraFar, &e.weaponCharge, &e.vorskTail}) {
+    for (EffectGraphic* g :
+         {&e.auraNear, &e.auraMiddle, &e.auraFar, &e.weaponCharge, &e.vorskTail}) {
         ResetEffectGraphic(s, *g);
     }
     FreePlainImage(s, e.darkLight);
@@ -447,7 +448,8 @@ void LoveAuraHeal(Session& s, MainGameState& game) {
     }
 }
 
-// --- Hurt, down and death -------------------------------------------------------------------------
+// --- Hurt, down and death
+// -------------------------------------------------------------------------
 
 void CharacterHurt(Session& s, MainGameState& game, int player) {
     PlayerUnits& p = game.units.players;

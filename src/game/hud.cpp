@@ -91,9 +91,7 @@ void FadeGroup(Session& s, MainGameState& game, HudGroup group, const Band& band
 }
 
 // A random shake of up to 16 pixels while the character's hurt pulse is high.
-int Shake(Session& s, const Pulse& hurt) {
-    return s.random.Random(TruncToInt(16.0 * hurt.value));
-}
+int Shake(Session& s, const Pulse& hurt) { return s.random.Random(TruncToInt(16.0 * hurt.value)); }
 
 const StretchMeter& LifeMeter(const HudGraphics& g, const Unit& unit) {
     return unit.life < unit.maxLife / 2 ? g.lifeRed : g.lifeYellow;

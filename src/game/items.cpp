@@ -112,7 +112,8 @@ void UpdateWeaponItem(Session& s, MainGameState& game, WeaponItem& item) {
         }
     } else if (nearest != nullptr) {
         // The last weapon in the game never breaks; it comes to the nearest character.
-        item.pose.heading = AngleBetween(nearest->pose.x, nearest->pose.y, item.pose.x, item.pose.y);
+        item.pose.heading =
+            AngleBetween(nearest->pose.x, nearest->pose.y, item.pose.x, item.pose.y);
         item.pose.speed = kCreepSpeed;
     }
 }

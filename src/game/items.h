@@ -23,8 +23,8 @@ constexpr int kFoodKinds = 3;
 
 struct FoodItem {
     bool used = true;
-    bool dead = false;      // "removed": taken out at the start of the next item update
-    Pose pose;              // heading and speed unused
+    bool dead = false;  // "removed": taken out at the start of the next item update
+    Pose pose;          // heading and speed unused
     int kind = 0;
     AnimationPlayer animation;
     int attachment = 0;  // 0 free, 1 pulled by vorsk, 2 pulled by tavik

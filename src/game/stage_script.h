@@ -34,10 +34,10 @@ struct ScriptCommand {
     NameField arguments[3];
     int value = 0;  // numbers of the generator commands; the character of 100 and 110
     int value2 = 0;
-    Pose pose;                         // where 100 places its character
+    Pose pose;                          // where 100 places its character
     const WeaponDef* weapon = nullptr;  // what 110 hands out
     Boss* boss = nullptr;               // who 70 brings in
-    StagingCue cue;  // music, flash, field layer, dust and sound commands
+    StagingCue cue;                     // music, flash, field layer, dust and sound commands
 };
 
 struct StageScript {

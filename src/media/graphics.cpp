@@ -145,7 +145,8 @@ int LoadAnimation(Media& m, const char* name, Animation& animation) {
     const std::string path = std::string(kAnimationDir) + name + ".png";
     if (m.renderer.LoadImageGrid(path.c_str(), count, l.columns, l.rows, l.width, l.height,
                                  animation.frames) == -1) {
-        for (ImageHandle& f : animation.frames) f = kNoImage;  // an unreadable picture simply draws nothing
+        for (ImageHandle& f : animation.frames)
+            f = kNoImage;  // an unreadable picture simply draws nothing
     }
     animation.ticksPerFrame = ticks;
     animation.lastFrame = count - 1;

@@ -21,10 +21,10 @@ namespace mf {
 struct SavePlaceFacts {
     std::filesystem::path programDir;
     bool programDirWritable = false;  // and the data lies beside the program (not installed)
-    std::filesystem::path root;  // --root, or empty
-    std::string overrideDir;     // MARROWFEN_DATA_DIR, or empty
-    std::string xdgDataHome;     // XDG_DATA_HOME, or empty
-    std::string home;            // HOME, or empty
+    std::filesystem::path root;       // --root, or empty
+    std::string overrideDir;          // MARROWFEN_DATA_DIR, or empty
+    std::string xdgDataHome;          // XDG_DATA_HOME, or empty
+    std::string home;                 // HOME, or empty
 };
 
 struct SavePlace {

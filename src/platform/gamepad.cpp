@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/key_codes.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/renderer.h"
 
 namespace mf {

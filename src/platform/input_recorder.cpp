@@ -1,7 +1,7 @@
 #include "platform/input_recorder.h"
 
-#include "platform/key_codes.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace mf {
 

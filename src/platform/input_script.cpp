@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/key_codes.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace mf {
 

@@ -15,8 +15,7 @@ std::shared_ptr<PictureSheet> PictureSheet::FromFile(std::vector<std::uint8_t> b
     return std::make_shared<PictureSheet>(std::move(bytes), std::move(name), width, height);
 }
 
-PictureSheet::PictureSheet(std::vector<std::uint8_t> bytes, std::string name, int width,
-                           int height)
+PictureSheet::PictureSheet(std::vector<std::uint8_t> bytes, std::string name, int width, int height)
     : bytes_(std::move(bytes)), name_(std::move(name)), width_(width), height_(height) {}
 
 void PictureSheet::Decode(std::unique_lock<std::mutex>& lock) {

@@ -78,8 +78,8 @@ void DrawBoards(Session& g, const PauseMenu& m) {
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int y = rows[i];
-        const bool paired = i + 1 < rows.size() && rows[i + 1] - y < kOwnBoardHeight &&
-                            m.buttonPairBoard.loaded;
+        const bool paired =
+            i + 1 < rows.size() && rows[i + 1] - y < kOwnBoardHeight && m.buttonPairBoard.loaded;
         if (paired) {
             DrawPlainImage(g, m.buttonPairBoard, kButtonX, (y + rows[i + 1]) * 0.5f, 1.0f);
             ++i;
@@ -131,9 +131,9 @@ void OpenPauseMenu(Session& g, PauseMenu& m, SceneId scene) {
         case kSceneMainGame:
             AddButton(g, 340, "btn_escMenu_menu_returnToGame",
                       [&m](ClickableWidget&) { OnReturn(m); });
-            AddButton(
-                g, 490, "btn_escMenu_menu_goBackToStageSelect",
-                [&g, &m](ClickableWidget&) { LeaveWith(g, m, PauseChoice::kBackToStageSelect); });
+            AddButton(g, 490, "btn_escMenu_menu_goBackToStageSelect", [&g, &m](ClickableWidget&) {
+                LeaveWith(g, m, PauseChoice::kBackToStageSelect);
+            });
             AddButton(g, 560, "btn_escMenu_menu_GameShutDown", shutDown);
             break;
         default:

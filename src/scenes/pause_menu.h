@@ -27,7 +27,7 @@ struct PauseMenu {
     int savedMouseY = 0;
     bool closing = false;
     bool finished = false;
-    GridStrip captions;  // cell 0 the heading, cells 1 and 2 the slider labels
+    GridStrip captions;      // cell 0 the heading, cells 1 and 2 the slider labels
     PlainImage buttonBoard;  // the backings of one button, of two close ones, of the sound
     PlainImage buttonPairBoard;
     PlainImage soundBoard;

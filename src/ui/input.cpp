@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/key_codes.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace mf {
 

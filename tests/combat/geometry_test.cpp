@@ -51,14 +51,14 @@ float WrapByTheLoop(float angle) {
 }
 
 TEST(Geometry, WrapAngleGivesTheLoopsExactResult) {
-    std::vector<float> angles = {5000.0f,   -5000.0f, 6.28319f,  12.56636f, 12.566361f,
-                                 -6.28318f, 1.0e-30f, -1.0e-30f, 16.0f,     15.999999f,
-                                 32.0f,     1.0e5f,   -1.0e5f,   4.0e6f,    33554431.0f,
+    std::vector<float> angles = {5000.0f,      -5000.0f,    6.28319f,  12.56636f, 12.566361f,
+                                 -6.28318f,    1.0e-30f,    -1.0e-30f, 16.0f,     15.999999f,
+                                 32.0f,        1.0e5f,      -1.0e5f,   4.0e6f,    33554431.0f,
                                  -67108860.0f, 134217720.0f};
     std::uint32_t seed = 12345;
     for (int i = 0; i < 400; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        const float unit = static_cast<float>(seed >> 8) / 16777216.0f;  // 0..1
+        const float unit = static_cast<float>(seed >> 8) / 16777216.0f;     // 0..1
         const float scale = std::ldexp(1.0f, static_cast<int>(seed % 24));  // up to 2^23
         angles.push_back((unit - 0.5f) * 2.0f * scale);
     }

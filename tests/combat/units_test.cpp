@@ -170,12 +170,38 @@ TEST_F(UnitsTest, AReloadedSlotKeepsNothingOfTheUnitBefore) {
     // bursting walk and no routine block, or a boss body without its healing block, would
     // otherwise take the previous stage's numbers).
     Lines rich = DataBlock("5");
-    rich.insert(rich.end(), {"#EXTRA_DATA_AI_ROUTINE_DATA", "SLOT = 0", "1", "2", "3", "0.5",
-                             "0.25", "2.5", "10,20,1.5,2", "#EXTRA_DATA_AI_ROUTINE_DATA",
-                             "SLOT = 1", "4", "5", "6", "1", "1", "1", "5,6,0,0",
-                             "#EXTRA_DATA_AI_ROUTINE_DATA", "SLOT = 2", "7", "8", "9", "2", "2",
-                             "2", "1,1,0,0", "#EXTRA_DATA_DUST", "DUST = 1.5",
-                             "#EXTRA_WEAPON_DROP_UNIT", "CHANCE = 0.3", "#OK_FLOATING_UNIT"});
+    rich.insert(rich.end(), {"#EXTRA_DATA_AI_ROUTINE_DATA",
+                             "SLOT = 0",
+                             "1",
+                             "2",
+                             "3",
+                             "0.5",
+                             "0.25",
+                             "2.5",
+                             "10,20,1.5,2",
+                             "#EXTRA_DATA_AI_ROUTINE_DATA",
+                             "SLOT = 1",
+                             "4",
+                             "5",
+                             "6",
+                             "1",
+                             "1",
+                             "1",
+                             "5,6,0,0",
+                             "#EXTRA_DATA_AI_ROUTINE_DATA",
+                             "SLOT = 2",
+                             "7",
+                             "8",
+                             "9",
+                             "2",
+                             "2",
+                             "2",
+                             "1,1,0,0",
+                             "#EXTRA_DATA_DUST",
+                             "DUST = 1.5",
+                             "#EXTRA_WEAPON_DROP_UNIT",
+                             "CHANCE = 0.3",
+                             "#OK_FLOATING_UNIT"});
     Load(rich);
     const UnitDef& d = Load(DataBlock("2"));
     const UnitDef fresh;

@@ -63,19 +63,26 @@ class CrashSafeSave : public ::testing::Test {
                 fs::create_symlink(entry.path(), data / "gameDetail" / entry.path().filename());
         }
         for (const auto& entry : fs::directory_iterator(DataDir() / "gameDetail" / "stage"))
-            fs::create_symlink(entry.path(), data / "gameDetail" / "stage" / entry.path().filename());
-        test::WriteFile(dir.path(), "data\\gameDetail\\stage\\arena.txt",
-                        test::CrLf({"#NEW_STAGESCRIPT", "TIME = 10", "COMMAND = 500", "1", "",
-                                    ""}));
+            fs::create_symlink(entry.path(),
+                               data / "gameDetail" / "stage" / entry.path().filename());
+        test::WriteFile(
+            dir.path(), "data\\gameDetail\\stage\\arena.txt",
+            test::CrLf({"#NEW_STAGESCRIPT", "TIME = 10", "COMMAND = 500", "1", "", ""}));
         // Alt+Enter early on: the full-screen choice changes, so "config.ini" changes too.
         test::WriteFile(dir.path(), "keys.txt",
                         "2 keydown lalt\n3 keydown return\n4 keyup return\n5 keyup lalt\n");
     }
 
     std::vector<std::string> Args() const {
-        return {"--headless", "--seed",  "1",
-                "--root",     dir.path().string(), "--stage",
-                "arena",      "--input", (dir.path() / "keys.txt").string()};
+        return {"--headless",
+                "--seed",
+                "1",
+                "--root",
+                dir.path().string(),
+                "--stage",
+                "arena",
+                "--input",
+                (dir.path() / "keys.txt").string()};
     }
 
     void PutOldFiles() {

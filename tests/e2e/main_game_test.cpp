@@ -166,14 +166,13 @@ class MainGame : public ::testing::Test {
 };
 
 // Story skipped, the title brought up, its Start; the stage select follows (normal chosen).
-#define TO_THE_STAGE_SELECT \
+#define TO_THE_STAGE_SELECT                                                             \
     "1 mouse -100 -100\n5 keydown escape\n6 keyup escape\n213 down left\n215 up left\n" \
     "300 mouse 640 492\n301 down left\n303 up left\n"
 
 // Then Start!; the stage begins about 25 frames after the click. Then Escape, back to the stage
 // select, and Start! again.
-const char* const kPlayTwice =
-    TO_THE_STAGE_SELECT
+const char* const kPlayTwice = TO_THE_STAGE_SELECT
     "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
     "800 keydown escape\n801 keyup escape\n"
     "830 mouse 250 490\n831 down left\n833 up left\n840 mouse -100 -100\n"
@@ -236,8 +235,7 @@ TEST_F(MainGame, AStageRunsItsScriptLeavesAndStartsAgain) {
 // Stage 1 on easy, as shipped: the script places both characters and hands them their weapons;
 // vorsk is steered around the middle while tavik stands. They kill what comes.
 TEST_F(MainGame, TheCharactersFightOnTheirOwn) {
-    const std::string script =
-        TO_THE_STAGE_SELECT
+    const std::string script = TO_THE_STAGE_SELECT
         "360 mouse 172 480\n361 down left\n363 up left\n"  // easy
         "380 mouse 512 630\n381 down left\n383 up left\n400 mouse 512 330\n"
         "1000 mouse 620 300\n1400 mouse 420 460\n1800 mouse 640 480\n2200 mouse 380 300\n";
@@ -355,8 +353,7 @@ TEST_F(MainGame, TavikWalksIntoFireAndFalls) {
     Overlay("data\\gameDetail\\weapon\\_slotList.txt", test::CrLf({"sentryGun", "needleStream"}));
     Overlay("data\\gameDetail\\bullet\\_slotList.txt", test::CrLf({"sentryShot", "needle"}));
 
-    const std::string script =
-        TO_THE_STAGE_SELECT
+    const std::string script = TO_THE_STAGE_SELECT
         "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
         "450 keydown d\n";
     const RunResult r = Run(script, 2600, {2590});
@@ -449,8 +446,7 @@ TEST_F(MainGame, FoodIsEatenAndAWeaponTakenAndThrownAway) {
                         "CHANCE = 1"}));
     // The stage begins at frame 406 (clock 1 = frame 406). vorsk waits up left, then flies to
     // where the piñatas fell and back, and holds the right button for 70 frames.
-    const std::string script =
-        TO_THE_STAGE_SELECT
+    const std::string script = TO_THE_STAGE_SELECT
         "380 mouse 512 630\n381 down left\n383 up left\n400 mouse 300 200\n"
         "700 mouse 560 384\n760 mouse 300 200\n800 down right\n870 up right\n";
     const RunResult r = Run(script, 1000, {620});
@@ -505,8 +501,7 @@ TEST_F(MainGame, AClearedStageFilesItsClearAndOpensTheNextStage) {
                                           ""};
         if (story) stage.insert(stage.begin(), {"#USE_WIN_STORYSHOW", "testWin"});
         Overlay("data\\gameDetail\\stage\\stage1_normal.txt", test::CrLf(stage));
-        const std::string script =
-            TO_THE_STAGE_SELECT
+        const std::string script = TO_THE_STAGE_SELECT
             "380 mouse 512 630\n381 down left\n383 up left\n400 mouse -100 -100\n"
             "2000 mouse 752 260\n2001 down left\n2003 up left\n"
             "2100 mouse 512 630\n2101 down left\n2103 up left\n2200 mouse -100 -100\n";
@@ -592,17 +587,10 @@ TEST_F(MainGame, AStageRunPrintsItsOutcomeAndExitsWithIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         std::string out;
-        std::vector<std::string> args = {"--headless",
-                                         "--root",
-                                         dir.path().string(),
-                                         "--seed",
-                                         "3",
-                                         "--frames",
-                                         std::to_string(c.frames),
-                                         "--stage",
-                                         c.stage,
-                                         "--laps",
-                                         std::to_string(c.laps)};
+        std::vector<std::string> args = {
+            "--headless", "--root",   dir.path().string(),      "--seed",
+            "3",          "--frames", std::to_string(c.frames), "--stage",
+            c.stage,      "--laps",   std::to_string(c.laps)};
         if (c.stage.rfind("stage1_hard", 0) == 0) {
             args.insert(args.end(), {"--input", (dir.path() / "away.txt").string()});
         }
@@ -656,10 +644,11 @@ TEST_F(MainGame, EachStageOfAListPlaysAsItWouldAlone) {
     auto stagesPlayed = [&](const std::string& list) {
         const std::filesystem::path trace = dir.path() / "list_trace.jsonl";
         std::string out;
-        const RunResult r = RunProgram(
-            MF_GAME_BINARY, {"--headless", "--root", dir.path().string(), "--seed", "4", "--frames",
-                             "20000", "--autoplay", "--stage", list, "--trace", trace.string()},
-            &out);
+        const RunResult r =
+            RunProgram(MF_GAME_BINARY,
+                       {"--headless", "--root", dir.path().string(), "--seed", "4", "--frames",
+                        "20000", "--autoplay", "--stage", list, "--trace", trace.string()},
+                       &out);
         EXPECT_EQ(r.exitCode, 0) << r.errorOutput << out;
         std::vector<std::vector<std::string>> stages;
         std::ifstream in(trace);

@@ -163,7 +163,7 @@ TEST_F(RecordFileTest, FieldsSitAtTheirOffsets) {
 
 TEST_F(RecordFileTest, ANameWithoutTerminatorIsNeverReadPastItsField) {
     std::string bytes(kRecordFileBytes, '\0');
-    bytes[0] = 1;  // in use
+    bytes[0] = 1;                                            // in use
     std::fill(bytes.begin() + 4, bytes.begin() + 100, 'x');  // 96 letters, no zero byte
     bytes[100] = 'Y';
     test::WriteFile(game.root(), "scoreNote.dat", bytes);

@@ -134,10 +134,16 @@ TEST(GamePlaces, SavedFilesAreFoundInAnyLetterCase) {
         {"all capitals", {"SCORENOTE.DAT"}, "scoreNote.dat", "SCORENOTE.DAT", "SCORENOTE.DAT"},
         {"all small", {"scorenote.dat"}, "scoreNote.dat", "scorenote.dat", "scorenote.dat"},
         {"settings in capitals", {"CONFIG.INI"}, "config.ini", "CONFIG.INI", "CONFIG.INI"},
-        {"exact wins", {"SCORENOTE.DAT", "scoreNote.dat"}, "scoreNote.dat", "scoreNote.dat",
+        {"exact wins",
+         {"SCORENOTE.DAT", "scoreNote.dat"},
+         "scoreNote.dat",
+         "scoreNote.dat",
          "scoreNote.dat"},
-        {"first by byte order", {"scorenote.dat", "ScoreNote.dat"}, "scoreNote.dat",
-         "ScoreNote.dat", "ScoreNote.dat"},
+        {"first by byte order",
+         {"scorenote.dat", "ScoreNote.dat"},
+         "scoreNote.dat",
+         "ScoreNote.dat",
+         "ScoreNote.dat"},
         {"none", {"scoreNote.dat.bak", "xscoreNote.dat"}, "scoreNote.dat", "", "scoreNote.dat"},
     };
     for (const Case& c : cases) {
@@ -171,7 +177,8 @@ TEST(GamePlaces, TheSettingsAreReadFromThePlayersPlace) {
     const InstalledGame game;
     const fs::path& program = game.program;
     const fs::path& mine = game.mine;
-    test::WriteFile(program, "Config.INI", "#CONFIG_DATA\r\nSE VOL = 7\r\nBGM VOL = 9\r\n0\r\n0\r\n");
+    test::WriteFile(program, "Config.INI",
+                    "#CONFIG_DATA\r\nSE VOL = 7\r\nBGM VOL = 9\r\n0\r\n0\r\n");
     RecordingPlatform platform(game.Options());
     LineBuffer line;
     Settings settings;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/key_codes.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace mf {
 namespace {

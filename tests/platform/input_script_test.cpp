@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace mf {
 namespace {

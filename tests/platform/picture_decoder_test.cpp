@@ -20,9 +20,10 @@ std::vector<std::uint8_t> MakePng(int width, int height) {
     image.width = width;
     image.height = height;
     for (int i = 0; i < width * height; ++i) {
-        image.pixels.insert(image.pixels.end(),
-                            {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7),
-                             static_cast<std::uint8_t>(i * 13), static_cast<std::uint8_t>(255 - i)});
+        image.pixels.insert(
+            image.pixels.end(),
+            {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7),
+             static_cast<std::uint8_t>(i * 13), static_cast<std::uint8_t>(255 - i)});
     }
     test::TempDir dir;
     const std::string path = (dir.path() / "p.png").string();

@@ -132,8 +132,8 @@ bool DecodeWavForDevice(const std::uint8_t* d, std::size_t n, int deviceRate,
     for (std::size_t f = 0; f < w.frames; ++f) {
         for (std::size_t c = 0; c < 2; ++c) {
             const std::size_t i = f * step + (step == 1 ? 0 : c);
-            out[f * 2 + c] = w.bits == 8 ? table8[w.samples[i]]
-                                         : table16[ReadLe16(w.samples + i * 2)];
+            out[f * 2 + c] =
+                w.bits == 8 ? table8[w.samples[i]] : table16[ReadLe16(w.samples + i * 2)];
         }
     }
     return true;

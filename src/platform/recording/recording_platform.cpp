@@ -157,7 +157,9 @@ int RecordingPlatform::ImageSize(ImageHandle handle, int* width, int* height) {
     return 0;
 }
 
-int RecordingPlatform::DeleteImage(ImageHandle handle) { return images_.erase(Number(handle)) > 0 ? 0 : -1; }
+int RecordingPlatform::DeleteImage(ImageHandle handle) {
+    return images_.erase(Number(handle)) > 0 ? 0 : -1;
+}
 
 void RecordingPlatform::DeleteAllImages() { images_.clear(); }
 
@@ -185,8 +187,8 @@ void RecordingPlatform::DrawImageF(float x, float y, ImageHandle handle, bool) {
     draws.push_back(c);
 }
 
-void RecordingPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle,
-                                         bool, bool mirror) {
+void RecordingPlatform::DrawImageRotated(int cx, int cy, double scale, double angle,
+                                         ImageHandle handle, bool, bool mirror) {
     DrawCall c = Begin(DrawKind::Rotated, handle);
     c.x = static_cast<float>(cx);
     c.y = static_cast<float>(cy);

@@ -105,10 +105,10 @@ class RecordingPlatform final : public PlatformCommon {
     void DeleteAllImages() override;
     void DrawImage(int x, int y, ImageHandle handle, bool transparent) override;
     void DrawImageF(float x, float y, ImageHandle handle, bool transparent) override;
-    void DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle, bool transparent,
-                          bool mirror) override;
-    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, ImageHandle handle,
-                       bool transparent) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle,
+                          bool transparent, bool mirror) override;
+    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                       ImageHandle handle, bool transparent) override;
     void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
 
     SoundHandle LoadSound(const char* path) override;

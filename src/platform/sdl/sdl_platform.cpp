@@ -97,11 +97,11 @@ int SdlPlatform::InitPlatform() {
 
     if (options_.headless) {
         // Our own pixels (SDL would clear a buffer of its own first): painted black at once.
-        headlessPixels_.reset(new std::uint32_t[static_cast<std::size_t>(kScreenWidth) *
-                                                kScreenHeight]);
-        headlessSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
-            headlessPixels_.get(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4,
-            SDL_PIXELFORMAT_ARGB8888);
+        headlessPixels_.reset(
+            new std::uint32_t[static_cast<std::size_t>(kScreenWidth) * kScreenHeight]);
+        headlessSurface_ =
+            SDL_CreateRGBSurfaceWithFormatFrom(headlessPixels_.get(), kScreenWidth, kScreenHeight,
+                                               32, kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
         if (headlessSurface_ == nullptr) return -1;
         SDL_FillRect(headlessSurface_, nullptr, SDL_MapRGB(headlessSurface_->format, 0, 0, 0));
         renderer_ = SDL_CreateSoftwareRenderer(headlessSurface_);
@@ -548,8 +548,8 @@ void SdlPlatform::DrawImageF(float x, float y, ImageHandle handle, bool) {
     SDL_RenderCopyF(renderer_, image->texture, nullptr, &dst);
 }
 
-void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle, bool,
-                                   bool mirror) {
+void SdlPlatform::DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle,
+                                   bool, bool mirror) {
     if (!std::isfinite(scale) || !std::isfinite(angle) || scale <= 0.0) return;
     Image* image = DrawableImage(Number(handle));
     if (image == nullptr) return;
@@ -703,16 +703,24 @@ SoundHandle SdlPlatform::LoadSound(const char* path) {
     return SoundHandle{audio_->Load(std::move(bytes))};
 }
 
-int SdlPlatform::PlaySound(SoundHandle handle, bool) { return audio_ ? audio_->Play(Number(handle)) : -1; }
-int SdlPlatform::StopSound(SoundHandle handle) { return audio_ ? audio_->Stop(Number(handle)) : -1; }
-int SdlPlatform::IsSoundPlaying(SoundHandle handle) { return audio_ ? audio_->IsPlaying(Number(handle)) : -1; }
+int SdlPlatform::PlaySound(SoundHandle handle, bool) {
+    return audio_ ? audio_->Play(Number(handle)) : -1;
+}
+int SdlPlatform::StopSound(SoundHandle handle) {
+    return audio_ ? audio_->Stop(Number(handle)) : -1;
+}
+int SdlPlatform::IsSoundPlaying(SoundHandle handle) {
+    return audio_ ? audio_->IsPlaying(Number(handle)) : -1;
+}
 int SdlPlatform::SetSoundVolume(int volume, SoundHandle handle) {
     return audio_ ? audio_->SetVolume(volume, Number(handle)) : -1;
 }
 int SdlPlatform::SetSoundLoopPosition(int milliseconds, SoundHandle handle) {
     return audio_ ? audio_->SetLoopPosition(milliseconds, Number(handle)) : -1;
 }
-int SdlPlatform::DeleteSound(SoundHandle handle) { return audio_ ? audio_->Delete(Number(handle)) : -1; }
+int SdlPlatform::DeleteSound(SoundHandle handle) {
+    return audio_ ? audio_->Delete(Number(handle)) : -1;
+}
 void SdlPlatform::DeleteAllSounds() {
     if (audio_) audio_->DeleteAll();
 }

@@ -47,10 +47,10 @@ class SdlPlatform final : public PlatformCommon {
     void DeleteAllImages() override;
     void DrawImage(int x, int y, ImageHandle handle, bool transparent) override;
     void DrawImageF(float x, float y, ImageHandle handle, bool transparent) override;
-    void DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle, bool transparent,
-                          bool mirror) override;
-    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, ImageHandle handle,
-                       bool transparent) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle,
+                          bool transparent, bool mirror) override;
+    void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                       ImageHandle handle, bool transparent) override;
     void DrawRect(int x1, int y1, int x2, int y2, int colour, bool filled) override;
 
     SoundHandle LoadSound(const char* path) override;
@@ -125,8 +125,8 @@ class SdlPlatform final : public PlatformCommon {
     std::vector<SDL_GameController*> pads_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* backBuffer_ = nullptr;       // windowed: the render target
-    SDL_Surface* headlessSurface_ = nullptr;  // headless: the back buffer itself
+    SDL_Texture* backBuffer_ = nullptr;                // windowed: the render target
+    SDL_Surface* headlessSurface_ = nullptr;           // headless: the back buffer itself
     std::unique_ptr<std::uint32_t[]> headlessPixels_;  // ... and its pixels
 
     std::unordered_map<int, Image> images_;
