@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/effects.h"
+#include "core/routine_table.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
 #include "platform/data_files.h"
@@ -205,16 +206,15 @@ const char* const kExtraTags[] = {"#PLUS_EXTRA_ANIMATION_DATA", "#PLUS_EXTRA_WEA
 
 }  // namespace
 
-BossRoutine BossRoutineFor(int number) {
-    switch (number) {
-        case 1:
-            return &PoseOnHurt;
-        case 10:
-            return &Summoner;
-        default:
-            return nullptr;
-    }
-}
+// The routines a boss file may name; any other number: a plain unit.
+constexpr NumberedRoutine<BossRoutine> kBossRoutines[] = {
+    {1, &PoseOnHurt},
+    {10, &Summoner},
+};
+
+BossRoutine BossRoutineFor(int number) { return RoutineOf<BossRoutine>(kBossRoutines, number); }
+
+std::vector<int> BossRoutineNumbers() { return NumbersOf<BossRoutine>(kBossRoutines); }
 
 void ResetBoss(Media& m, Boss& b) {
     // Free what the record holds, then every field back to its default: a boss loaded into this
@@ -231,12 +231,17 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
     char extras[3][kBossExtras][96] = {};
     {
         DataFile file(m.files, m.line, std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
-        if (!file.ok()) return -1;
+        if (!file.NeedOpen()) return -1;
         b.opened = true;
         CopyName(b.name, name);
-        if (!file.FindTagFromStart("#DATA")) return -1;
+        if (!file.NeedTag("#DATA")) return -1;
         file.ReadName(body);
-        b.routine = BossRoutineFor(file.ReadInt());
+        const int routine = file.ReadInt();
+        b.routine = BossRoutineFor(routine);
+        if (b.routine == nullptr)
+            file.Report("has the routine " + std::to_string(routine) + " (" +
+                        NumberChoice(BossRoutineNumbers()) +
+                        "): its body would be a plain unit that never falls as a boss");
         b.level = file.ReadInt();
         for (int kind = 0; kind < 3; ++kind) {
             file.Rewind();
@@ -244,7 +249,11 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
                 const int slot = file.ReadInt();
                 char extra[96] = {};
                 file.ReadName(extra);
-                if (slot >= 0 && slot < kBossExtras) CopyName(extras[kind][slot], extra);
+                if (slot >= 0 && slot < kBossExtras)
+                    CopyName(extras[kind][slot], extra);
+                else
+                    file.Report(std::string(kExtraTags[kind]) + " names slot " +
+                                std::to_string(slot) + " (0, 1 or 2)");
             }
         }
         b.loaded = true;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "combat/units.h"
 #include "combat/weapons.h"
@@ -65,6 +66,8 @@ struct BossTable {
 
 // The routine of a number (1 pose on hurt, pause, volley, show; 10 summoner), or null.
 BossRoutine BossRoutineFor(int number);
+// The numbers BossRoutineFor knows, for the data checker.
+std::vector<int> BossRoutineNumbers();
 
 void ResetBoss(Media& m, Boss& boss);
 // 0, or -1 when the file cannot be opened or has no "#DATA" (the slot stays free).

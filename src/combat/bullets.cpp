@@ -8,6 +8,7 @@
 #include "combat/geometry.h"
 #include "combat/slot_list.h"
 #include "combat/units.h"
+#include "core/routine_table.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
 #include "platform/data_files.h"
@@ -186,41 +187,33 @@ int BulletDamage(const BulletDef& def, int level) {
     return WrapAdd(WrapMul(WrapSub(level, 1), def.damageGrowth), def.baseDamage);
 }
 
+// The movement routines a bullet file may name; any other number: none.
+constexpr NumberedRoutine<BulletRoutine> kBulletMoveRoutines[] = {
+    {1, &Fly},           {5, &Accelerate},    {6, &Decelerate},
+    {10, &Home},         {15, &HomeThenRush}, {16, &HomeThenRushShedding},
+    {20, &EaseToTarget}, {100, &Grow},
+};
+
 BulletRoutine BulletMoveRoutineFor(int number) {
-    switch (number) {
-        case 1:
-            return &Fly;
-        case 5:
-            return &Accelerate;
-        case 6:
-            return &Decelerate;
-        case 10:
-            return &Home;
-        case 15:
-            return &HomeThenRush;
-        case 16:
-            return &HomeThenRushShedding;
-        case 20:
-            return &EaseToTarget;
-        case 100:
-            return &Grow;
-        default:
-            return nullptr;
-    }
+    return RoutineOf<BulletRoutine>(kBulletMoveRoutines, number);
 }
 
-BulletRoutine BulletHitRoutineFor(int number) {
-    switch (number) {
-        case 1:
-            return &HitOnce;
-        case 2:
-            return &Pierce;
-        case 5:
-            return &Blast;
-        default:
-            return nullptr;
-    }
+std::vector<int> BulletMoveRoutineNumbers() {
+    return NumbersOf<BulletRoutine>(kBulletMoveRoutines);
 }
+
+// The hit routines a bullet file may name; any other number: none.
+constexpr NumberedRoutine<BulletRoutine> kBulletHitRoutines[] = {
+    {1, &HitOnce},
+    {2, &Pierce},
+    {5, &Blast},
+};
+
+BulletRoutine BulletHitRoutineFor(int number) {
+    return RoutineOf<BulletRoutine>(kBulletHitRoutines, number);
+}
+
+std::vector<int> BulletHitRoutineNumbers() { return NumbersOf<BulletRoutine>(kBulletHitRoutines); }
 
 // --- Definitions ------------------------------------------------------------------------------
 
@@ -233,22 +226,31 @@ void ClearBullets(Media& m, BulletTable& table, BulletList& bullets) {
 int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* name) {
     ResetBulletDef(m, def);
     DataFile file(m.files, m.line, std::string(kBulletDir) + name + ".txt");
-    if (!file.ok()) return -1;
-    if (!file.FindTagFromStart("#DATA")) return -1;
+    if (!file.NeedOpen()) return -1;
+    if (!file.NeedTag("#DATA")) return -1;
     def.opened = true;
     CopyName(def.name, name);
     def.loaded = true;
 
     char animationName[96];
     file.ReadName(animationName);
+    const int animationLine = file.lineNumber();
     def.radius = file.ReadFloat();
     file.ReadFloat();  // unused
     def.speed = file.ReadFloat();
     def.baseDamage = file.ReadInt();
     def.damageGrowth = file.ReadInt();
     def.lifetime = file.ReadInt();
-    def.moveRoutine = BulletMoveRoutineFor(file.ReadInt());
-    def.hitRoutine = BulletHitRoutineFor(file.ReadInt());
+    const int move = file.ReadInt();
+    def.moveRoutine = BulletMoveRoutineFor(move);
+    if (move != 0 && def.moveRoutine == nullptr)  // 0: a bullet that stays where it is fired
+        file.Report("movement routine " + std::to_string(move) + " does not exist (" +
+                    NumberChoice(BulletMoveRoutineNumbers()) + ")");
+    const int hit = file.ReadInt();
+    def.hitRoutine = BulletHitRoutineFor(hit);
+    if (hit != 0 && def.hitRoutine == nullptr)
+        file.Report("hit routine " + std::to_string(hit) + " does not exist (" +
+                    NumberChoice(BulletHitRoutineNumbers()) + ")");
 
     if (file.HasTag("#OK_fixedDispAngle")) def.fixedDisplayAngle = true;
     // Routine parameters: block 1 by number, anything else is block 0; a later block for the
@@ -261,6 +263,7 @@ int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* 
     }
     if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET")) {
         file.ReadName(def.extraBulletName);
+        def.extraBulletLine = file.lineNumber();
         def.extraOnExpire = file.ReadInt() == 1;
         def.extraOnHit = file.ReadInt() == 1;
         if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET_MULTIWAYS")) {
@@ -273,11 +276,17 @@ int LoadBulletDef(Media& m, const EffectSystem& fx, BulletDef& def, const char* 
         char effect[96];
         file.ReadName(effect);
         def.effect = FindEffectRef(fx, effect);
+        if (!def.effect.valid && effect[0] != '\0')
+            file.Report(std::string("the effect '") + effect +
+                        "' is not in the effect list _slotList.txt");
     }
     char sound[96] = {};
     if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) file.ReadName(sound);
     file.Close();
-    LoadAnimation(m, animationName, def.animation);
+    if (LoadAnimation(m, animationName, def.animation) != 0)
+        file.ReportAt(animationLine,
+                      std::string("the animation '") + animationName +
+                          (def.animation.named ? "' has no #DATA block" : "' is missing"));
     FindSoundEffect(m, def.sound, sound);
     return 0;
 }
@@ -291,6 +300,11 @@ void LoadBulletDefs(Media& m, const EffectSystem& fx, BulletTable& table) {
         BulletDef& def = table.defs[i];
         if (def.extraBulletName.isSet)
             def.extraBullet = FindBulletDef(table, def.extraBulletName.text);
+        if (def.extraBulletName.isSet && def.extraBullet == nullptr && m.line.diagnostics)
+            m.line.diagnostics->Report(
+                std::string(kBulletDir) + def.name + ".txt", def.extraBulletLine,
+                std::string("releases the bullet '") + def.extraBulletName.text +
+                    "', which is not in the bullet list (it releases nothing)");
     }
 }
 

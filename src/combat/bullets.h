@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "combat/effects.h"
 #include "core/live_list.h"
@@ -43,6 +44,7 @@ struct BulletDef {
     BulletRoutineData routineData[2];
     const BulletDef* extraBullet = nullptr;  // bound by name once every bullet is loaded
     NameField extraBulletName;
+    int extraBulletLine = 0;  // where the file names it, for the diagnostics
     bool extraOnExpire = false;
     bool extraOnHit = false;
     bool extraMultiway = false;
@@ -110,6 +112,9 @@ const BulletDef* FindBulletDef(const BulletTable& table, const char* name);
 // The routines of a number, or null for a number outside the tables.
 BulletRoutine BulletMoveRoutineFor(int number);
 BulletRoutine BulletHitRoutineFor(int number);
+// The numbers the two lookups above know, for the data checker.
+std::vector<int> BulletMoveRoutineNumbers();
+std::vector<int> BulletHitRoutineNumbers();
 
 // Appends a bullet; nothing without a loaded definition or once kMaxLiveBullets live.
 Bullet* SpawnBullet(BulletList& bullets, const BulletDef* def, float targetX, float targetY,

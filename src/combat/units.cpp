@@ -8,6 +8,7 @@
 
 #include "combat/geometry.h"
 #include "combat/walls.h"
+#include "core/routine_table.h"
 #include "media/media.h"
 #include "media/meters.h"
 #include "media/tagged_file.h"
@@ -134,30 +135,18 @@ void ClearUnitDef(Media& m, UnitDef& def) {
     def = UnitDef{};
 }
 
+// The movement routines a unit file may name; 0 and any other number: none.
+constexpr NumberedRoutine<UnitRoutine> kMovementRoutines[] = {
+    {1, &MoveStraight},  {2, &MoveSlowing},       {5, &MoveInBursts},
+    {10, &ChaseNearest}, {11, &ChaseThenBackOff}, {12, &ChaseStopToFire},
+    {20, &ChaseTavik},   {30, &ChaseVorsk},       {40, &ChaseVorskFirst},
+};
+
 UnitRoutine MovementRoutineFor(int number) {
-    switch (number) {
-        case 1:
-            return &MoveStraight;
-        case 2:
-            return &MoveSlowing;
-        case 5:
-            return &MoveInBursts;
-        case 10:
-            return &ChaseNearest;
-        case 11:
-            return &ChaseThenBackOff;
-        case 12:
-            return &ChaseStopToFire;
-        case 20:
-            return &ChaseTavik;
-        case 30:
-            return &ChaseVorsk;
-        case 40:
-            return &ChaseVorskFirst;
-        default:
-            return nullptr;
-    }
+    return RoutineOf<UnitRoutine>(kMovementRoutines, number);
 }
+
+std::vector<int> MovementRoutineNumbers() { return NumbersOf<UnitRoutine>(kMovementRoutines); }
 
 UnitRoutine WeaponFiringRoutine() { return &FireUnitWeapon; }
 UnitRoutine LeaveScreenRoutine() { return &RemoveWhenLeftScreen; }
@@ -166,14 +155,15 @@ int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Un
                 const char* name) {
     ClearUnitDef(m, def);
     DataFile file(m.files, m.line, std::string("data\\gameDetail\\unit\\") + name + ".txt");
-    if (!file.ok()) return -1;
+    if (!file.NeedOpen()) return -1;
     def.opened = true;
     CopyName(def.name, name);
-    if (!file.FindTagFromStart("#DATA")) return -1;
+    if (!file.NeedTag("#DATA")) return -1;
     def.startExperience = 0;
 
     char animationName[96];
     file.ReadName(animationName);
+    const int animationLine = file.lineNumber();
     def.kind = file.ReadInt();
     file.ReadInt();  // a base level: the spawn level always replaces it
     def.baseLife = def.baseMaxLife = file.ReadInt();
@@ -185,11 +175,16 @@ int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Un
     def.radius = file.ReadFloat();
     file.ReadFloat();  // unused
     def.initialSpeed = file.ReadFloat();
-    def.movementRoutine = MovementRoutineFor(file.ReadInt());
+    const int movement = file.ReadInt();
+    def.movementRoutine = MovementRoutineFor(movement);
+    if (movement != 0 && def.movementRoutine == nullptr)  // 0: a unit that does not move itself
+        file.Report("movement routine " + std::to_string(movement) + " does not exist (" +
+                    NumberChoice(MovementRoutineNumbers()) + ")");
     def.weaponRoutine = file.ReadInt() == 1 ? WeaponFiringRoutine() : nullptr;
     def.offScreenRoutine = file.ReadInt() == 1 ? LeaveScreenRoutine() : nullptr;
     char weaponName[96];
     file.ReadName(weaponName);
+    const int weaponLine = file.lineNumber();
     def.scoreValue = file.ReadInt();
     def.dropFoodKind = file.ReadInt();
     def.dropCount = file.ReadInt();
@@ -213,6 +208,13 @@ int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Un
         file.ReadName(death);
         def.appearEffect = FindEffectRef(fx, appear);
         def.deathEffect = FindEffectRef(fx, death);
+        if (file.Reporting()) {
+            for (const char* effect : {appear, death}) {
+                if (effect[0] != '\0' && !FindEffectRef(fx, effect).valid)
+                    file.Report(std::string("the effect '") + effect +
+                                "' is not in the effect list _slotList.txt");
+            }
+        }
     }
     if (file.FindTagFromStart("#EXTRA_DATA_DUST")) def.deathDust = file.ReadFloat();
     if (file.FindTagFromStart("#EXTRA_WEAPON_DROP_UNIT")) {
@@ -223,8 +225,18 @@ int LoadUnitDef(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Un
 
     def.loaded = true;
     file.Close();
-    LoadAnimationSet(m, def.animationSet, animationName);
-    BindWeapon(def.weapon, weapons, weaponName);  // a name not loaded leaves the unit unarmed
+    if (LoadAnimationSet(m, def.animationSet, animationName) != 0) {
+        // A set that was named opened its file: the directions block is what failed.
+        file.ReportAt(animationLine,
+                      std::string("the animation '") + animationName +
+                          (def.animationSet.named ? "' has no #DIR_DATA block of 0, 4 or 8 "
+                                                    "directions (the unit would have no pictures)"
+                                                  : "' is missing"));
+    }
+    // A name not loaded leaves the unit unarmed.
+    if (BindWeapon(def.weapon, weapons, weaponName) != 0 && weaponName[0] != '\0')
+        file.ReportAt(weaponLine, std::string("names the weapon '") + weaponName +
+                                      "', which is missing or not in the weapon list");
     return 0;
 }
 

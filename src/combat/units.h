@@ -195,6 +195,8 @@ Unit* NearestPlayer(UnitWorld& world, float x, float y);
 
 // The movement routine of a number (1, 2, 5, 10, 11, 12, 20, 30, 40), or null.
 UnitRoutine MovementRoutineFor(int number);
+// The numbers MovementRoutineFor knows, for the data checker.
+std::vector<int> MovementRoutineNumbers();
 UnitRoutine WeaponFiringRoutine();
 UnitRoutine LeaveScreenRoutine();
 

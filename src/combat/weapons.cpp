@@ -9,6 +9,7 @@
 #include "combat/geometry.h"
 #include "combat/slot_list.h"
 #include "combat/units.h"
+#include "core/routine_table.h"
 #include "media/media.h"
 #include "media/tagged_file.h"
 #include "platform/data_files.h"
@@ -73,18 +74,16 @@ void ShootFan(UnitContext& cx, const WeaponState& w, const Unit& owner, float tx
 
 void ResetWeaponDef(WeaponDef& def) { def = WeaponDef{}; }
 
-ShotRoutine ShotRoutineFor(int number) {
-    switch (number) {
-        case 1:
-            return &ShootAtTarget;
-        case 2:
-            return &ShootAway;
-        case 10:
-            return &ShootFan;
-        default:
-            return nullptr;
-    }
-}
+// The shot routines a weapon file may name; any other number: it never fires.
+constexpr NumberedRoutine<ShotRoutine> kShotRoutines[] = {
+    {1, &ShootAtTarget},
+    {2, &ShootAway},
+    {10, &ShootFan},
+};
+
+ShotRoutine ShotRoutineFor(int number) { return RoutineOf<ShotRoutine>(kShotRoutines, number); }
+
+std::vector<int> ShotRoutineNumbers() { return NumbersOf<ShotRoutine>(kShotRoutines); }
 
 void ClearWeaponDefs(WeaponTable& table) {
     for (WeaponDef& def : table.defs) ResetWeaponDef(def);
@@ -94,8 +93,8 @@ int LoadWeaponDef(Media& m, const EffectSystem& fx, const BulletTable& bullets, 
                   const char* name) {
     ResetWeaponDef(def);
     DataFile file(m.files, m.line, std::string(kWeaponDir) + name + ".txt");
-    if (!file.ok()) return -1;
-    if (!file.FindTagFromStart("#DATA")) return -1;
+    if (!file.NeedOpen()) return -1;
+    if (!file.NeedTag("#DATA")) return -1;
     def.opened = true;
     CopyName(def.name, name);
     def.loaded = true;
@@ -103,12 +102,19 @@ int LoadWeaponDef(Media& m, const EffectSystem& fx, const BulletTable& bullets, 
     char bulletName[96];
     file.ReadName(bulletName);
     def.bullet = FindBulletDef(bullets, bulletName);
+    if (def.bullet == nullptr)
+        file.Report(std::string("fires the bullet '") + bulletName +
+                    "', which is not in the bullet list (it would fire nothing)");
     def.interval = file.ReadInt();
     def.range = file.ReadFloat();
     def.spread = file.ReadFloat();
     def.levelExperienceBase = file.ReadInt();
     def.levelExperienceGrowth = file.ReadInt();
-    def.shotRoutine = ShotRoutineFor(file.ReadInt());
+    const int shot = file.ReadInt();
+    def.shotRoutine = ShotRoutineFor(shot);
+    if (def.shotRoutine == nullptr)
+        file.Report("shot routine " + std::to_string(shot) + " does not exist (" +
+                    NumberChoice(ShotRoutineNumbers()) + ")");
 
     if (file.FindTagFromStart("#EXTRA_DATA_USE_RELOAD")) {
         def.usesReload = true;
@@ -123,6 +129,9 @@ int LoadWeaponDef(Media& m, const EffectSystem& fx, const BulletTable& bullets, 
         char effect[96];
         file.ReadName(effect);
         def.fireEffect = FindEffectRef(fx, effect);
+        if (!def.fireEffect.valid && effect[0] != '\0')
+            file.Report(std::string("the effect '") + effect +
+                        "' is not in the effect list _slotList.txt");
     }
     char sound[96] = {};
     bool hasSound = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "combat/effects.h"
 #include "media/sound.h"
@@ -100,6 +101,8 @@ int BindWeapon(WeaponState& state, const WeaponTable& table, const char* name);
 void BindWeaponDef(WeaponState& state, const WeaponDef& def);
 // The shot routine of a number (1, 2, 10), or null.
 ShotRoutine ShotRoutineFor(int number);
+// The numbers ShotRoutineFor knows, for the data checker.
+std::vector<int> ShotRoutineNumbers();
 
 // One frame of a carried weapon: cooldown, reload, target and shot.
 void WeaponTick(UnitContext& cx, WeaponState& weapon, const Unit& owner);

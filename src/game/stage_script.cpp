@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "combat/effects.h"
+#include "core/routine_table.h"
 #include "game/main_game.h"
 #include "game/session.h"
 #include "game/stage.h"
@@ -283,62 +284,44 @@ bool EarlierTime(const ScriptCommand& a, const ScriptCommand& b) {
 
 }  // namespace
 
+// The commands of a stage script besides the staging cues; any other number does nothing.
+constexpr NumberedRoutine<ScriptRoutine> kScriptRoutines[] = {
+    {1, &StartGenerator},
+    {2, &StopGenerator},
+    {3, &StartAll},
+    {4, &StopAll},
+    {5, &StartLabel},
+    {6, &StopLabel},
+    {7, &StartUnit},
+    {8, &StopUnit},
+    {9, &SpawnNow},
+    {10, &SetLevel},
+    {11, &SetLevelAll},
+    {12, &SetLevelLabel},
+    {13, &SetLevelUnit},
+    {20, &SetCounter},
+    {21, &SetCounterAll},
+    {22, &SetCounterLabel},
+    {23, &SetCounterUnit},
+    {31, &SetSpawnCountAll},
+    {50, &RandomSwitch},
+    {55, &Grow},
+    {56, &MarkGrowthStop},
+    {70, &BringBoss},
+    {100, &PlaceCharacterCommand},
+    {110, &HandOutWeapon},
+    {500, &SetClearRule},
+};
+
 ScriptRoutine ScriptRoutineFor(int number) {
     if (IsStagingCue(number)) return &Cue;
-    switch (number) {
-        case 1:
-            return &StartGenerator;
-        case 2:
-            return &StopGenerator;
-        case 3:
-            return &StartAll;
-        case 4:
-            return &StopAll;
-        case 5:
-            return &StartLabel;
-        case 6:
-            return &StopLabel;
-        case 7:
-            return &StartUnit;
-        case 8:
-            return &StopUnit;
-        case 9:
-            return &SpawnNow;
-        case 10:
-            return &SetLevel;
-        case 11:
-            return &SetLevelAll;
-        case 12:
-            return &SetLevelLabel;
-        case 13:
-            return &SetLevelUnit;
-        case 20:
-            return &SetCounter;
-        case 21:
-            return &SetCounterAll;
-        case 22:
-            return &SetCounterLabel;
-        case 23:
-            return &SetCounterUnit;
-        case 31:
-            return &SetSpawnCountAll;
-        case 50:
-            return &RandomSwitch;
-        case 55:
-            return &Grow;
-        case 56:
-            return &MarkGrowthStop;
-        case 70:
-            return &BringBoss;
-        case 100:
-            return &PlaceCharacterCommand;
-        case 110:
-            return &HandOutWeapon;
-        case 500:
-            return &SetClearRule;
-        default:
-            return nullptr;
-    }
+    return RoutineOf<ScriptRoutine>(kScriptRoutines, number);
+}
+
+std::vector<int> ScriptCommandNumbers() {
+    std::vector<int> numbers = StagingCueNumbers();
+    for (int n : NumbersOf<ScriptRoutine>(kScriptRoutines)) numbers.push_back(n);
+    return numbers;
 }
 
 void AppendScriptCommand(Session& s, MainGameState& game, const ScriptCommand& command) {

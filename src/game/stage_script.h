@@ -50,6 +50,8 @@ struct StageScript {
 
 // The routine of a command number, or null for a number the game does not know.
 ScriptRoutine ScriptRoutineFor(int number);
+// Every number ScriptRoutineFor binds, the staging cues included, for the data checker.
+std::vector<int> ScriptCommandNumbers();
 
 void AppendScriptCommand(Session& s, MainGameState& game, const ScriptCommand& command);
 void StartScript(StageScript& script);

@@ -1,6 +1,8 @@
 #include "game/staging.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "combat/effects.h"
 #include "game/session.h"
@@ -10,19 +12,19 @@
 
 namespace mf {
 
+namespace {
+
+const int kStagingCues[] = {300, 310, 400, 410, 411, 450, 460};
+
+}  // namespace
+
 bool IsStagingCue(int number) {
-    switch (number) {
-        case 300:
-        case 310:
-        case 400:
-        case 410:
-        case 411:
-        case 450:
-        case 460:
-            return true;
-        default:
-            return false;
-    }
+    return std::find(std::begin(kStagingCues), std::end(kStagingCues), number) !=
+           std::end(kStagingCues);
+}
+
+std::vector<int> StagingCueNumbers() {
+    return std::vector<int>(std::begin(kStagingCues), std::end(kStagingCues));
 }
 
 void BindStagingCue(Session& s, int number, const NameField* arguments, CueNumbers numbers,

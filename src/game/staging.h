@@ -3,6 +3,8 @@
 // parsed, layer and sound found) and run when its time comes.
 #pragma once
 
+#include <vector>
+
 #include "core/types.h"
 
 namespace mf {
@@ -22,6 +24,7 @@ struct StagingCue {
 // 300 play music, 310 fade it out, 400 flash, 410 / 411 a layer's phase / phase speed
 // ("bottom" or "top", layer 0-4, value), 450 dust (pose, amount), 460 a sound effect.
 bool IsStagingCue(int number);
+std::vector<int> StagingCueNumbers();  // the numbers above, for the data checker
 // How a script reads a number argument: the stage script from the start of the line, the story
 // show like any value line (what follows the last "=").
 enum class CueNumbers { kPlain, kKeyed };

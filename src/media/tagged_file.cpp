@@ -135,12 +135,12 @@ int FindTagFromStart(DataFiles& files, LineBuffer& line, FileHandle handle, cons
 }
 
 DataFile::DataFile(DataFiles& files, LineBuffer& line, const std::string& path)
-    : files_(files), line_(line) {
+    : files_(files), line_(line), path_(path) {
     handle_ = files_.FileOpen(path.c_str());
 }
 
 DataFile::DataFile(DataFiles& files, LineBuffer& line, SavedFiles& saved, SavedFile name)
-    : files_(files), line_(line) {
+    : files_(files), line_(line), path_(name.name) {
     handle_ = saved.OpenSavedFile(name.name);
 }
 
@@ -151,38 +151,95 @@ void DataFile::Close() {
     handle_ = kNoFile;
 }
 
-bool DataFile::FindTag(const char* tag) { return mf::FindTag(files_, line_, handle_, tag) == 0; }
-
-bool DataFile::FindTagFromStart(const char* tag) {
-    return mf::FindTagFromStart(files_, line_, handle_, tag) == 0;
+// The search of mf::FindTag, counting the lines it passes.
+bool DataFile::FindTag(const char* tag) {
+    if (handle_ == kNoFile) return false;
+    while (files_.FileAtEnd(handle_) == 0) {
+        if (files_.FileReadLine(line_.text, sizeof line_.text, handle_) < 0) break;
+        ++lineNumber_;
+        if (std::strcmp(line_.text, tag) == 0) return true;
+    }
+    return false;
 }
 
-bool DataFile::Rewind() { return handle_ != kNoFile && files_.FileSeek(handle_, 0, 0) != -1; }
+bool DataFile::FindTagFromStart(const char* tag) { return Rewind() && FindTag(tag); }
+
+bool DataFile::Rewind() {
+    if (handle_ == kNoFile || files_.FileSeek(handle_, 0, 0) == -1) return false;
+    lineNumber_ = 0;
+    return true;
+}
+
+void DataFile::ReportAt(int lineNumber, const std::string& what) const {
+    if (line_.diagnostics != nullptr) line_.diagnostics->Report(path_, lineNumber, what);
+}
+
+bool DataFile::NeedOpen() {
+    if (!ok()) ReportAt(0, "cannot be opened");
+    return ok();
+}
+
+bool DataFile::NeedTag(const char* tag) {
+    if (FindTagFromStart(tag)) return true;
+    ReportAt(0, std::string("no ") + tag + " block");
+    return false;
+}
 
 bool DataFile::AtEnd() { return handle_ == kNoFile || files_.FileAtEnd(handle_) != 0; }
 
 int DataFile::ReadLine() {
     if (handle_ == kNoFile) return -1;
-    return files_.FileReadLine(line_.text, sizeof line_.text, handle_);
+    const int length = files_.FileReadLine(line_.text, sizeof line_.text, handle_);
+    if (length >= 0) ++lineNumber_;
+    return length;
+}
+
+// Reports a value line the number rules would read as 0 for want of digits, or a value the
+// file ends before. Only asked while reporting.
+void DataFile::CheckNumberLine(int length) {
+    if (length < 0) {
+        Report("the file ends before a value line (the last line read is used again)");
+        return;
+    }
+    const std::string piece = LastPiece(line_.text, '=');
+    const char* p = piece.c_str();
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (*p == '.') ++p;
+    if (*p < '0' || *p > '9')
+        Report(std::string("'") + std::string(line_.text).substr(0, 40) +
+               "' is not a number (read as 0)");
 }
 
 int DataFile::ReadInt() {
-    ReadLine();
+    const int length = ReadLine();
+    if (Reporting()) CheckNumberLine(length);
     return ReadIntValue(line_);
 }
 
 float DataFile::ReadFloat() {
-    ReadLine();
+    const int length = ReadLine();
+    if (Reporting()) CheckNumberLine(length);
     return ReadFloatValue(line_);
+}
+
+// Reports a name line longer than the 95 characters kept of it.
+void DataFile::CheckNameLine() {
+    const std::size_t length = std::strlen(line_.text);
+    if (length <= 95) return;
+    Report("the name '" + std::string(line_.text, 24) + "...' is longer than 95 characters (" +
+           std::to_string(length) + "; the game keeps the first 95)");
 }
 
 void DataFile::ReadName(NameField& out) {
     ReadLine();
+    if (Reporting()) CheckNameLine();
     SetName(out, line_.text);
 }
 
 void DataFile::ReadName(char (&out)[96]) {
     ReadLine();
+    if (Reporting()) CheckNameLine();
     CopyName(out, line_.text);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/types.h"
+#include "media/diagnostics.h"
 #include "platform/data_files.h"
 
 namespace mf {
@@ -13,8 +14,11 @@ class DataFiles;
 class SavedFiles;
 
 // The line buffer all readers share: a line must be converted before the next one is read.
+// Every reader already holds it, so it also carries the diagnostics sink: a DataFile reaches the
+// sink without a new parameter on any loader. Null (the game's default) reports nothing.
 struct LineBuffer {
     char text[512] = {};
+    Diagnostics* diagnostics = nullptr;
 };
 
 // Number conversions of the line in the buffer (the buffer is not modified).
@@ -62,10 +66,27 @@ class DataFile {
     const LineBuffer& line() const { return line_; }
     void Close();
 
+    // What a loader steps over goes to the line buffer's sink, when there is one; the file's
+    // path and the line last read (lineNumber(), 0 before the first) say where.
+    const std::string& path() const { return path_; }
+    int lineNumber() const { return lineNumber_; }
+    bool Reporting() const { return line_.diagnostics != nullptr; }
+    void Report(const std::string& what) const { ReportAt(lineNumber_, what); }
+    void ReportAt(int lineNumber, const std::string& what) const;
+    // ok(), reporting a file the loader needed and could not open.
+    bool NeedOpen();
+    // FindTagFromStart(tag), reporting "no TAG block" when it is not there.
+    bool NeedTag(const char* tag);
+
   private:
+    void CheckNumberLine(int length);
+    void CheckNameLine();
+
     DataFiles& files_;
     LineBuffer& line_;
     FileHandle handle_ = kNoFile;
+    std::string path_;
+    int lineNumber_ = 0;
 };
 
 // A list file: one name per line, at most `capacity` entries; returns how many were read.

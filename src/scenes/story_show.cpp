@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/effects.h"
+#include "core/routine_table.h"
 #include "game/session.h"
 #include "game/staging.h"
 #include "media/field.h"
@@ -91,23 +92,26 @@ void NextScene(Session& g, StoryShow& s, StoryCommand& c, int phase) {
     }
 }
 
+// The commands of a story file besides the staging cues; any other number does nothing.
+constexpr NumberedRoutine<StoryRoutine> kStoryRoutines[] = {
+    {1, &ShowPicture},
+    {10, &ClearPictures},
+    {461, &HoldSound},
+    {500, &NextScene},
+};
+
 StoryRoutine RoutineFor(int number) {
     if (IsStagingCue(number)) return &Cue;
-    switch (number) {
-        case 1:
-            return &ShowPicture;
-        case 10:
-            return &ClearPictures;
-        case 461:
-            return &HoldSound;
-        case 500:
-            return &NextScene;
-        default:
-            return nullptr;
-    }
+    return RoutineOf<StoryRoutine>(kStoryRoutines, number);
 }
 
 }  // namespace
+
+std::vector<int> StoryCommandNumbers() {
+    std::vector<int> numbers = StagingCueNumbers();
+    for (int n : NumbersOf<StoryRoutine>(kStoryRoutines)) numbers.push_back(n);
+    return numbers;
+}
 
 void ResetStoryShow(Session& g, StoryShow& s) {
     s.commands.clear();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "combat/geometry.h"
 #include "core/types.h"
@@ -57,6 +58,9 @@ struct StoryShow {
     std::uint32_t frame = 0;
     SceneId skipScene = kSceneNone;
 };
+
+// Every command number a story file may use, the staging cues included, for the data checker.
+std::vector<int> StoryCommandNumbers();
 
 void LoadStoryScript(Session& g, StoryShow& story, const char* name);
 void ResetStoryShow(Session& g, StoryShow& story);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 
+#include "combat/bosses.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/weapons.h"
@@ -25,6 +26,7 @@
 #include "platform/png_codec.h"
 #include "platform/recording/recording_platform.h"
 #include "scenes/stage_select.h"
+#include "scenes/story_show.h"
 
 namespace mf::datacheck {
 
@@ -47,6 +49,16 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
     in.read(reinterpret_cast<char*>(bytes.data()), size);
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
+}
+
+// "1, 2 or 10": the numbers a routine table of the game knows, for a message.
+std::string NumberChoice(const std::vector<int>& numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) text += i + 1 == numbers.size() ? " or " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
 }
 
 // --- Pictures ----------------------------------------------------------------------------------
@@ -539,14 +551,14 @@ class Checker {
         int blocks = 0;
         bool ends = false;
         std::set<std::string> pictures;
-        static const std::set<int> kKnown = {1, 10, 300, 310, 400, 410, 411, 450, 460, 461, 500};
+        const std::vector<int> known = StoryCommandNumbers();
         while (file.FindTag("#NEW_STORYSHOWSCRIPT")) {
             ++blocks;
             file.ReadInt();
             const int number = file.ReadInt();
             char args[4][96];
             for (auto& a : args) ReadName(file, txt, a);
-            if (kKnown.count(number) == 0)
+            if (std::find(known.begin(), known.end(), number) == known.end())
                 Problem(txt, "block " + std::to_string(blocks) + " has the unknown command " +
                                  std::to_string(number));
             if (number == 1) {
@@ -891,70 +903,68 @@ class Checker {
         }
     }
 
+    // Runs one of the game's loaders with its diagnostics on, reporting what it stepped over
+    // under the file it names.
+    template <typename F>
+    void Loading(F load) {
+        Session& s = *session_;
+        Diagnostics sink;
+        s.line.diagnostics = &sink;
+        load(s);
+        s.line.diagnostics = nullptr;
+        for (const Diagnostic& d : sink.entries) {
+            std::string path = d.path;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            Problem(root_ / path,
+                    d.line > 0 ? "line " + std::to_string(d.line) + ": " + d.message : d.message);
+        }
+    }
+
+    // The effect list, the bullets and the weapons the unit and weapon loaders resolve names
+    // against, loaded once as a stage would (their own files are checked one by one).
+    void LoadArmoury() {
+        if (armouryLoaded_) return;
+        armouryLoaded_ = true;
+        Session& s = *session_;
+        LoadEffectTable(s, s.effects);
+        // A listed effect whose own file fails is reported at the list; the files that name it
+        // are not blamed again, so it gets an empty slot to be found by.
+        int next = 0;
+        while (next < kEffectSlots && s.effects.table[next].loaded) ++next;
+        NameField names[kEffectSlots];
+        const int n =
+            ReadListFile(platform_, line_, "data\\gameDetail\\effectGraphic\\_slotList.txt", names,
+                         kEffectSlots);
+        for (int i = 0; i < n && next < kEffectSlots; ++i) {
+            if (FindEffectGraphic(s.effects, names[i].text) != nullptr) continue;
+            EffectGraphic& slot = s.effects.table[next++];
+            slot.loaded = true;
+            slot.hasName = true;
+            CopyName(slot.name, names[i].text);
+        }
+        LoadBulletDefs(s, s.effects, *bullets_);
+        LoadWeaponDefs(s, s.effects, *bullets_, *weapons_);
+    }
+
+    // A unit file through the game's loader; then the values the game takes as they are.
     void CheckUnit(const fs::path& txt) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        if (!file.FindTagFromStart("#DATA")) {
-            Problem(txt, "no #DATA block");
-            return;
-        }
-        char animation[96];
-        ReadName(file, txt, animation);
-        file.ReadInt();  // kind
-        file.ReadInt();  // a base level the spawn replaces
-        const int life = file.ReadInt();
-        file.ReadInt();  // defence
-        const int experience = file.ReadInt();
-        file.ReadInt();  // life growth
-        file.ReadInt();  // defence growth
-        const int experienceGrowth = file.ReadInt();
-        const float radius = file.ReadFloat();
-        file.ReadFloat();  // unused
-        file.ReadFloat();  // initial speed
-        const int movement = file.ReadInt();
-        file.ReadInt();  // weapon routine
-        file.ReadInt();  // off-screen routine
-        char weapon[96];
-        ReadName(file, txt, weapon);
-        file.ReadInt();  // score
-        file.ReadInt();  // food kind
-        const int dropCount = file.ReadInt();
-
-        if (!Exists("data/graphic/animation", animation, ".txt")) {
-            NeedAnimation(txt, animation);
-        } else {
-            DataFile set(platform_, line_,
-                         "data\\graphic\\animation\\" + std::string(animation) + ".txt");
-            if (!set.FindTagFromStart("#DIR_DATA"))
-                Problem(txt, std::string("the animation '") + animation +
-                                 "' has no #DIR_DATA block (the unit would have no pictures)");
-        }
-        static const std::set<int> kMovements = {0, 1, 2, 5, 10, 11, 12, 20, 30, 40};
-        if (kMovements.count(movement) == 0)
-            Problem(txt, "movement routine " + std::to_string(movement) + " does not exist");
-        if (!(radius > 0.0f)) Problem(txt, "the radius must be above 0");
-        if (life <= 0) Problem(txt, "the life must be above 0");
-        if (experience <= 0)
-            Problem(txt, "the experience value must be above 0 (levels would never come right)");
-        if (experienceGrowth < 0) Problem(txt, "the experience growth is negative");
-        if (dropCount < 0) Problem(txt, "the drop count is negative");
-        if (weapon[0] != '\0') NeedWeapon(txt, weapon);
-
-        if (file.FindTagFromStart("#EXTRA_WEAPON_DROP_UNIT")) {
-            const float chance = file.ReadFloat();
-            if (!(chance >= 0.0f && chance <= 1.0f))
+        LoadArmoury();
+        auto def = std::make_unique<UnitDef>();
+        const std::string name = txt.stem().string();
+        Loading([&](Session& s) { LoadUnitDef(s, s.effects, *weapons_, *def, name.c_str()); });
+        if (def->loaded) {
+            if (!(def->radius > 0.0f)) Problem(txt, "the radius must be above 0");
+            if (def->baseLife <= 0) Problem(txt, "the life must be above 0");
+            if (def->baseExperience <= 0)
+                Problem(txt,
+                        "the experience value must be above 0 (levels would never come right)");
+            if (def->experienceGrowth < 0) Problem(txt, "the experience growth is negative");
+            if (def->dropCount < 0) Problem(txt, "the drop count is negative");
+            if (def->dropsWeapon &&
+                !(def->weaponDropChance >= 0.0f && def->weaponDropChance <= 1.0f))
                 Problem(txt, "the weapon drop chance is outside 0..1");
         }
-        if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
-            char appear[96];
-            char death[96];
-            ReadName(file, txt, appear);
-            ReadName(file, txt, death);
-            for (const char* effect : {appear, death}) {
-                if (effect[0] != '\0' && !EffectListed(effect))
-                    Problem(txt, std::string("the effect '") + effect +
-                                     "' is not in the effect list _slotList.txt");
-            }
-        }
+        ClearUnitDef(*session_, *def);
     }
 
     // --- Weapons and bullets ---------------------------------------------------------------
@@ -1028,9 +1038,10 @@ class Checker {
         }
         if (!Exists("data/gameDetail/unit", body, ".txt"))
             Problem(txt, "its body, the unit '" + body + "', is missing");
-        if (routine != 1 && routine != 10)
-            Problem(txt, "has the routine " + std::to_string(routine) +
-                             " (1 or 10): its body would be a plain unit that never falls as a "
+        if (BossRoutineFor(routine) == nullptr)
+            Problem(txt, "has the routine " + std::to_string(routine) + " (" +
+                             NumberChoice(BossRoutineNumbers()) +
+                             "): its body would be a plain unit that never falls as a "
                              "boss");
         for (int i = 0; i < 3; ++i) {
             if (!extras[0][i].empty()) {
@@ -1079,18 +1090,9 @@ class Checker {
         }
     }
 
-    void NeedListedEffect(const fs::path& txt, const std::string& effect) {
-        if (!effect.empty() && !EffectListed(effect))
-            Problem(txt, "the effect '" + effect + "' is not in the effect list _slotList.txt");
-    }
-
-    // The "#EXTRA_DATA_EFFECT" and "#EXTRA_DATA_SOUND" blocks weapons and bullets share.
-    void CheckEffectAndSound(const fs::path& txt, DataFile& file) {
-        if (file.FindTagFromStart("#EXTRA_DATA_EFFECT")) {
-            char effect[96];
-            ReadName(file, txt, effect);
-            NeedListedEffect(txt, effect);
-        }
+    // The sound of a weapon or a bullet: the loaders find sounds in the scene's table, which a
+    // file alone cannot fill, so the checker looks for the sound's file.
+    void CheckSound(const fs::path& txt, DataFile& file) {
         if (file.FindTagFromStart("#EXTRA_DATA_SOUND")) {
             char sound[96];
             ReadName(file, txt, sound);
@@ -1125,98 +1127,60 @@ class Checker {
             if (p.stem() == "_slotList") return;
             if (weaponNames.count(p.stem().string()) == 0)
                 Problem(p, "is not in the weapon list _slotList.txt (the game never loads it)");
-            CheckWeapon(p, bulletNames, marks);
+            CheckWeapon(p, marks);
         });
     }
 
-    void CheckWeapon(const fs::path& txt, const std::set<std::string>& bullets, int marks) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        if (!file.FindTagFromStart("#DATA")) {
-            Problem(txt, "no #DATA block (the game skips it)");
-            return;
-        }
-        char bullet[96];
-        ReadName(file, txt, bullet);
-        const int interval = file.ReadInt();
-        const float range = file.ReadFloat();
-        const float spread = file.ReadFloat();
-        const int base = file.ReadInt();
-        const int growth = file.ReadInt();
-        const int routine = file.ReadInt();
-        if (bullets.count(bullet) == 0)
-            Problem(txt, std::string("fires the bullet '") + bullet +
-                             "', which is not in the bullet list (it would fire nothing)");
-        if (interval < 0) Problem(txt, "the interval is negative (it would never fire)");
-        if (!(range > 0.0f)) Problem(txt, "the range must be above 0");
-        if (!(spread >= 0.0f)) Problem(txt, "the spread is negative");
-        if (base <= 0 || growth < 0)
+    void CheckWeapon(const fs::path& txt, int marks) {
+        LoadArmoury();
+        WeaponDef def;
+        const std::string name = txt.stem().string();
+        Loading([&](Session& s) { LoadWeaponDef(s, s.effects, *bullets_, def, name.c_str()); });
+        if (!def.loaded) return;
+        if (def.interval < 0) Problem(txt, "the interval is negative (it would never fire)");
+        if (!(def.range > 0.0f)) Problem(txt, "the range must be above 0");
+        if (!(def.spread >= 0.0f)) Problem(txt, "the spread is negative");
+        if (def.levelExperienceBase <= 0 || def.levelExperienceGrowth < 0)
             Problem(txt, "the level experience must be above 0 and its growth at least 0");
-        if (ShotRoutineFor(routine) == nullptr)
-            Problem(txt,
-                    "shot routine " + std::to_string(routine) + " does not exist (1, 2 or 10)");
-        if (file.FindTagFromStart("#EXTRA_DATA_USE_RELOAD")) {
-            const int reload = file.ReadInt();
-            const int magazine = file.ReadInt();
-            if (reload < 1 || magazine < 1)
-                Problem(txt, "the reload time and the magazine must be at least 1");
-        }
+        if (def.usesReload && (def.reloadTime < 1 || def.magazine < 1))
+            Problem(txt, "the reload time and the magazine must be at least 1");
+        DataFile file(platform_, line_, GamePathOf(txt));
         if (file.FindTagFromStart("#EXTRA_DATA_MULTIWAYSSHOT")) {
-            const int ways = file.ReadInt();
-            if (ways < 1 || ways > 1024) Problem(txt, "a fan must have 1 to 1024 ways");
-            if (routine != 10)
-                Problem(txt, "has a fan but shot routine " + std::to_string(routine) +
-                                 " fires one bullet (10 fires fans)");
+            if (def.ways < 1 || def.ways > 1024) Problem(txt, "a fan must have 1 to 1024 ways");
+            if (def.shotRoutine != ShotRoutineFor(10))
+                Problem(txt, "has a fan but its shot routine fires one bullet (10 fires fans)");
         }
-        CheckEffectAndSound(txt, file);
-        if (file.FindTagFromStart("#EXTRA_DATA_ITEM_MARK")) {
-            const int mark = file.ReadInt();
-            if (mark < -1 || (mark >= 0 && marks >= 0 && mark >= marks) || (mark >= 0 && marks < 0))
-                Problem(txt, "the item mark " + std::to_string(mark) +
-                                 " is not a cell of the strip itemMarks");
-        }
+        CheckSound(txt, file);
+        const int mark = def.itemMark;
+        if (mark < -1 || (mark >= 0 && marks >= 0 && mark >= marks) || (mark >= 0 && marks < 0))
+            Problem(txt, "the item mark " + std::to_string(mark) +
+                             " is not a cell of the strip itemMarks");
     }
 
     void CheckBullet(const fs::path& txt, const std::set<std::string>& bullets,
                      BulletFacts& facts) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        if (!file.FindTagFromStart("#DATA")) {
-            Problem(txt, "no #DATA block (the game skips it)");
-            return;
-        }
-        char animation[96];
-        ReadName(file, txt, animation);
-        const float radius = file.ReadFloat();
-        file.ReadFloat();  // unused
-        file.ReadFloat();  // speed
-        file.ReadInt();    // base damage
-        file.ReadInt();    // damage growth
-        facts.lifetime = file.ReadInt();
-        const int move = file.ReadInt();
-        const int hit = file.ReadInt();
-        NeedAnimation(txt, animation);
-        if (!(radius > 0.0f)) Problem(txt, "the radius must be above 0");
-        if (facts.lifetime < 0) Problem(txt, "the lifetime is negative");
-        if (move != 0 && BulletMoveRoutineFor(move) == nullptr)
-            Problem(txt, "movement routine " + std::to_string(move) + " does not exist");
-        if (hit != 0 && BulletHitRoutineFor(hit) == nullptr)
-            Problem(txt, "hit routine " + std::to_string(hit) + " does not exist (1, 2 or 5)");
-        if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET")) {
-            char extra[96];
-            ReadName(file, txt, extra);
-            const int onExpire = file.ReadInt();
-            const int onHit = file.ReadInt();
-            if (bullets.count(extra) == 0)
-                Problem(txt, std::string("releases the bullet '") + extra +
-                                 "', which is not in the bullet list (it releases nothing)");
-            else if (onExpire == 1 || onHit == 1)
-                facts.extra = extra;
-            if (file.FindTagFromStart("#EXTRA_DATA_EXTRABULLET_MULTIWAYS")) {
-                const int ways = file.ReadInt();
-                if (ways < 1 || ways > 1024)
+        LoadArmoury();
+        auto def = std::make_unique<BulletDef>();
+        const std::string name = txt.stem().string();
+        Loading([&](Session& s) { LoadBulletDef(s, s.effects, *def, name.c_str()); });
+        if (def->loaded) {
+            facts.lifetime = def->lifetime;
+            if (!(def->radius > 0.0f)) Problem(txt, "the radius must be above 0");
+            if (def->lifetime < 0) Problem(txt, "the lifetime is negative");
+            if (def->extraBulletName.isSet) {
+                const std::string extra = def->extraBulletName.text;
+                if (bullets.count(extra) == 0)
+                    Problem(txt, "releases the bullet '" + extra +
+                                     "', which is not in the bullet list (it releases nothing)");
+                else if (def->extraOnExpire || def->extraOnHit)
+                    facts.extra = extra;
+                if (def->extraMultiway && (def->extraWays < 1 || def->extraWays > 1024))
                     Problem(txt, "a released fan must have 1 to 1024 ways");
             }
+            DataFile file(platform_, line_, GamePathOf(txt));
+            CheckSound(txt, file);
         }
-        CheckEffectAndSound(txt, file);
+        ResetBulletDef(*session_, *def);
     }
 
     // A chain of extra bullets that comes back round with no lifetime anywhere on it would
@@ -1393,6 +1357,9 @@ class Checker {
     std::unique_ptr<Session> session_;  // what the game's own stage reader works with
     std::optional<std::set<std::string>> effectList_;
     std::optional<SlotList> weaponList_;
+    bool armouryLoaded_ = false;
+    std::unique_ptr<BulletTable> bullets_ = std::make_unique<BulletTable>();
+    std::unique_ptr<WeaponTable> weapons_ = std::make_unique<WeaponTable>();
     Report report_;
 };
 
