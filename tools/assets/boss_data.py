@@ -82,25 +82,15 @@ class BodyUnit:
         self.boss = boss  # (life healed a frame, first minion level, minion period)
 
     def lines(self):
-        lines = [self.note, "#DATA", self.animation,
-                 "KIND (1 ENEMY, 16 NO LIFE BAR) = %d" % self.kind,
-                 "LEVEL (SET BY THE SPAWN) = 1",
-                 "LIFE = %d" % self.life[0],
-                 "DEFENCE = %d" % self.defence[0],
-                 "EXPERIENCE = %d" % self.experience[0],
-                 "LIFE GROWTH = %d" % self.life[1],
-                 "DEFENCE GROWTH = %d" % self.defence[1],
-                 "EXPERIENCE GROWTH = %d" % self.experience[1],
-                 "RADIUS = %g" % self.radius,
-                 "(UNUSED) = 0",
-                 "INITIAL SPEED = 0",
-                 "MOVEMENT ROUTINE (NONE: IT STAYS PUT) = 0",
-                 "WEAPON ROUTINE (NONE) = 0",
-                 "OFF SCREEN ROUTINE (NONE) = 0",
-                 "",
-                 "SCORE = %d" % self.score,
-                 "DROP FOOD KIND = %d" % self.food,
-                 "DROP COUNT = %d" % self.drops]
+        lines = [self.note] + formats.unit_data_block(
+            {"animation": self.animation, "kind": self.kind, "life": self.life[0],
+             "defence": self.defence[0], "experience": self.experience[0],
+             "life_growth": self.life[1], "defence_growth": self.defence[1],
+             "experience_growth": self.experience[1], "radius": self.radius, "speed": 0,
+             "movement": 0, "weapon_routine": 0, "off_screen": 0, "weapon": "",
+             "score": self.score, "food": self.food, "drops": self.drops},
+            {"kind": "1 ENEMY, 16 NO LIFE BAR", "movement": "NONE: IT STAYS PUT",
+             "weapon_routine": "NONE", "off_screen": "NONE"})
         if self.phases:
             lines += ["#EXTRA_DATA_AI_ROUTINE_DATA", "BLOCK = 1"]
             lines += ["PHASE %d FRAMES = %d" % (k, p) for k, p in enumerate(self.phases)]

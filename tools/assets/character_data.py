@@ -32,26 +32,16 @@ class Hero:
         self.radius, self.speed, self.dust = radius, speed, dust
 
     def lines(self):
-        return [self.note, "#DATA", self.animation,
-                "KIND (0 HERO) = %d" % HERO,
-                "LEVEL (SET BY THE SPAWN) = 1",
-                "LIFE = %d" % self.life,
-                "DEFENCE = 0",
-                "EXPERIENCE = %d" % self.experience,
-                "LIFE GROWTH = %d" % self.life_growth,
-                "DEFENCE GROWTH = %d" % self.defence_growth,
-                "EXPERIENCE GROWTH = %d" % self.experience_growth,
-                "RADIUS = %g" % self.radius,
-                "(UNUSED) = 0",
-                "INITIAL SPEED = %g" % self.speed,
-                "MOVEMENT ROUTINE (NONE) = 0",
-                "WEAPON ROUTINE (NONE) = 0",
-                "OFF SCREEN ROUTINE (NONE) = 0",
-                "",  # no weapon of its own
-                "SCORE = 0",
-                "DROP FOOD KIND = 0",
-                "DROP COUNT = 0",
-                "#EXTRA_DATA_DUST", "DEATH DUST = %g" % self.dust]
+        return [self.note] + formats.unit_data_block(
+            {"animation": self.animation, "kind": HERO, "life": self.life, "defence": 0,
+             "experience": self.experience, "life_growth": self.life_growth,
+             "defence_growth": self.defence_growth,
+             "experience_growth": self.experience_growth, "radius": self.radius,
+             "speed": self.speed, "movement": 0, "weapon_routine": 0, "off_screen": 0,
+             "weapon": "",  # no weapon of its own
+             "score": 0, "food": 0, "drops": 0},
+            {"kind": "0 HERO", "movement": "NONE", "weapon_routine": "NONE",
+             "off_screen": "NONE"}) + ["#EXTRA_DATA_DUST", "DEATH DUST = %g" % self.dust]
 
 
 HEROES = [

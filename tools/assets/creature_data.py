@@ -56,25 +56,16 @@ class Unit:
         self.death = name + "Death"
 
     def lines(self):
-        lines = [self.note, "#DATA", self.animation,
-                 "KIND (1 ENEMY) = %d" % ENEMY,
-                 "LEVEL (SET BY THE SPAWN) = 1",
-                 "LIFE = %d" % self.life,
-                 "DEFENCE = %d" % self.defence,
-                 "EXPERIENCE = %d" % self.experience,
-                 "LIFE GROWTH = %d" % self.life_growth,
-                 "DEFENCE GROWTH = %d" % self.defence_growth,
-                 "EXPERIENCE GROWTH = %d" % self.experience_growth,
-                 "RADIUS = %g" % self.radius,
-                 "(UNUSED) = 0",
-                 "INITIAL SPEED = %g" % self.speed,
-                 "MOVEMENT ROUTINE = %d" % self.routine,
-                 "WEAPON ROUTINE (1 FIRES) = %d" % int(self.fires),
-                 "OFF SCREEN ROUTINE (1 REMOVED ONCE IT LEAVES) = %d" % int(self.leaves_screen),
-                 self.weapon,
-                 "SCORE = %d" % self.score,
-                 "DROP FOOD KIND = %d" % self.food,
-                 "DROP COUNT = %d" % self.drops]
+        lines = [self.note] + formats.unit_data_block(
+            {"animation": self.animation, "kind": ENEMY, "life": self.life,
+             "defence": self.defence, "experience": self.experience,
+             "life_growth": self.life_growth, "defence_growth": self.defence_growth,
+             "experience_growth": self.experience_growth, "radius": self.radius,
+             "speed": self.speed, "movement": self.routine, "weapon_routine": int(self.fires),
+             "off_screen": int(self.leaves_screen), "weapon": self.weapon,
+             "score": self.score, "food": self.food, "drops": self.drops},
+            {"kind": "1 ENEMY", "weapon_routine": "1 FIRES",
+             "off_screen": "1 REMOVED ONCE IT LEAVES"})
         if self.ai:
             turn, keep, burst = self.ai
             lines += ["#EXTRA_DATA_AI_ROUTINE_DATA", "BLOCK = 0", "INT 0 = 0", "INT 1 = 0",

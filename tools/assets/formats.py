@@ -152,6 +152,53 @@ def made_by(lines, script):
     return lines
 
 
+# The unit file's "#DATA" block: its lines in the order the game reads them (LoadUnitDef in
+# src/combat/units.cpp), each as (key, label). The label is only for the reader (the game takes
+# the number after the last "="); None marks a bare name line. This is the one place the
+# generator spells out that order: every module writes its units through unit_data_block.
+UNIT_DATA_FIELDS = [
+    ("animation", None),
+    ("kind", "KIND"),
+    ("level", "LEVEL (SET BY THE SPAWN)"),  # the spawn level always replaces it
+    ("life", "LIFE"),
+    ("defence", "DEFENCE"),
+    ("experience", "EXPERIENCE"),
+    ("life_growth", "LIFE GROWTH"),
+    ("defence_growth", "DEFENCE GROWTH"),
+    ("experience_growth", "EXPERIENCE GROWTH"),
+    ("radius", "RADIUS"),
+    ("unused", "(UNUSED)"),
+    ("speed", "INITIAL SPEED"),
+    ("movement", "MOVEMENT ROUTINE"),
+    ("weapon_routine", "WEAPON ROUTINE"),
+    ("off_screen", "OFF SCREEN ROUTINE"),
+    ("weapon", None),  # the weapon's name; empty for none
+    ("score", "SCORE"),
+    ("food", "DROP FOOD KIND"),
+    ("drops", "DROP COUNT"),
+]
+UNIT_DATA_DEFAULTS = {"level": 1, "unused": 0}
+
+
+def unit_data_block(values, notes=None):
+    """The "#DATA" tag and its value lines for a unit, from a dict keyed as UNIT_DATA_FIELDS.
+    `notes` adds a reader's note to a field's label, e.g. {"kind": "1 ENEMY"} writes
+    "KIND (1 ENEMY) = 1". Whole numbers are written as such, other numbers in the shortest
+    form."""
+    notes = notes or {}
+    lines = ["#DATA"]
+    for key, label in UNIT_DATA_FIELDS:
+        value = values[key] if key in values else UNIT_DATA_DEFAULTS[key]
+        if label is None:
+            lines.append(value)
+            continue
+        if key in notes:
+            label = "%s (%s)" % (label, notes[key])
+        text = "%d" % value if isinstance(value, int) else "%g" % value
+        lines.append("%s = %s" % (label, text))
+    return lines
+
+
 def _write_bytes(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
