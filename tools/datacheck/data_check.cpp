@@ -905,14 +905,17 @@ class Checker {
 
     // Runs one of the game's loaders with its diagnostics on, reporting what it stepped over
     // under the file it names.
+    // With `only`, what it says about other files it reads on the way (checked on their own) is
+    // left out.
     template <typename F>
-    void Loading(F load) {
+    void Loading(F load, const std::string& only = "") {
         Session& s = *session_;
         Diagnostics sink;
         s.line.diagnostics = &sink;
         load(s);
         s.line.diagnostics = nullptr;
         for (const Diagnostic& d : sink.entries) {
+            if (!only.empty() && d.path != only) continue;
             std::string path = d.path;
             std::replace(path.begin(), path.end(), '\\', '/');
             Problem(root_ / path,
@@ -1003,82 +1006,50 @@ class Checker {
         return *weaponList_;
     }
 
-    // A weapon a unit or a script names must be one the game loads.
-    // A boss file: its body, its routine and the routine's numbers, and every extra it names.
+    // A boss file through the game's loader, which loads its body and every extra it names;
+    // then what its routine needs of them, which the loader takes as it is. What the body's and
+    // the extras' own files hold is reported when those files are checked.
     void CheckBoss(const fs::path& txt) {
-        std::string body;
-        int routine = 0;
-        std::string extras[3][3];
-        {
-            DataFile file(platform_, line_, GamePathOf(txt));
-            if (!file.FindTagFromStart("#DATA")) {
-                Problem(txt, "no #DATA block");
-                return;
+        LoadArmoury();
+        auto boss = std::make_unique<Boss>();
+        const std::string name = txt.stem().string();
+        Loading([&](Session& s) { LoadBoss(s, s.effects, *weapons_, *boss, name.c_str()); },
+                GamePathOf(txt));
+        if (boss->loaded) {
+            const bool poseOnHurt = boss->routine == BossRoutineFor(1);
+            const bool summoner = boss->routine == BossRoutineFor(10);
+            for (int i = 0; i < kBossExtras; ++i) {
+                if (!boss->extraAnimations[i].loaded &&
+                    ((poseOnHurt && i < 2) || (summoner && i == 0)))
+                    Problem(txt, "names no pose in animation slot " + std::to_string(i) +
+                                     " that loads (its routine plays one there)");
             }
-            char name[96] = {};
-            ReadName(file, txt, name);
-            body = name;
-            routine = file.ReadInt();
-            const char* const tags[] = {"#PLUS_EXTRA_ANIMATION_DATA", "#PLUS_EXTRA_WEAPON_DATA",
-                                        "#PLUS_EXTRA_UNITDETAIL_DATA"};
-            for (int kind = 0; kind < 3; ++kind) {
-                file.Rewind();
-                while (file.FindTag(tags[kind])) {
-                    const int slot = file.ReadInt();
-                    char extra[96] = {};
-                    ReadName(file, txt, extra);
-                    if (slot < 0 || slot > 2) {
-                        Problem(txt, std::string(tags[kind]) + " names slot " +
-                                         std::to_string(slot) + " (0, 1 or 2)");
-                        continue;
-                    }
-                    extras[kind][slot] = extra;
-                }
-            }
+            if (summoner && !boss->extraUnits[0].loaded)
+                Problem(txt, "summons minions but names no extra unit 0 that loads");
         }
-        if (!Exists("data/gameDetail/unit", body, ".txt"))
-            Problem(txt, "its body, the unit '" + body + "', is missing");
-        if (BossRoutineFor(routine) == nullptr)
-            Problem(txt, "has the routine " + std::to_string(routine) + " (" +
-                             NumberChoice(BossRoutineNumbers()) +
-                             "): its body would be a plain unit that never falls as a "
-                             "boss");
-        for (int i = 0; i < 3; ++i) {
-            if (!extras[0][i].empty()) {
-                NeedAnimation(txt, extras[0][i]);
-            } else if ((routine == 1 && i < 2) || (routine == 10 && i == 0)) {
-                Problem(txt, "names no pose in animation slot " + std::to_string(i) +
-                                 " (its routine plays one there)");
-            }
-            if (!extras[1][i].empty()) NeedWeapon(txt, extras[1][i]);
-            if (!extras[2][i].empty() && !Exists("data/gameDetail/unit", extras[2][i], ".txt"))
-                Problem(txt, "names the extra unit '" + extras[2][i] + "', which is missing");
-        }
-        if (routine == 10 && extras[2][0].empty())
-            Problem(txt, "summons minions but names no extra unit 0 to summon");
         // The routine's numbers live in the body's definition.
-        if (!Exists("data/gameDetail/unit", body, ".txt")) return;
-        Session& s = *session_;
-        auto def = std::make_unique<UnitDef>();
-        WeaponTable none;
-        if (LoadUnitDef(s, s.effects, none, *def, body.c_str()) != 0) return;
-        const AiRoutineData& phases = def->aiData[1];
-        for (int i = 0; i < 3; ++i) {
-            if (phases.ints[i] < 1)
-                Problem(txt, "its body '" + body + "' gives phase " + std::to_string(i) +
-                                 " the length " + std::to_string(phases.ints[i]) +
-                                 " (AI block 1, at least 1 frame)");
+        const UnitDef& def = boss->unitDef;
+        if (def.loaded) {
+            const std::string body = def.name;
+            const AiRoutineData& phases = def.aiData[1];
+            for (int i = 0; i < 3; ++i) {
+                if (phases.ints[i] < 1)
+                    Problem(txt, "its body '" + body + "' gives phase " + std::to_string(i) +
+                                     " the length " + std::to_string(phases.ints[i]) +
+                                     " (AI block 1, at least 1 frame)");
+            }
+            if (boss->routine == BossRoutineFor(10) && def.aiData[2].ints[2] < 1)
+                Problem(txt, "its body '" + body + "' gives the minion period " +
+                                 std::to_string(def.aiData[2].ints[2]) +
+                                 " (AI block 2, at least 1 frame): it summons nothing");
+            if (def.kind != kUnitKindEnemy)
+                Problem(txt, "its body '" + body + "' is of kind " + std::to_string(def.kind) +
+                                 ", not a creature (1): its weapons would not aim at the heroes");
         }
-        if (routine == 10 && def->aiData[2].ints[2] < 1)
-            Problem(txt, "its body '" + body + "' gives the minion period " +
-                             std::to_string(def->aiData[2].ints[2]) +
-                             " (AI block 2, at least 1 frame): it summons nothing");
-        if (def->kind != kUnitKindEnemy)
-            Problem(txt, "its body '" + body + "' is of kind " + std::to_string(def->kind) +
-                             ", not a creature (1): its weapons would not aim at the heroes");
-        ClearUnitDef(s, *def);
+        ResetBoss(*session_, *boss);
     }
 
+    // A weapon a unit or a script names must be one the game loads.
     void NeedWeapon(const fs::path& from, const std::string& name,
                     const std::string& who = "names") {
         const SlotList& list = WeaponList();
