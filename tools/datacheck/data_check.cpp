@@ -51,16 +51,6 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
     return bytes;
 }
 
-// "1, 2 or 10": the numbers a routine table of the game knows, for a message.
-std::string NumberChoice(const std::vector<int>& numbers) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) text += i + 1 == numbers.size() ? " or " : ", ";
-        text += std::to_string(numbers[i]);
-    }
-    return text;
-}
-
 // --- Pictures ----------------------------------------------------------------------------------
 
 struct PngStream {
@@ -626,130 +616,14 @@ class Checker {
         return fs::is_directory(root_ / dir, ec);
     }
 
-    static bool IsTagLine(const LineBuffer& line) { return line.text[0] == '#'; }
-    static bool LineIs(const LineBuffer& line, const char* text) {
-        return std::strcmp(line.text, text) == 0;
-    }
-
-    // What the game's stage reader passes over in silence: lists that never end, blocks cut
-    // short by the next tag, music tracks it skips and blocks beyond its tables.
-    void CheckStageLayout(const fs::path& txt) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        auto nameList = [&](const char* start, const char* end, int capacity, const char* what) {
-            if (!file.FindTagFromStart(start)) return;
-            int names = 0;
-            while (file.ReadLine() >= 0) {
-                if (LineIs(file.line(), end)) {
-                    if (names > capacity)
-                        Problem(txt, std::string("the ") + what + " has " + std::to_string(names) +
-                                         " names; only the first " + std::to_string(capacity) +
-                                         " are read");
-                    return;
-                }
-                // The game reads on until the end line: the tags after it would become names.
-                if (IsTagLine(file.line())) {
-                    Problem(txt, std::string("the ") + what + " has no end line " + end +
-                                     " (it runs into " + file.line().text + ")");
-                    return;
-                }
-                NameLength(txt, file.line(), std::string("in the ") + what);
-                ++names;
-            }
-            Problem(txt, std::string("the ") + what + " has no end line " + end);
-        };
-        // The single names the stage reader takes after these tags.
-        for (const char* tag : {"#USE_FIELD", "#USE_WIN_STORYSHOW"}) {
-            if (file.FindTagFromStart(tag) && file.ReadLine() >= 0)
-                NameLength(txt, file.line(), std::string("after ") + tag);
-        }
-        nameList("#UNIT_LIST_DATA_START", "#UNIT_LIST_DATA_END", kStageUnitNames, "unit list");
-        nameList("#BOSSUNIT_LIST_DATA_START", "#BOSSUNIT_LIST_DATA_END", kStageBossNames,
-                 "boss list");
-
-        file.Rewind();
-        while (file.FindTag("#USE_BGM")) {
-            const int track = file.ReadInt();
-            if (track < 0 || track >= kStageMusicTracks)
-                Problem(txt, "a music block names track " + std::to_string(track) +
-                                 ", outside 0..3 (the block is skipped)");
-            else if (file.ReadLine() >= 0)
-                NameLength(txt, file.line(), "after #USE_BGM");
-        }
-
-        file.Rewind();
-        int block = 0;
-        int records = 0;
-        while (file.FindTag("#NEW_UNIT_GENERATOR_POSITON")) {
-            const std::string which = "generator block " + std::to_string(++block);
-            bool cut = false;
-            for (int i = 0; i < 9; ++i) {
-                if (file.ReadLine() < 0 || IsTagLine(file.line())) cut = true;
-                if (i == 0 && !cut) NameLength(txt, file.line(), "of " + which);
-            }
-            if (cut) Problem(txt, which + " has fewer than nine value lines before the next tag");
-            if (!file.FindTag("#THIS_GENERATOR_UNIT_LIST_START")) {
-                Problem(txt, which + " has no unit list (generators after it are not read)");
-                break;
-            }
-            int lines = 0;
-            bool ended = false;
-            bool runsOn = false;
-            while (file.ReadLine() >= 0) {
-                if (LineIs(file.line(), "#THIS_GENERATOR_UNIT_LIST_END")) {
-                    ended = true;
-                    break;
-                }
-                // The game takes every line up to the end line as a unit name, tags included.
-                if (IsTagLine(file.line()) && !runsOn) {
-                    runsOn = true;
-                    Problem(txt, which +
-                                     "'s unit list has no end line #THIS_GENERATOR_UNIT_LIST_END "
-                                     "(it runs into " +
-                                     file.line().text + ")");
-                }
-                if (!runsOn) NameLength(txt, file.line(), "in the unit list of " + which);
-                ++lines;
-            }
-            if (!ended && !runsOn) {
-                Problem(txt, which + "'s unit list has no end line #THIS_GENERATOR_UNIT_LIST_END");
-                break;  // the search for the next block has nothing left to read
-            }
-            if (lines == 0) Problem(txt, which + " lists no unit");
-            if (lines > kGeneratorUnitLines)
-                Problem(txt, which + " lists more than " + std::to_string(kGeneratorUnitLines) +
-                                 " units");
-            records += lines;
-        }
-        if (records > kGenerators)
-            Problem(txt, "has " + std::to_string(records) + " generator records; only the first " +
-                             std::to_string(kGenerators) + " are used");
-
-        file.Rewind();
-        int scripts = 0;
-        while (file.FindTag("#NEW_STAGESCRIPT")) {
-            ++scripts;
-            for (int i = 0; i < 5; ++i) {
-                if (file.ReadLine() < 0 || IsTagLine(file.line())) {
-                    Problem(txt, "script block " + std::to_string(scripts) +
-                                     " has fewer than five lines before the next tag");
-                    break;
-                }
-                if (i >= 2)
-                    NameLength(txt, file.line(), "in script block " + std::to_string(scripts));
-            }
-        }
-        if (scripts > kStageScriptCommands)
-            Problem(txt, "has " + std::to_string(scripts) + " script blocks; only the first " +
-                             std::to_string(kStageScriptCommands) + " are used");
-    }
-
+    // A stage file through the game's reader, which says what it passes over (lists without
+    // their end, blocks cut short, tracks and blocks beyond its tables, unknown commands); then
+    // what the names and numbers it read refer to.
     void CheckStage(const fs::path& txt) {
-        CheckStageLayout(txt);
         auto stage = std::make_unique<StageRecord>();
-        if (!ReadStageFile(*session_, txt.stem().string(), *stage)) {
-            Problem(txt, "the game cannot open it");
-            return;
-        }
+        bool read = false;
+        Loading([&](Session& s) { read = ReadStageFile(s, txt.stem().string(), *stage); });
+        if (!read) return;
         std::set<std::string> units;
         for (const NameField& unit : stage->unitNames) {
             if (!unit.isSet) break;
@@ -893,11 +767,7 @@ class Checker {
                                          " clears the stage when every boss is defeated, but "
                                          "the stage lists no boss: it is cleared at once");
                     break;
-                default:
-                    // A number the game binds no routine to.
-                    if (ScriptRoutineFor(c.number) == nullptr)
-                        Problem(txt, "script block " + std::to_string(block) +
-                                         " has the unknown command " + std::to_string(c.number));
+                default:  // the reader reports a number it binds no routine to
                     break;
             }
         }
