@@ -229,40 +229,61 @@ int LoadBoss(Media& m, const EffectSystem& fx, const WeaponTable& weapons, Boss&
              const char* name) {
     char body[96] = {};
     char extras[3][kBossExtras][96] = {};
-    {
-        DataFile file(m.files, m.line, std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
-        if (!file.NeedOpen()) return -1;
-        b.opened = true;
-        CopyName(b.name, name);
-        if (!file.NeedTag("#DATA")) return -1;
-        file.ReadName(body);
-        const int routine = file.ReadInt();
-        b.routine = BossRoutineFor(routine);
-        if (b.routine == nullptr)
-            file.Report("has the routine " + std::to_string(routine) + " (" +
-                        NumberChoice(BossRoutineNumbers()) +
-                        "): its body would be a plain unit that never falls as a boss");
-        b.level = file.ReadInt();
-        for (int kind = 0; kind < 3; ++kind) {
-            file.Rewind();
-            while (file.FindTag(kExtraTags[kind])) {
-                const int slot = file.ReadInt();
-                char extra[96] = {};
-                file.ReadName(extra);
-                if (slot >= 0 && slot < kBossExtras)
-                    CopyName(extras[kind][slot], extra);
-                else
-                    file.Report(std::string(kExtraTags[kind]) + " names slot " +
-                                std::to_string(slot) + " (0, 1 or 2)");
+    int extraLines[3][kBossExtras] = {};  // where each extra was named, for the reports
+    DataFile file(m.files, m.line, std::string("data\\gameDetail\\bossUnit\\") + name + ".txt");
+    if (!file.NeedOpen()) return -1;
+    b.opened = true;
+    CopyName(b.name, name);
+    if (!file.NeedTag("#DATA")) return -1;
+    file.ReadName(body);
+    const int bodyLine = file.lineNumber();
+    const int routine = file.ReadInt();
+    b.routine = BossRoutineFor(routine);
+    if (b.routine == nullptr)
+        file.Report("has the routine " + std::to_string(routine) + " (" +
+                    NumberChoice(BossRoutineNumbers()) +
+                    "): its body would be a plain unit that never falls as a boss");
+    b.level = file.ReadInt();
+    for (int kind = 0; kind < 3; ++kind) {
+        file.Rewind();
+        while (file.FindTag(kExtraTags[kind])) {
+            const int slot = file.ReadInt();
+            char extra[96] = {};
+            file.ReadName(extra);
+            if (slot >= 0 && slot < kBossExtras) {
+                CopyName(extras[kind][slot], extra);
+                extraLines[kind][slot] = file.lineNumber();
+            } else {
+                file.Report(std::string(kExtraTags[kind]) + " names slot " + std::to_string(slot) +
+                            " (0, 1 or 2)");
             }
         }
-        b.loaded = true;
     }
+    b.loaded = true;
+    file.Close();  // the parts below read their own files through the shared line buffer
     LoadUnitDef(m, fx, weapons, b.unitDef, body);
+    if (!b.unitDef.opened)
+        file.ReportAt(bodyLine, std::string("its body, the unit '") + body + "', is missing");
     for (int i = 0; i < kBossExtras; ++i) {
-        if (extras[0][i][0] != '\0') LoadAnimationSet(m, b.extraAnimations[i], extras[0][i]);
-        if (extras[1][i][0] != '\0') BindWeapon(b.weapons[i], weapons, extras[1][i]);
-        if (extras[2][i][0] != '\0') LoadUnitDef(m, fx, weapons, b.extraUnits[i], extras[2][i]);
+        if (extras[0][i][0] != '\0' &&
+            LoadAnimationSet(m, b.extraAnimations[i], extras[0][i]) != 0) {
+            // A set that was named opened its file: the directions block is what failed.
+            file.ReportAt(extraLines[0][i],
+                          std::string("the animation '") + extras[0][i] +
+                              (b.extraAnimations[i].named
+                                   ? "' has no #DIR_DATA block of 0, 4 or 8 directions (the pose "
+                                     "would not play)"
+                                   : "' is missing"));
+        }
+        if (extras[1][i][0] != '\0' && BindWeapon(b.weapons[i], weapons, extras[1][i]) != 0)
+            file.ReportAt(extraLines[1][i], std::string("names the weapon '") + extras[1][i] +
+                                                "', which is missing or not in the weapon list");
+        if (extras[2][i][0] != '\0') {
+            LoadUnitDef(m, fx, weapons, b.extraUnits[i], extras[2][i]);
+            if (!b.extraUnits[i].opened)
+                file.ReportAt(extraLines[2][i], std::string("names the extra unit '") +
+                                                    extras[2][i] + "', which is missing");
+        }
     }
     return 0;
 }

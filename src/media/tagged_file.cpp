@@ -223,23 +223,24 @@ float DataFile::ReadFloat() {
     return ReadFloatValue(line_);
 }
 
-// Reports a name line longer than the 95 characters kept of it.
-void DataFile::CheckNameLine() {
+void DataFile::CheckName(const std::string& where) {
+    if (!Reporting()) return;
     const std::size_t length = std::strlen(line_.text);
     if (length <= 95) return;
-    Report("the name '" + std::string(line_.text, 24) + "...' is longer than 95 characters (" +
+    Report("the name '" + std::string(line_.text, 24) + "...'" +
+           (where.empty() ? "" : " " + where) + " is longer than 95 characters (" +
            std::to_string(length) + "; the game keeps the first 95)");
 }
 
 void DataFile::ReadName(NameField& out) {
     ReadLine();
-    if (Reporting()) CheckNameLine();
+    CheckName();
     SetName(out, line_.text);
 }
 
 void DataFile::ReadName(char (&out)[96]) {
     ReadLine();
-    if (Reporting()) CheckNameLine();
+    CheckName();
     CopyName(out, line_.text);
 }
 

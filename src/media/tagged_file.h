@@ -77,10 +77,12 @@ class DataFile {
     bool NeedOpen();
     // FindTagFromStart(tag), reporting "no TAG block" when it is not there.
     bool NeedTag(const char* tag);
+    // Reports the line in the buffer when, taken as a name, it is longer than the 95 characters
+    // kept of it; `where` says which name ("in the unit list"). Only while reporting.
+    void CheckName(const std::string& where = "");
 
   private:
     void CheckNumberLine(int length);
-    void CheckNameLine();
 
     DataFiles& files_;
     LineBuffer& line_;

@@ -51,16 +51,6 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
     return bytes;
 }
 
-// "1, 2 or 10": the numbers a routine table of the game knows, for a message.
-std::string NumberChoice(const std::vector<int>& numbers) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) text += i + 1 == numbers.size() ? " or " : ", ";
-        text += std::to_string(numbers[i]);
-    }
-    return text;
-}
-
 // --- Pictures ----------------------------------------------------------------------------------
 
 struct PngStream {
@@ -626,130 +616,14 @@ class Checker {
         return fs::is_directory(root_ / dir, ec);
     }
 
-    static bool IsTagLine(const LineBuffer& line) { return line.text[0] == '#'; }
-    static bool LineIs(const LineBuffer& line, const char* text) {
-        return std::strcmp(line.text, text) == 0;
-    }
-
-    // What the game's stage reader passes over in silence: lists that never end, blocks cut
-    // short by the next tag, music tracks it skips and blocks beyond its tables.
-    void CheckStageLayout(const fs::path& txt) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        auto nameList = [&](const char* start, const char* end, int capacity, const char* what) {
-            if (!file.FindTagFromStart(start)) return;
-            int names = 0;
-            while (file.ReadLine() >= 0) {
-                if (LineIs(file.line(), end)) {
-                    if (names > capacity)
-                        Problem(txt, std::string("the ") + what + " has " + std::to_string(names) +
-                                         " names; only the first " + std::to_string(capacity) +
-                                         " are read");
-                    return;
-                }
-                // The game reads on until the end line: the tags after it would become names.
-                if (IsTagLine(file.line())) {
-                    Problem(txt, std::string("the ") + what + " has no end line " + end +
-                                     " (it runs into " + file.line().text + ")");
-                    return;
-                }
-                NameLength(txt, file.line(), std::string("in the ") + what);
-                ++names;
-            }
-            Problem(txt, std::string("the ") + what + " has no end line " + end);
-        };
-        // The single names the stage reader takes after these tags.
-        for (const char* tag : {"#USE_FIELD", "#USE_WIN_STORYSHOW"}) {
-            if (file.FindTagFromStart(tag) && file.ReadLine() >= 0)
-                NameLength(txt, file.line(), std::string("after ") + tag);
-        }
-        nameList("#UNIT_LIST_DATA_START", "#UNIT_LIST_DATA_END", kStageUnitNames, "unit list");
-        nameList("#BOSSUNIT_LIST_DATA_START", "#BOSSUNIT_LIST_DATA_END", kStageBossNames,
-                 "boss list");
-
-        file.Rewind();
-        while (file.FindTag("#USE_BGM")) {
-            const int track = file.ReadInt();
-            if (track < 0 || track >= kStageMusicTracks)
-                Problem(txt, "a music block names track " + std::to_string(track) +
-                                 ", outside 0..3 (the block is skipped)");
-            else if (file.ReadLine() >= 0)
-                NameLength(txt, file.line(), "after #USE_BGM");
-        }
-
-        file.Rewind();
-        int block = 0;
-        int records = 0;
-        while (file.FindTag("#NEW_UNIT_GENERATOR_POSITON")) {
-            const std::string which = "generator block " + std::to_string(++block);
-            bool cut = false;
-            for (int i = 0; i < 9; ++i) {
-                if (file.ReadLine() < 0 || IsTagLine(file.line())) cut = true;
-                if (i == 0 && !cut) NameLength(txt, file.line(), "of " + which);
-            }
-            if (cut) Problem(txt, which + " has fewer than nine value lines before the next tag");
-            if (!file.FindTag("#THIS_GENERATOR_UNIT_LIST_START")) {
-                Problem(txt, which + " has no unit list (generators after it are not read)");
-                break;
-            }
-            int lines = 0;
-            bool ended = false;
-            bool runsOn = false;
-            while (file.ReadLine() >= 0) {
-                if (LineIs(file.line(), "#THIS_GENERATOR_UNIT_LIST_END")) {
-                    ended = true;
-                    break;
-                }
-                // The game takes every line up to the end line as a unit name, tags included.
-                if (IsTagLine(file.line()) && !runsOn) {
-                    runsOn = true;
-                    Problem(txt, which +
-                                     "'s unit list has no end line #THIS_GENERATOR_UNIT_LIST_END "
-                                     "(it runs into " +
-                                     file.line().text + ")");
-                }
-                if (!runsOn) NameLength(txt, file.line(), "in the unit list of " + which);
-                ++lines;
-            }
-            if (!ended && !runsOn) {
-                Problem(txt, which + "'s unit list has no end line #THIS_GENERATOR_UNIT_LIST_END");
-                break;  // the search for the next block has nothing left to read
-            }
-            if (lines == 0) Problem(txt, which + " lists no unit");
-            if (lines > kGeneratorUnitLines)
-                Problem(txt, which + " lists more than " + std::to_string(kGeneratorUnitLines) +
-                                 " units");
-            records += lines;
-        }
-        if (records > kGenerators)
-            Problem(txt, "has " + std::to_string(records) + " generator records; only the first " +
-                             std::to_string(kGenerators) + " are used");
-
-        file.Rewind();
-        int scripts = 0;
-        while (file.FindTag("#NEW_STAGESCRIPT")) {
-            ++scripts;
-            for (int i = 0; i < 5; ++i) {
-                if (file.ReadLine() < 0 || IsTagLine(file.line())) {
-                    Problem(txt, "script block " + std::to_string(scripts) +
-                                     " has fewer than five lines before the next tag");
-                    break;
-                }
-                if (i >= 2)
-                    NameLength(txt, file.line(), "in script block " + std::to_string(scripts));
-            }
-        }
-        if (scripts > kStageScriptCommands)
-            Problem(txt, "has " + std::to_string(scripts) + " script blocks; only the first " +
-                             std::to_string(kStageScriptCommands) + " are used");
-    }
-
+    // A stage file through the game's reader, which says what it passes over (lists without
+    // their end, blocks cut short, tracks and blocks beyond its tables, unknown commands); then
+    // what the names and numbers it read refer to.
     void CheckStage(const fs::path& txt) {
-        CheckStageLayout(txt);
         auto stage = std::make_unique<StageRecord>();
-        if (!ReadStageFile(*session_, txt.stem().string(), *stage)) {
-            Problem(txt, "the game cannot open it");
-            return;
-        }
+        bool read = false;
+        Loading([&](Session& s) { read = ReadStageFile(s, txt.stem().string(), *stage); });
+        if (!read) return;
         std::set<std::string> units;
         for (const NameField& unit : stage->unitNames) {
             if (!unit.isSet) break;
@@ -893,11 +767,7 @@ class Checker {
                                          " clears the stage when every boss is defeated, but "
                                          "the stage lists no boss: it is cleared at once");
                     break;
-                default:
-                    // A number the game binds no routine to.
-                    if (ScriptRoutineFor(c.number) == nullptr)
-                        Problem(txt, "script block " + std::to_string(block) +
-                                         " has the unknown command " + std::to_string(c.number));
+                default:  // the reader reports a number it binds no routine to
                     break;
             }
         }
@@ -905,14 +775,17 @@ class Checker {
 
     // Runs one of the game's loaders with its diagnostics on, reporting what it stepped over
     // under the file it names.
+    // With `only`, what it says about other files it reads on the way (checked on their own) is
+    // left out.
     template <typename F>
-    void Loading(F load) {
+    void Loading(F load, const std::string& only = "") {
         Session& s = *session_;
         Diagnostics sink;
         s.line.diagnostics = &sink;
         load(s);
         s.line.diagnostics = nullptr;
         for (const Diagnostic& d : sink.entries) {
+            if (!only.empty() && d.path != only) continue;
             std::string path = d.path;
             std::replace(path.begin(), path.end(), '\\', '/');
             Problem(root_ / path,
@@ -1003,82 +876,50 @@ class Checker {
         return *weaponList_;
     }
 
-    // A weapon a unit or a script names must be one the game loads.
-    // A boss file: its body, its routine and the routine's numbers, and every extra it names.
+    // A boss file through the game's loader, which loads its body and every extra it names;
+    // then what its routine needs of them, which the loader takes as it is. What the body's and
+    // the extras' own files hold is reported when those files are checked.
     void CheckBoss(const fs::path& txt) {
-        std::string body;
-        int routine = 0;
-        std::string extras[3][3];
-        {
-            DataFile file(platform_, line_, GamePathOf(txt));
-            if (!file.FindTagFromStart("#DATA")) {
-                Problem(txt, "no #DATA block");
-                return;
+        LoadArmoury();
+        auto boss = std::make_unique<Boss>();
+        const std::string name = txt.stem().string();
+        Loading([&](Session& s) { LoadBoss(s, s.effects, *weapons_, *boss, name.c_str()); },
+                GamePathOf(txt));
+        if (boss->loaded) {
+            const bool poseOnHurt = boss->routine == BossRoutineFor(1);
+            const bool summoner = boss->routine == BossRoutineFor(10);
+            for (int i = 0; i < kBossExtras; ++i) {
+                if (!boss->extraAnimations[i].loaded &&
+                    ((poseOnHurt && i < 2) || (summoner && i == 0)))
+                    Problem(txt, "names no pose in animation slot " + std::to_string(i) +
+                                     " that loads (its routine plays one there)");
             }
-            char name[96] = {};
-            ReadName(file, txt, name);
-            body = name;
-            routine = file.ReadInt();
-            const char* const tags[] = {"#PLUS_EXTRA_ANIMATION_DATA", "#PLUS_EXTRA_WEAPON_DATA",
-                                        "#PLUS_EXTRA_UNITDETAIL_DATA"};
-            for (int kind = 0; kind < 3; ++kind) {
-                file.Rewind();
-                while (file.FindTag(tags[kind])) {
-                    const int slot = file.ReadInt();
-                    char extra[96] = {};
-                    ReadName(file, txt, extra);
-                    if (slot < 0 || slot > 2) {
-                        Problem(txt, std::string(tags[kind]) + " names slot " +
-                                         std::to_string(slot) + " (0, 1 or 2)");
-                        continue;
-                    }
-                    extras[kind][slot] = extra;
-                }
-            }
+            if (summoner && !boss->extraUnits[0].loaded)
+                Problem(txt, "summons minions but names no extra unit 0 that loads");
         }
-        if (!Exists("data/gameDetail/unit", body, ".txt"))
-            Problem(txt, "its body, the unit '" + body + "', is missing");
-        if (BossRoutineFor(routine) == nullptr)
-            Problem(txt, "has the routine " + std::to_string(routine) + " (" +
-                             NumberChoice(BossRoutineNumbers()) +
-                             "): its body would be a plain unit that never falls as a "
-                             "boss");
-        for (int i = 0; i < 3; ++i) {
-            if (!extras[0][i].empty()) {
-                NeedAnimation(txt, extras[0][i]);
-            } else if ((routine == 1 && i < 2) || (routine == 10 && i == 0)) {
-                Problem(txt, "names no pose in animation slot " + std::to_string(i) +
-                                 " (its routine plays one there)");
-            }
-            if (!extras[1][i].empty()) NeedWeapon(txt, extras[1][i]);
-            if (!extras[2][i].empty() && !Exists("data/gameDetail/unit", extras[2][i], ".txt"))
-                Problem(txt, "names the extra unit '" + extras[2][i] + "', which is missing");
-        }
-        if (routine == 10 && extras[2][0].empty())
-            Problem(txt, "summons minions but names no extra unit 0 to summon");
         // The routine's numbers live in the body's definition.
-        if (!Exists("data/gameDetail/unit", body, ".txt")) return;
-        Session& s = *session_;
-        auto def = std::make_unique<UnitDef>();
-        WeaponTable none;
-        if (LoadUnitDef(s, s.effects, none, *def, body.c_str()) != 0) return;
-        const AiRoutineData& phases = def->aiData[1];
-        for (int i = 0; i < 3; ++i) {
-            if (phases.ints[i] < 1)
-                Problem(txt, "its body '" + body + "' gives phase " + std::to_string(i) +
-                                 " the length " + std::to_string(phases.ints[i]) +
-                                 " (AI block 1, at least 1 frame)");
+        const UnitDef& def = boss->unitDef;
+        if (def.loaded) {
+            const std::string body = def.name;
+            const AiRoutineData& phases = def.aiData[1];
+            for (int i = 0; i < 3; ++i) {
+                if (phases.ints[i] < 1)
+                    Problem(txt, "its body '" + body + "' gives phase " + std::to_string(i) +
+                                     " the length " + std::to_string(phases.ints[i]) +
+                                     " (AI block 1, at least 1 frame)");
+            }
+            if (boss->routine == BossRoutineFor(10) && def.aiData[2].ints[2] < 1)
+                Problem(txt, "its body '" + body + "' gives the minion period " +
+                                 std::to_string(def.aiData[2].ints[2]) +
+                                 " (AI block 2, at least 1 frame): it summons nothing");
+            if (def.kind != kUnitKindEnemy)
+                Problem(txt, "its body '" + body + "' is of kind " + std::to_string(def.kind) +
+                                 ", not a creature (1): its weapons would not aim at the heroes");
         }
-        if (routine == 10 && def->aiData[2].ints[2] < 1)
-            Problem(txt, "its body '" + body + "' gives the minion period " +
-                             std::to_string(def->aiData[2].ints[2]) +
-                             " (AI block 2, at least 1 frame): it summons nothing");
-        if (def->kind != kUnitKindEnemy)
-            Problem(txt, "its body '" + body + "' is of kind " + std::to_string(def->kind) +
-                             ", not a creature (1): its weapons would not aim at the heroes");
-        ClearUnitDef(s, *def);
+        ResetBoss(*session_, *boss);
     }
 
+    // A weapon a unit or a script names must be one the game loads.
     void NeedWeapon(const fs::path& from, const std::string& name,
                     const std::string& who = "names") {
         const SlotList& list = WeaponList();
