@@ -22,6 +22,42 @@ Lines DataBlock(const std::string& move = "1") {
             "OFFSCREEN = 1", "",          "SCORE = 25",  "FOOD = 2",       "DROPS = 3"};
 }
 
+// Every optional block of a unit file: routine blocks for slot 7 (block 0) and twice for slot 2
+// (the later wins), the death dust and the weapon drop.
+Lines OptionalBlocks() {
+    return {"#EXTRA_DATA_AI_ROUTINE_DATA",
+            "SLOT = 7",
+            "1",
+            "2",
+            "3",
+            "0.5",
+            "0.25",
+            "2.5",
+            "10,20,1.5,2",
+            "#EXTRA_DATA_AI_ROUTINE_DATA",
+            "SLOT = 2",
+            "4",
+            "5",
+            "6",
+            "1",
+            "1",
+            "1",
+            "0,0,0,0",
+            "#EXTRA_DATA_AI_ROUTINE_DATA",
+            "SLOT = 2",
+            "7",
+            "8",
+            "9",
+            "2",
+            "2",
+            "2",
+            "1,1,0,0",
+            "#EXTRA_DATA_DUST",
+            "DUST = 1.5",
+            "#EXTRA_WEAPON_DROP_UNIT",
+            "CHANCE = 0.3"};
+}
+
 class UnitsTest : public ::testing::Test {
   protected:
     UnitsTest() : world(std::make_unique<UnitWorld>()) {}
@@ -77,37 +113,8 @@ TEST_F(UnitsTest, TheUnitFileFillsTheDefinition) {
     Lines lines = {"#OK_FLOATING_UNIT"};  // before "#DATA" still counts
     const Lines data = DataBlock("5");
     lines.insert(lines.end(), data.begin(), data.end());
-    lines.insert(lines.end(), {"#EXTRA_DATA_AI_ROUTINE_DATA",
-                               "SLOT = 7",
-                               "1",
-                               "2",
-                               "3",
-                               "0.5",
-                               "0.25",
-                               "2.5",
-                               "10,20,1.5,2",
-                               "#EXTRA_DATA_AI_ROUTINE_DATA",
-                               "SLOT = 2",
-                               "4",
-                               "5",
-                               "6",
-                               "1",
-                               "1",
-                               "1",
-                               "0,0,0,0",
-                               "#EXTRA_DATA_AI_ROUTINE_DATA",
-                               "SLOT = 2",
-                               "7",
-                               "8",
-                               "9",
-                               "2",
-                               "2",
-                               "2",
-                               "1,1,0,0",
-                               "#EXTRA_DATA_DUST",
-                               "DUST = 1.5",
-                               "#EXTRA_WEAPON_DROP_UNIT",
-                               "CHANCE = 0.3"});
+    const Lines blocks = OptionalBlocks();
+    lines.insert(lines.end(), blocks.begin(), blocks.end());
     const UnitDef& d = Load(lines);
     EXPECT_TRUE(d.loaded);
     EXPECT_STREQ(d.name, "u");
@@ -170,38 +177,9 @@ TEST_F(UnitsTest, AReloadedSlotKeepsNothingOfTheUnitBefore) {
     // bursting walk and no routine block, or a boss body without its healing block, would
     // otherwise take the previous stage's numbers).
     Lines rich = DataBlock("5");
-    rich.insert(rich.end(), {"#EXTRA_DATA_AI_ROUTINE_DATA",
-                             "SLOT = 0",
-                             "1",
-                             "2",
-                             "3",
-                             "0.5",
-                             "0.25",
-                             "2.5",
-                             "10,20,1.5,2",
-                             "#EXTRA_DATA_AI_ROUTINE_DATA",
-                             "SLOT = 1",
-                             "4",
-                             "5",
-                             "6",
-                             "1",
-                             "1",
-                             "1",
-                             "5,6,0,0",
-                             "#EXTRA_DATA_AI_ROUTINE_DATA",
-                             "SLOT = 2",
-                             "7",
-                             "8",
-                             "9",
-                             "2",
-                             "2",
-                             "2",
-                             "1,1,0,0",
-                             "#EXTRA_DATA_DUST",
-                             "DUST = 1.5",
-                             "#EXTRA_WEAPON_DROP_UNIT",
-                             "CHANCE = 0.3",
-                             "#OK_FLOATING_UNIT"});
+    const Lines blocks = OptionalBlocks();
+    rich.insert(rich.end(), blocks.begin(), blocks.end());
+    rich.push_back("#OK_FLOATING_UNIT");
     Load(rich);
     const UnitDef& d = Load(DataBlock("2"));
     const UnitDef fresh;
