@@ -518,52 +518,40 @@ class Checker {
         }
     }
 
+    // A story file through the game's reader, which says what it passes over (music slots and
+    // blocks beyond its tables, unknown commands, over-long names); then what the commands it
+    // read refer to.
     void CheckStory(const fs::path& txt) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        while (file.FindTag("#USE_BGM")) {
-            const int slot = file.ReadInt();
-            if (slot < 0 || slot > 7) {
-                Problem(txt, "music slot " + std::to_string(slot) + " is outside 0..7");
-                continue;
-            }
-            char music[96];
-            ReadName(file, txt, music);
-            if (!Exists("data/audio/bgm", music, ".ogg"))
-                Problem(txt, std::string("the music '") + music + "' is missing");
+        auto story = std::make_unique<StoryFile>();
+        bool read = false;
+        Loading([&](Session& s) { read = ReadStoryFile(s, txt.stem().string().c_str(), *story); });
+        if (!read) return;
+        for (const NameField& music : story->music) {
+            if (music.isSet && !Exists("data/audio/bgm", music.text, ".ogg"))
+                Problem(txt, std::string("the music '") + music.text + "' is missing");
         }
-        if (file.FindTagFromStart("#USE_FIELD")) {
-            char field[96];
-            ReadName(file, txt, field);
-            if (!Exists("data/gameDetail/field", field, ".txt"))
-                Problem(txt, std::string("the field '") + field + "' is missing");
-        }
-        file.Rewind();
-        int blocks = 0;
+        if (story->fieldName[0] != '\0' &&
+            !Exists("data/gameDetail/field", story->fieldName, ".txt"))
+            Problem(txt, std::string("the field '") + story->fieldName + "' is missing");
+        int block = 0;
         bool ends = false;
         std::set<std::string> pictures;
-        const std::vector<int> known = StoryCommandNumbers();
-        while (file.FindTag("#NEW_STORYSHOWSCRIPT")) {
-            ++blocks;
-            file.ReadInt();
-            const int number = file.ReadInt();
-            char args[4][96];
-            for (auto& a : args) ReadName(file, txt, a);
-            if (std::find(known.begin(), known.end(), number) == known.end())
-                Problem(txt, "block " + std::to_string(blocks) + " has the unknown command " +
-                                 std::to_string(number));
-            if (number == 1) {
-                pictures.insert(args[0]);
-                NeedAnimation(txt, args[0]);
+        for (const StoryCommand& c : story->commands) {
+            ++block;
+            const std::string first = c.arguments[0].text;
+            if (c.number == 1) {
+                pictures.insert(first);
+                NeedAnimation(txt, first);
             }
-            if (number == 460 || number == 461) NeedSound(txt, args[0]);
-            if ((number == 410 || number == 411) && std::string(args[0]) != "bottom" &&
-                std::string(args[0]) != "top")
-                Problem(txt, "block " + std::to_string(blocks) + " names the layer group '" +
-                                 args[0] + "'");
-            ends = ends || number == 500;
+            if (c.number == 460 || c.number == 461) NeedSound(txt, first);
+            if ((c.number == 410 || c.number == 411) && first != "bottom" && first != "top")
+                Problem(txt, "block " + std::to_string(block) + " names the layer group '" + first +
+                                 "'");
+            ends = ends || c.number == 500;
         }
-        if (blocks > 1024) Problem(txt, "has more than 1024 command blocks");
-        if (pictures.size() > 256) Problem(txt, "uses more than 256 different pictures");
+        if (pictures.size() > kStoryAnimations)
+            Problem(txt,
+                    "uses more than " + std::to_string(kStoryAnimations) + " different pictures");
         if (!ends) Problem(txt, "never names the next scene (no command 500)");
     }
 
