@@ -27,6 +27,7 @@
 #include "platform/recording/recording_platform.h"
 #include "scenes/stage_select.h"
 #include "scenes/story_show.h"
+#include "ui/widgets.h"
 
 namespace mf::datacheck {
 
@@ -555,33 +556,24 @@ class Checker {
         if (!ends) Problem(txt, "never names the next scene (no command 500)");
     }
 
+    // A widget file through the game's reader, which reports a missing #DATA block and a kind
+    // it binds no routines to; then the box and the looks it read.
     void CheckWidget(const fs::path& txt) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        if (!file.FindTagFromStart("#DATA")) {
-            Problem(txt, "no #DATA block");
-            return;
+        auto widget = std::make_unique<ClickableWidget>();
+        WidgetLookNames looks = {};
+        bool read = false;
+        Loading([&](Session& s) {
+            read = ReadWidgetFile(s, txt.stem().string().c_str(), *widget, looks);
+        });
+        if (!read) return;
+        const int kind = widget->kind;
+        if (widget->box.width < 1 || widget->box.height < 1)
+            Problem(txt, "the hit box has no size");
+        for (const char* look : looks) {
+            if (look[0] != '\0') NeedAnimation(txt, look);
         }
-        const int kind = file.ReadInt();
-        const int width = file.ReadInt();
-        const int height = file.ReadInt();
-        if (kind != 1 && kind != 5 && kind != 10 && kind != 15)
-            Problem(txt, "kind " + std::to_string(kind) +
-                             " is not a button (1), toggle (5), slider (10) or inert (15)");
-        if (width < 1 || height < 1) Problem(txt, "the hit box has no size");
-        static const char* const kLooks[] = {
-            "#ANIGRAPHIC_MAINCLICK",          "#ANIGRAPHIC_MAINCLICK_UNABLE",
-            "#ANIGRAPHIC_MAINCLICK_HOVER",    "#ANIGRAPHIC_MAINCLICK_PUSH",
-            "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "#ANIGRAPHIC_SLIDERBAND",
-            "#ANIGRAPHIC_SLIDERBAND_UNABLE"};
-        for (const char* tag : kLooks) {
-            if (!file.FindTagFromStart(tag)) continue;
-            char look[96];
-            ReadName(file, txt, look);
-            NeedAnimation(txt, look);
-        }
-        if (!file.FindTagFromStart("#ANIGRAPHIC_MAINCLICK") && kind != 15)
-            Problem(txt, "has no main look");
-        if (kind == 10 && !file.FindTagFromStart("#ANIGRAPHIC_SLIDERBAND"))
+        if (looks[kLookMain][0] == '\0' && kind != kWidgetInert) Problem(txt, "has no main look");
+        if (kind == kWidgetSlider && looks[kLookBand][0] == '\0')
             Problem(txt, "a slider without a band look");
     }
 
