@@ -107,12 +107,6 @@ StoryRoutine RoutineFor(int number) {
 
 }  // namespace
 
-std::vector<int> StoryCommandNumbers() {
-    std::vector<int> numbers = StagingCueNumbers();
-    for (int n : NumbersOf<StoryRoutine>(kStoryRoutines)) numbers.push_back(n);
-    return numbers;
-}
-
 void ResetStoryShow(Session& g, StoryShow& s) {
     s.commands.clear();
     s.pictures.clear();
@@ -124,37 +118,54 @@ void ResetStoryShow(Session& g, StoryShow& s) {
     s.skipScene = kSceneNone;
 }
 
+bool ReadStoryFile(Session& g, const char* name, StoryFile& out) {
+    DataFile file(g.files, g.line, std::string("data\\storyShow\\") + name + ".txt");
+    if (!file.NeedOpen()) return false;
+    while (file.FindTag("#USE_BGM")) {
+        const int slot = file.ReadInt();
+        if (slot < 0 || slot >= kMusicTracks) {
+            // The next search starts after this line.
+            file.Report("music slot " + std::to_string(slot) + " is outside 0.." +
+                        std::to_string(kMusicTracks - 1) + " (the block is skipped)");
+            continue;
+        }
+        file.ReadName(out.music[slot]);
+    }
+    if (file.FindTagFromStart("#USE_FIELD")) file.ReadName(out.fieldName);
+    file.Rewind();
+    int blocks = 0;
+    while (static_cast<int>(out.commands.size()) < kStoryCommands &&
+           file.FindTag("#NEW_STORYSHOWSCRIPT")) {
+        ++blocks;
+        StoryCommand c;
+        c.used = true;
+        c.time = static_cast<std::uint32_t>(file.ReadInt());
+        c.number = file.ReadInt();
+        if (file.Reporting() && RoutineFor(c.number) == nullptr)
+            file.Report("block " + std::to_string(blocks) + " has the unknown command " +
+                        std::to_string(c.number));
+        for (NameField& a : c.arguments) file.ReadName(a);
+        out.commands.push_back(c);
+    }
+    // Blocks past the table are not read.
+    if (file.Reporting() && static_cast<int>(out.commands.size()) == kStoryCommands &&
+        file.FindTag("#NEW_STORYSHOWSCRIPT"))
+        file.Report("has more than " + std::to_string(kStoryCommands) +
+                    " command blocks (this one and those after it are not read)");
+    return true;
+}
+
 void LoadStoryScript(Session& g, StoryShow& s, const char* name) {
     ResetStoryShow(g, s);
-    NameField music[kMusicTracks];
-    char fieldName[96] = {};
-    std::list<StoryCommand> commands;
-    {
-        DataFile file(g.files, g.line, std::string("data\\storyShow\\") + name + ".txt");
-        if (!file.ok()) return;  // nothing to show: a black screen that never ends by itself
-        while (file.FindTag("#USE_BGM")) {
-            const int slot = file.ReadInt();
-            if (slot < 0 || slot >= kMusicTracks) continue;  // the next search starts after this
-            file.ReadName(music[slot]);
-        }
-        if (file.FindTagFromStart("#USE_FIELD")) file.ReadName(fieldName);
-        file.Rewind();
-        while (static_cast<int>(commands.size()) < kStoryCommands &&
-               file.FindTag("#NEW_STORYSHOWSCRIPT")) {
-            StoryCommand c;
-            c.used = true;
-            c.time = static_cast<std::uint32_t>(file.ReadInt());
-            c.number = file.ReadInt();
-            for (NameField& a : c.arguments) file.ReadName(a);
-            commands.push_back(c);
-        }
-    }
+    StoryFile file;
+    // Nothing to show when it cannot be read: a black screen that never ends by itself.
+    if (!ReadStoryFile(g, name, file)) return;
     for (int i = 0; i < kMusicTracks; ++i) {
-        if (music[i].isSet) LoadMusicTrack(g, music[i].text, g.music.tracks[i]);
+        if (file.music[i].isSet) LoadMusicTrack(g, file.music[i].text, g.music.tracks[i]);
     }
-    LoadField(g, g.effects, fieldName, g.field);
-    LoadWallGrid(g, g.walls, fieldName);
-    for (StoryCommand& c : commands) {
+    LoadField(g, g.effects, file.fieldName, g.field);
+    LoadWallGrid(g, g.walls, file.fieldName);
+    for (StoryCommand& c : file.commands) {
         s.commands.push_back(c);
         StoryCommand& stored = s.commands.back();
         stored.routine = RoutineFor(stored.number);

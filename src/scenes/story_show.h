@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <list>
-#include <vector>
 
 #include "combat/geometry.h"
 #include "core/types.h"
 #include "game/staging.h"
 #include "media/graphics.h"
+#include "media/sound.h"
 
 namespace mf {
 
@@ -59,8 +59,17 @@ struct StoryShow {
     SceneId skipScene = kSceneNone;
 };
 
-// Every command number a story file may use, the staging cues included, for the data checker.
-std::vector<int> StoryCommandNumbers();
+// What a story file says, as read, before anything it names is loaded.
+struct StoryFile {
+    NameField music[kMusicTracks];  // by slot
+    char fieldName[96] = {};
+    std::list<StoryCommand> commands;  // in file order, at most kStoryCommands
+};
+
+// Reads data\storyShow\NAME.txt; false when it cannot be opened. While the diagnostics are on,
+// it reports what it passes over: music slots outside the table, blocks beyond it, command
+// numbers it binds no routine to and over-long names, each at its line.
+bool ReadStoryFile(Session& g, const char* name, StoryFile& out);
 
 void LoadStoryScript(Session& g, StoryShow& story, const char* name);
 void ResetStoryShow(Session& g, StoryShow& story);

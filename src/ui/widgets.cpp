@@ -283,34 +283,41 @@ void HitTestWidget(const WidgetPointer& pointer, ClickableWidget& w) {
     }
 }
 
-int LoadWidget(Media& m, const char* name, ClickableWidget& w) {
-    char lookNames[kWidgetLooks][96] = {};
-    {
-        DataFile file(m.files, m.line, std::string("data\\clickableUI\\") + name + ".txt");
-        if (!file.ok() || !file.FindTagFromStart("#DATA")) return -1;
-        w.kind = file.ReadInt();
-        w.box.width = file.ReadInt();
-        w.box.height = file.ReadInt();
-        if (file.FindTagFromStart("#HOVER_MOVE_DIST_DATA")) {
-            w.hoverOffsetX = file.ReadInt();
-            w.hoverOffsetY = file.ReadInt();
-        }
-        if (file.FindTagFromStart("#PUSH_MOVE_DIST_DATA")) {
-            w.pushOffsetX = file.ReadInt();
-            w.pushOffsetY = file.ReadInt();
-        }
-        if (file.FindTagFromStart("#GRAPHIC_HOVER_EXTEND_RATE_DATA")) {
-            w.hoverScale = file.ReadFloat();
-            w.approachRate = file.ReadFloat();
-            w.approachFactor = file.ReadFloat();
-            w.hasHoverScale = true;
-        }
-        if (file.FindTagFromStart("#SLIDER_BAND_RANGE")) w.bandRange = file.ReadFloat();
-        for (int look = 0; look < kWidgetLooks; ++look) {
-            if (file.FindTagFromStart(kLookTags[look])) file.ReadName(lookNames[look]);
-        }
-        w.loaded = true;
+bool ReadWidgetFile(Media& m, const char* name, ClickableWidget& w, WidgetLookNames& lookNames) {
+    DataFile file(m.files, m.line, std::string("data\\clickableUI\\") + name + ".txt");
+    if (!file.NeedOpen() || !file.NeedTag("#DATA")) return false;
+    w.kind = file.ReadInt();
+    if (file.Reporting() && w.kind != kWidgetButton && w.kind != kWidgetToggle &&
+        w.kind != kWidgetSlider && w.kind != kWidgetInert)
+        file.Report("kind " + std::to_string(w.kind) +
+                    " is not a button (1), toggle (5), slider (10) or inert (15)");
+    w.box.width = file.ReadInt();
+    w.box.height = file.ReadInt();
+    if (file.FindTagFromStart("#HOVER_MOVE_DIST_DATA")) {
+        w.hoverOffsetX = file.ReadInt();
+        w.hoverOffsetY = file.ReadInt();
     }
+    if (file.FindTagFromStart("#PUSH_MOVE_DIST_DATA")) {
+        w.pushOffsetX = file.ReadInt();
+        w.pushOffsetY = file.ReadInt();
+    }
+    if (file.FindTagFromStart("#GRAPHIC_HOVER_EXTEND_RATE_DATA")) {
+        w.hoverScale = file.ReadFloat();
+        w.approachRate = file.ReadFloat();
+        w.approachFactor = file.ReadFloat();
+        w.hasHoverScale = true;
+    }
+    if (file.FindTagFromStart("#SLIDER_BAND_RANGE")) w.bandRange = file.ReadFloat();
+    for (int look = 0; look < kWidgetLooks; ++look) {
+        if (file.FindTagFromStart(kLookTags[look])) file.ReadName(lookNames[look]);
+    }
+    w.loaded = true;
+    return true;
+}
+
+int LoadWidget(Media& m, const char* name, ClickableWidget& w) {
+    WidgetLookNames lookNames = {};
+    if (!ReadWidgetFile(m, name, w, lookNames)) return -1;
     for (int look = 0; look < kWidgetLooks; ++look) {
         if (lookNames[look][0] != '\0') LoadAnimation(m, lookNames[look], w.looks[look]);
         w.players[look] = AnimationPlayer{&w.looks[look], 0, 0};

@@ -102,6 +102,13 @@ struct WidgetPointer {
 
 ClickableWidget& AddWidget(Media& m, WidgetList& list, int x, int y, const char* name);
 int LoadWidget(Media& m, const char* name, ClickableWidget& widget);
+// The reading part of LoadWidget: data\clickableUI\NAME.txt's values into the widget and the
+// names of its looks (empty where the file names none), nothing loaded; false when the file or
+// its #DATA block is missing. While the diagnostics are on, it reports those and a kind it binds
+// no routines to.
+using WidgetLookNames = char[kWidgetLooks][96];
+bool ReadWidgetFile(Media& m, const char* name, ClickableWidget& widget,
+                    WidgetLookNames& lookNames);
 void ResetWidget(Media& m, ClickableWidget& widget);
 void UpdateWidgets(const WidgetPointer& pointer, WidgetList& list);
 void DrawWidgets(Media& m, WidgetList& list);

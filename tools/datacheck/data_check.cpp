@@ -27,6 +27,7 @@
 #include "platform/recording/recording_platform.h"
 #include "scenes/stage_select.h"
 #include "scenes/story_show.h"
+#include "ui/widgets.h"
 
 namespace mf::datacheck {
 
@@ -518,82 +519,61 @@ class Checker {
         }
     }
 
+    // A story file through the game's reader, which says what it passes over (music slots and
+    // blocks beyond its tables, unknown commands, over-long names); then what the commands it
+    // read refer to.
     void CheckStory(const fs::path& txt) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        while (file.FindTag("#USE_BGM")) {
-            const int slot = file.ReadInt();
-            if (slot < 0 || slot > 7) {
-                Problem(txt, "music slot " + std::to_string(slot) + " is outside 0..7");
-                continue;
-            }
-            char music[96];
-            ReadName(file, txt, music);
-            if (!Exists("data/audio/bgm", music, ".ogg"))
-                Problem(txt, std::string("the music '") + music + "' is missing");
+        auto story = std::make_unique<StoryFile>();
+        bool read = false;
+        Loading([&](Session& s) { read = ReadStoryFile(s, txt.stem().string().c_str(), *story); });
+        if (!read) return;
+        for (const NameField& music : story->music) {
+            if (music.isSet && !Exists("data/audio/bgm", music.text, ".ogg"))
+                Problem(txt, std::string("the music '") + music.text + "' is missing");
         }
-        if (file.FindTagFromStart("#USE_FIELD")) {
-            char field[96];
-            ReadName(file, txt, field);
-            if (!Exists("data/gameDetail/field", field, ".txt"))
-                Problem(txt, std::string("the field '") + field + "' is missing");
-        }
-        file.Rewind();
-        int blocks = 0;
+        if (story->fieldName[0] != '\0' &&
+            !Exists("data/gameDetail/field", story->fieldName, ".txt"))
+            Problem(txt, std::string("the field '") + story->fieldName + "' is missing");
+        int block = 0;
         bool ends = false;
         std::set<std::string> pictures;
-        const std::vector<int> known = StoryCommandNumbers();
-        while (file.FindTag("#NEW_STORYSHOWSCRIPT")) {
-            ++blocks;
-            file.ReadInt();
-            const int number = file.ReadInt();
-            char args[4][96];
-            for (auto& a : args) ReadName(file, txt, a);
-            if (std::find(known.begin(), known.end(), number) == known.end())
-                Problem(txt, "block " + std::to_string(blocks) + " has the unknown command " +
-                                 std::to_string(number));
-            if (number == 1) {
-                pictures.insert(args[0]);
-                NeedAnimation(txt, args[0]);
+        for (const StoryCommand& c : story->commands) {
+            ++block;
+            const std::string first = c.arguments[0].text;
+            if (c.number == 1) {
+                pictures.insert(first);
+                NeedAnimation(txt, first);
             }
-            if (number == 460 || number == 461) NeedSound(txt, args[0]);
-            if ((number == 410 || number == 411) && std::string(args[0]) != "bottom" &&
-                std::string(args[0]) != "top")
-                Problem(txt, "block " + std::to_string(blocks) + " names the layer group '" +
-                                 args[0] + "'");
-            ends = ends || number == 500;
+            if (c.number == 460 || c.number == 461) NeedSound(txt, first);
+            if ((c.number == 410 || c.number == 411) && first != "bottom" && first != "top")
+                Problem(txt, "block " + std::to_string(block) + " names the layer group '" + first +
+                                 "'");
+            ends = ends || c.number == 500;
         }
-        if (blocks > 1024) Problem(txt, "has more than 1024 command blocks");
-        if (pictures.size() > 256) Problem(txt, "uses more than 256 different pictures");
+        if (pictures.size() > kStoryAnimations)
+            Problem(txt,
+                    "uses more than " + std::to_string(kStoryAnimations) + " different pictures");
         if (!ends) Problem(txt, "never names the next scene (no command 500)");
     }
 
+    // A widget file through the game's reader, which reports a missing #DATA block and a kind
+    // it binds no routines to; then the box and the looks it read.
     void CheckWidget(const fs::path& txt) {
-        DataFile file(platform_, line_, GamePathOf(txt));
-        if (!file.FindTagFromStart("#DATA")) {
-            Problem(txt, "no #DATA block");
-            return;
+        auto widget = std::make_unique<ClickableWidget>();
+        WidgetLookNames looks = {};
+        bool read = false;
+        Loading([&](Session& s) {
+            read = ReadWidgetFile(s, txt.stem().string().c_str(), *widget, looks);
+        });
+        if (!read) return;
+        const int kind = widget->kind;
+        if (widget->box.width < 1 || widget->box.height < 1)
+            Problem(txt, "the hit box has no size");
+        for (const char* look : looks) {
+            if (look[0] != '\0') NeedAnimation(txt, look);
         }
-        const int kind = file.ReadInt();
-        const int width = file.ReadInt();
-        const int height = file.ReadInt();
-        if (kind != 1 && kind != 5 && kind != 10 && kind != 15)
-            Problem(txt, "kind " + std::to_string(kind) +
-                             " is not a button (1), toggle (5), slider (10) or inert (15)");
-        if (width < 1 || height < 1) Problem(txt, "the hit box has no size");
-        static const char* const kLooks[] = {
-            "#ANIGRAPHIC_MAINCLICK",          "#ANIGRAPHIC_MAINCLICK_UNABLE",
-            "#ANIGRAPHIC_MAINCLICK_HOVER",    "#ANIGRAPHIC_MAINCLICK_PUSH",
-            "#ANIGRAPHIC_MAINCLICK_TOGGLEON", "#ANIGRAPHIC_SLIDERBAND",
-            "#ANIGRAPHIC_SLIDERBAND_UNABLE"};
-        for (const char* tag : kLooks) {
-            if (!file.FindTagFromStart(tag)) continue;
-            char look[96];
-            ReadName(file, txt, look);
-            NeedAnimation(txt, look);
-        }
-        if (!file.FindTagFromStart("#ANIGRAPHIC_MAINCLICK") && kind != 15)
-            Problem(txt, "has no main look");
-        if (kind == 10 && !file.FindTagFromStart("#ANIGRAPHIC_SLIDERBAND"))
+        if (looks[kLookMain][0] == '\0' && kind != kWidgetInert) Problem(txt, "has no main look");
+        if (kind == kWidgetSlider && looks[kLookBand][0] == '\0')
             Problem(txt, "a slider without a band look");
     }
 
