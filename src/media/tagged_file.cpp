@@ -119,10 +119,12 @@ void ParseValueQuad(const NameField& text, Pose& out) {
     out.speed = ParseFloatText(pieces[3].c_str());
 }
 
-int FindTag(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag) {
+int FindTag(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag,
+            int* linesRead) {
     if (handle == kNoFile) return -1;
     while (files.FileAtEnd(handle) == 0) {
         if (files.FileReadLine(line.text, sizeof line.text, handle) < 0) break;
+        if (linesRead != nullptr) ++*linesRead;
         if (std::strcmp(line.text, tag) == 0) return 0;
     }
     return -1;
@@ -151,15 +153,8 @@ void DataFile::Close() {
     handle_ = kNoFile;
 }
 
-// The search of mf::FindTag, counting the lines it passes.
 bool DataFile::FindTag(const char* tag) {
-    if (handle_ == kNoFile) return false;
-    while (files_.FileAtEnd(handle_) == 0) {
-        if (files_.FileReadLine(line_.text, sizeof line_.text, handle_) < 0) break;
-        ++lineNumber_;
-        if (std::strcmp(line_.text, tag) == 0) return true;
-    }
-    return false;
+    return mf::FindTag(files_, line_, handle_, tag, &lineNumber_) == 0;
 }
 
 bool DataFile::FindTagFromStart(const char* tag) { return Rewind() && FindTag(tag); }

@@ -34,7 +34,9 @@ void ParseValueQuad(const NameField& text, Pose& out);
 
 // Tag search on an open handle: 0 when found (read position just after the tag line), -1 when
 // the handle is kNoFile or the end came first.
-int FindTag(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag);
+// linesRead, when given, counts the lines passed (the tag line included).
+int FindTag(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag,
+            int* linesRead = nullptr);
 int FindTagFromStart(DataFiles& files, LineBuffer& line, FileHandle handle, const char* tag);
 
 // One open description file. Reads past the end leave the buffer as it was, so a missing value
